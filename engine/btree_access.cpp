@@ -1,0 +1,128 @@
+// Checked access to the nodes of one key's tree.
+#include "engine/btree_access.h"
+
+#include <cstring>
+
+#include "engine/fieldtypes.h"
+
+namespace {
+
+bool UsableNodeSize(uint32_t nodeSize) {
+    return nodeSize >= kBlockSize && nodeSize % kBlockSize == 0;
+}
+
+void DescribeKey(const DictEntry& key, Tree& tree) {
+    tree.keyLength = key.keyLength;
+    tree.variable = (key.flags & kFlagVariableKey) != 0;
+    tree.duplicates = (key.flags & kFlagDuplicates) != 0;
+    tree.text = (key.flags & kFlagText) != 0;
+}
+
+bool UsableKey(const Tree& tree) {
+    return tree.compare != nullptr && UsableNodeSize(tree.nodeSize) && tree.keyLength != 0 &&
+           3u * tree.keyLength <= tree.nodeSize;
+}
+
+}  // namespace
+
+EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
+    if (request.index == nullptr || request.cursor == nullptr || request.keyEntry == nullptr)
+        return kDbIllegalParameter;
+    tree = Tree{};
+    tree.handle = request.indexHandle;
+    tree.fcb = request.index;
+    tree.cursor = request.cursor;
+    tree.key = request.keyEntry;
+    tree.compare = request.cursor->compare;
+    tree.nodeSize = request.index->unitSize();
+    DescribeKey(*request.keyEntry, tree);
+    return UsableKey(tree) ? kDbOk : kDbIllegalParameter;
+}
+
+bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree) {
+    tree = Tree{};
+    tree.handle = handle;
+    tree.fcb = fcb;
+    tree.key = &fcb->entries()[k];
+    tree.cursor = k < fcb->keyCursorCapacity ? &fcb->keyCursors[k] : nullptr;
+    tree.compare = CompareForType(tree.key->type);
+    tree.nodeSize = fcb->unitSize();
+    DescribeKey(*tree.key, tree);
+    return UsableKey(tree);
+}
+
+bool IsNodePosition(const Tree& tree, uint32_t position) {
+    const uint32_t start = tree.fcb->dataStart();
+    const uint32_t end = tree.fcb->endOfData();
+    return position >= start && position < end && (position - start) % tree.nodeSize == 0 &&
+           end - position >= tree.nodeSize;
+}
+
+EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page) {
+    if (!IsNodePosition(tree, position)) return kDbIoError;
+    page.position = position;
+    EngineStatus status = FetchPage(tree.handle, flags, page);
+    if (status != kDbOk) return status;
+    if (!NodeIsSound(NodeOf(tree, page), tree.keyLength)) {
+        if (flags & kFetchPin) ReleasePage(page.buffer, kReleaseLeastRecent);
+        page.data = nullptr;
+        return kDbIoError;
+    }
+    return kDbOk;
+}
+
+uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length) {
+    if (!tree.text) return length;
+    const void* zero = std::memchr(key, 0, length);
+    return zero == nullptr ? length : static_cast<uint16_t>(static_cast<const uint8_t*>(zero) - key);
+}
+
+int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
+                     const Node& node, unsigned i) {
+    const uint8_t* key = node.key(i);
+    int order = tree.compare(value, length, key, ValueLength(tree, key, node.keyLength(i)));
+    if (order != 0 || !tree.duplicates) return order;
+    const uint32_t stored = node.record(i);
+    return position < stored ? -1 : position > stored ? 1 : 0;
+}
+
+NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
+                      const Node& node) {
+    // The first entry not below (value, position).
+    const unsigned n = node.count();
+    unsigned low = 1, high = n + 1;
+    while (low < high) {
+        unsigned middle = (low + high) / 2;
+        if (CompareWithEntry(tree, value, length, position, node, middle) > 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const auto slot = static_cast<uint16_t>(low);
+    auto sameValue = [&](unsigned i) {
+        return tree.compare(value, length, node.key(i), ValueLength(tree, node.key(i), node.keyLength(i))) == 0;
+    };
+    if (slot <= n && sameValue(slot)) {
+        if (!tree.duplicates || node.record(slot) == position) return {kDbOk, slot};
+        return {kDbRejected, slot};
+    }
+    if (tree.duplicates && slot > 1 && sameValue(slot - 1)) return {kDbRejected, slot};
+    return {kDbWildcardNotFound, slot};
+}
+
+EngineStatus TreeTotal(const Tree& tree, uint32_t& total) {
+    total = 0;
+    if (tree.key->root == 0) return kDbOk;
+    PageRef page;
+    EngineStatus status = FetchNode(tree, tree.key->root, kFetchLeastRecent, page);
+    if (status == kDbOk) total = NodeOf(tree, page).subtreeCount();
+    return status;
+}
+
+void ReleaseNode(PageRef& page, bool dirty) {
+    if (page.data == nullptr) return;
+    const bool interior = (page.data[node::kFlags] & node::kFlagInterior) != 0;
+    ReleasePage(page.buffer, (dirty ? kReleaseDirty : 0) | (interior ? kReleaseRecent : kReleaseLeastRecent));
+    page.data = nullptr;
+    page.buffer = 0;
+}

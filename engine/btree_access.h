@@ -1,0 +1,52 @@
+// What the B-tree code shares: the key being worked on, checked node
+// fetches and the order of entries.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/btree.h"
+
+// Deeper than any tree a 32-bit file can hold; a longer path means a cycle.
+constexpr unsigned kMaxTreeDepth = 48;
+
+// The key a request names, with what the tree code needs of it.
+struct Tree {
+    uint16_t handle = 0;
+    FileControlBlock* fcb = nullptr;
+    KeyCursor* cursor = nullptr;
+    DictEntry* key = nullptr;
+    KeyCompare compare = nullptr;
+    uint32_t nodeSize = 0;
+    uint16_t keyLength = 0;
+    bool variable = false;    // key bytes in their own length
+    bool duplicates = false;  // equal values ordered by record position
+    bool text = false;        // a value ends at its first zero byte
+};
+
+// kDbIllegalParameter when the request names no usable key.
+EngineStatus TreeOf(const RequestBlock& request, Tree& tree);
+// The key description of an index file's entry k, for walks that have no
+// request; false when the file's node size or the key is unusable.
+bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree);
+
+// A position where a node of this file can start.
+bool IsNodePosition(const Tree& tree, uint32_t position);
+// Fetches the node at `position` (FetchPage flags) and checks its structure;
+// a bad position or node is kDbIoError (a pinned node is released again).
+EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
+inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.data, tree.nodeSize); }
+
+// Length of a stored or given key value as the comparison sees it.
+uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
+// Order of (value, position) against entry i of a node: <0, 0, >0.  The
+// positions count only in a key with duplicates.
+int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
+                     const Node& node, unsigned i);
+NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
+                      const Node& node);
+
+// The number of entries of the tree (0 when empty).
+EngineStatus TreeTotal(const Tree& tree, uint32_t& total);
+// Releases the tree's nodes after a change: interior nodes as most recently
+// used, leaves as least recently used.
+void ReleaseNode(PageRef& page, bool dirty);

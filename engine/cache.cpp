@@ -1,0 +1,373 @@
+#include "engine/cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/frame.h"
+#include "engine/sysfile.h"
+
+namespace {
+
+BufferDescriptor& D(uint16_t buffer) { return g_engine.descriptors[buffer]; }
+uint8_t* BufferBytes(uint16_t buffer) { return g_engine.bufferArea + static_cast<size_t>(buffer) * kBlockSize; }
+
+// A doubly linked list through one pair of descriptor links; head is the
+// most recently used (or lowest) end.
+struct List {
+    uint16_t& head;
+    uint16_t& tail;
+    uint16_t BufferDescriptor::*next;
+    uint16_t BufferDescriptor::*prev;
+
+    void Unlink(uint16_t b) {
+        uint16_t n = D(b).*next, p = D(b).*prev;
+        if (p != 0) D(p).*next = n; else head = n;
+        if (n != 0) D(n).*prev = p; else tail = p;
+        D(b).*next = D(b).*prev = 0;
+    }
+    void PushHead(uint16_t b) {
+        D(b).*prev = 0;
+        D(b).*next = head;
+        if (head != 0) D(head).*prev = b; else tail = b;
+        head = b;
+    }
+    void PushTail(uint16_t b) {
+        D(b).*next = 0;
+        D(b).*prev = tail;
+        if (tail != 0) D(tail).*next = b; else head = b;
+        tail = b;
+    }
+    void InsertAfter(uint16_t after, uint16_t b) {
+        if (after == 0) return PushHead(b);
+        uint16_t n = D(after).*next;
+        D(b).*prev = after;
+        D(b).*next = n;
+        D(after).*next = b;
+        if (n != 0) D(n).*prev = b; else tail = b;
+    }
+    // b takes over the place of `old` in the list.
+    void Replace(uint16_t old, uint16_t b) {
+        uint16_t n = D(old).*next, p = D(old).*prev;
+        D(b).*next = n;
+        D(b).*prev = p;
+        if (p != 0) D(p).*next = b; else head = b;
+        if (n != 0) D(n).*prev = b; else tail = b;
+    }
+};
+
+List FreeRuns() {
+    return {g_engine.freeRunHead, g_engine.freeRunTail, &BufferDescriptor::globalNext,
+            &BufferDescriptor::globalPrev};
+}
+List Lru() {
+    return {g_engine.lruHead, g_engine.lruTail, &BufferDescriptor::globalNext, &BufferDescriptor::globalPrev};
+}
+List Pinned(FileControlBlock* fcb) {
+    return {fcb->pinnedHead, fcb->pinnedTail, &BufferDescriptor::fileNext, &BufferDescriptor::filePrev};
+}
+List Unpinned(FileControlBlock* fcb) {
+    return {fcb->unpinnedHead, fcb->unpinnedTail, &BufferDescriptor::fileNext, &BufferDescriptor::filePrev};
+}
+
+FileControlBlock* OwnerOf(uint16_t buffer) { return g_engine.handles[D(buffer).owner].fcb; }
+
+void LinkUnpinned(uint16_t b, bool leastRecent) {
+    FileControlBlock* fcb = OwnerOf(b);
+    if (leastRecent) {
+        Unpinned(fcb).PushTail(b);
+        Lru().PushTail(b);
+    } else {
+        Unpinned(fcb).PushHead(b);
+        Lru().PushHead(b);
+    }
+}
+
+void Pin(uint16_t b) {
+    FileControlBlock* fcb = OwnerOf(b);
+    Unpinned(fcb).Unlink(b);
+    Lru().Unlink(b);
+    Pinned(fcb).PushHead(b);
+    D(b).state |= kPageValid | kPagePinned;
+}
+
+void Unpin(uint16_t b, bool leastRecent) {
+    Pinned(OwnerOf(b)).Unlink(b);
+    D(b).state &= static_cast<uint8_t>(~kPagePinned);
+    LinkUnpinned(b, leastRecent);
+}
+
+// Writes the pages (all of one file) in ascending file position, merging
+// pages that continue each other both in the pool and in the file into one
+// write.  Write errors are not reported; the pages are then still clean, as
+// the callers of a flush expect no status.
+void WriteBack(uint16_t* queue, size_t count, bool drop) {
+    if (count == 0) return;
+    std::sort(queue, queue + count, [](uint16_t a, uint16_t b) { return D(a).position < D(b).position; });
+    FileControlBlock* fcb = OwnerOf(queue[0]);
+    uint32_t nodeSize = fcb->unitSize();
+    size_t i = 0;
+    while (i < count) {
+        size_t run = 1;
+        while (i + run < count) {
+            const BufferDescriptor& last = D(queue[i + run - 1]);
+            uint16_t nextBuffer = queue[i + run];
+            if (nextBuffer != queue[i + run - 1] + last.runLength || D(nextBuffer).position != last.position + nodeSize)
+                break;
+            ++run;
+        }
+        WriteAt(D(queue[i]).position, static_cast<uint32_t>(run * nodeSize), BufferBytes(queue[i]), fcb->sysSlot);
+        for (size_t j = i; j < i + run; ++j) {
+            BufferDescriptor& d = D(queue[j]);
+            d.state = drop ? 0 : static_cast<uint8_t>(d.state & ~kPageDirty);
+        }
+        i += run;
+    }
+}
+
+constexpr size_t kMaxPages = 128;  // more than the pool can ever hold
+
+// Lets a dirty victim give way: it and the dirty pages among the least
+// recently used of its file go to disk together and stay cached, clean.
+void WriteBackVictim(uint16_t victim) {
+    uint16_t queue[kMaxPages];
+    size_t count = 0;
+    queue[count++] = victim;
+    uint16_t b = OwnerOf(victim)->unpinnedTail;
+    for (uint16_t seen = 0; b != 0 && seen < DbSettings().writeBackBatch; ++seen, b = D(b).filePrev) {
+        if (b != victim && (D(b).state & kPageDirty)) queue[count++] = b;
+    }
+    WriteBack(queue, count, false);
+}
+
+void RebuildFreeRuns() {
+    g_engine.freeRunHead = g_engine.freeRunTail = 0;
+    List freeRuns = FreeRuns();
+    uint16_t b = 1;
+    while (b <= g_engine.lastBuffer) {
+        if (D(b).state != 0) {
+            b = static_cast<uint16_t>(b + D(b).runLength);
+            continue;
+        }
+        uint16_t start = b;
+        while (b <= g_engine.lastBuffer && D(b).state == 0) b = static_cast<uint16_t>(b + D(b).runLength);
+        D(start).runLength = static_cast<uint8_t>(b - start);
+        freeRuns.PushTail(start);
+    }
+}
+
+// First fit in buffer order; 0 when no free run is long enough.
+uint16_t TakeFreeRun(uint8_t k) {
+    List freeRuns = FreeRuns();
+    for (uint16_t b = g_engine.freeRunHead; b != 0; b = D(b).globalNext) {
+        uint8_t length = D(b).runLength;
+        if (length < k) continue;
+        if (length == k) {
+            freeRuns.Unlink(b);
+        } else {
+            uint16_t rest = static_cast<uint16_t>(b + k);
+            D(rest).runLength = static_cast<uint8_t>(length - k);
+            D(rest).state = 0;
+            freeRuns.Replace(b, rest);
+        }
+        return b;
+    }
+    return 0;
+}
+
+// Puts a free run back into the list in buffer order, merged into the run
+// before it when that one ends where this one starts.
+void InsertFreeRun(uint16_t start, uint8_t length) {
+    D(start).state = 0;
+    D(start).runLength = length;
+    uint16_t before = 0;
+    for (uint16_t b = g_engine.freeRunHead; b != 0 && b < start; b = D(b).globalNext) before = b;
+    if (before != 0 && before + D(before).runLength == start) {
+        D(before).runLength = static_cast<uint8_t>(D(before).runLength + length);
+        return;
+    }
+    FreeRuns().InsertAfter(before, start);
+}
+
+// Takes the least recently used page of at least k buffers; 0 when none.
+uint16_t TakeVictim(uint8_t k) {
+    uint16_t victim = g_engine.lruTail;
+    while (victim != 0 && D(victim).runLength < k) victim = D(victim).globalPrev;
+    if (victim == 0) return 0;
+    if (D(victim).state & kPageDirty) WriteBackVictim(victim);
+    Unpinned(OwnerOf(victim)).Unlink(victim);
+    Lru().Unlink(victim);
+    uint8_t r = D(victim).runLength;
+    if (r == k) return victim;
+    uint16_t behind = static_cast<uint16_t>(victim + r);
+    if (behind <= g_engine.lastBuffer && D(behind).state == 0) {
+        uint16_t moved = static_cast<uint16_t>(victim + k);
+        D(moved).runLength = static_cast<uint8_t>(D(behind).runLength + r - k);
+        D(moved).state = 0;
+        FreeRuns().Replace(behind, moved);
+        return victim;
+    }
+    InsertFreeRun(victim, static_cast<uint8_t>(r - k));
+    return static_cast<uint16_t>(victim + r - k);
+}
+
+uint16_t AllocateBuffers(uint8_t k) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint16_t b = TakeFreeRun(k);
+        if (b == 0) b = TakeVictim(k);
+        if (b != 0) return b;
+        if (g_engine.lruHead == 0) return 0;
+        for (uint16_t h = 1; h <= g_engine.slotCount; ++h) {
+            FileControlBlock* fcb = ControlBlockOf(h);
+            if (fcb != nullptr && fcb->isIndex()) FlushPages(h, kFlushDropUnpinned);
+        }
+    }
+    return 0;
+}
+
+uint16_t FindCached(List list, uint32_t position) {
+    for (uint16_t b = list.head; b != 0; b = D(b).*list.next) {
+        if (D(b).position == position) return b;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ResetCacheLists() {
+    std::memset(g_engine.descriptors, 0, sizeof(BufferDescriptor) * (g_engine.lastBuffer + 1u));
+    D(0).runLength = 1;
+    D(1).runLength = static_cast<uint8_t>(g_engine.lastBuffer);
+    g_engine.freeRunHead = g_engine.freeRunTail = 1;
+    g_engine.lruHead = g_engine.lruTail = 0;
+}
+
+EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr || fcb->unitSize() < kBlockSize) return kDbIllegalParameter;
+    uint8_t k = static_cast<uint8_t>(fcb->unitSize() / kBlockSize);
+    bool pin = flags & kFetchPin;
+    uint16_t b = 0;
+    if (!(flags & kFetchNotCached)) {
+        if ((b = FindCached(Unpinned(fcb), page.position)) != 0) {
+            if (pin) Pin(b);
+        } else if ((b = FindCached(Pinned(fcb), page.position)) != 0) {
+            if (!pin) Unpin(b, false);
+        }
+    }
+    if (b == 0) {
+        b = AllocateBuffers(k);
+        if (b == 0) return kDbOverflow;
+        BufferDescriptor& d = D(b);
+        d.position = page.position;
+        d.runLength = k;
+        d.owner = handle;
+        d.state = kPageValid;
+        if (!(flags & kFetchNew) &&
+            ReadAt(page.position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk)
+            flags |= kFetchNew;
+        if (pin) {
+            Pinned(fcb).PushHead(b);
+            d.state |= kPagePinned;
+        } else {
+            LinkUnpinned(b, flags & kFetchLeastRecent);
+        }
+    }
+    if (flags & kFetchNew) {
+        std::memset(BufferBytes(b), 0, fcb->unitSize());
+        D(b).state |= kPageDirty;
+    }
+    page.buffer = b;
+    page.data = BufferBytes(b);
+    return kDbOk;
+}
+
+uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
+    if (buffer == 0) return 0;
+    BufferDescriptor& d = D(buffer);
+    if (flags & kReleaseDirty) {
+        d.state |= kPageDirty;
+        if (flags == kReleaseDirty) return buffer;
+    }
+    bool pinned = d.state & kPagePinned;
+    if ((flags & kReleasePin) && !pinned) {
+        Pin(buffer);
+    } else if ((flags & (kReleaseRecent | kReleaseLeastRecent)) && pinned) {
+        Unpin(buffer, (flags & kReleaseLeastRecent) != 0);
+    }
+    return buffer;
+}
+
+void FlushPages(uint16_t handle, unsigned flags) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr) return;
+    uint16_t queue[kMaxPages];
+    size_t count = 0;
+    if (flags & kFlushDiscard) {
+        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) D(b).state = 0;
+        for (uint16_t b = fcb->unpinnedHead; b != 0; b = D(b).fileNext) {
+            D(b).state = 0;
+            Lru().Unlink(b);
+        }
+        fcb->pinnedHead = fcb->pinnedTail = fcb->unpinnedHead = fcb->unpinnedTail = 0;
+        RebuildFreeRuns();
+        return;
+    }
+    if (flags & kFlushKeep) {
+        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext)
+            if (D(b).state & kPageDirty) queue[count++] = b;
+        for (uint16_t b = fcb->unpinnedHead; b != 0; b = D(b).fileNext)
+            if (D(b).state & kPageDirty) queue[count++] = b;
+        WriteBack(queue, count, false);
+        return;
+    }
+    if (flags & kFlushDropAll) {
+        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) {
+            if (D(b).state & kPageDirty) queue[count++] = b; else D(b).state = 0;
+        }
+        fcb->pinnedHead = fcb->pinnedTail = 0;
+    }
+    if (flags & (kFlushDropAll | kFlushDropUnpinned)) {
+        for (uint16_t b = fcb->unpinnedHead; b != 0;) {
+            uint16_t next = D(b).fileNext;
+            if (D(b).state & kPageDirty) queue[count++] = b; else D(b).state = 0;
+            Lru().Unlink(b);
+            b = next;
+        }
+        fcb->unpinnedHead = fcb->unpinnedTail = 0;
+        WriteBack(queue, count, true);
+        RebuildFreeRuns();
+    }
+}
+
+EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot) {
+    if (position != kCurrentPosition) {
+        EngineStatus status = SysFileSeek(slot, kSeekSet, static_cast<int32_t>(position), nullptr);
+        if (status != kDbOk) return status;
+    }
+    uint32_t count = length;
+    return SysFileRead(slot, &count, buffer);
+}
+
+EngineStatus WriteAt(uint32_t position, uint32_t length, const void* buffer, uint16_t slot) {
+    if (position != kCurrentPosition) {
+        EngineStatus status = SysFileSeek(slot, kSeekSet, static_cast<int32_t>(position), nullptr);
+        if (status != kDbOk) return status;
+    }
+    uint32_t count = length;
+    return SysFileWrite(slot, &count, buffer);
+}
+
+EngineStatus WriteHeader(uint16_t handle) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr) return kDbIllegalParameter;
+    if (fcb->isIndex()) FlushPages(handle, kFlushKeep);
+    return WriteAt(0, fcb->imageLength, fcb->image(), fcb->sysSlot);
+}
+
+EngineStatus ReloadHeader(uint16_t handle) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr) return kDbIllegalParameter;
+    EngineStatus status = ReadAt(0, fcb->imageLength, fcb->image(), fcb->sysSlot);
+    if (fcb->isIndex()) FlushPages(handle, kFlushDiscard);
+    return status;
+}

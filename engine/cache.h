@@ -1,0 +1,74 @@
+// The block cache: one engine-wide pool of 512-byte buffers holding the
+// pages (nodes) of open index files, and the positioned transfers that every
+// file access goes through.
+//
+// Buffer 0 is the scratch buffer for record transfers and never holds a page.
+// Buffers 1..L (L = buffer count - 1) are free runs or pages; a page of k
+// blocks occupies k consecutive buffers and only its first descriptor counts.
+// Every buffer is in exactly one of: a free run (in the free-run list), a
+// valid unpinned page (its file's unpinned list and the global LRU list), a
+// valid pinned page (its file's pinned list only).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/db.h"
+
+struct BufferDescriptor {
+    uint32_t position;
+    uint8_t runLength;
+    uint8_t state;        // kPage... bits; 0 = free
+    uint16_t owner;       // index file handle; the queue link while queued for write-back
+    uint16_t fileNext, filePrev;
+    uint16_t globalNext, globalPrev;
+};
+
+constexpr uint8_t kPageValid = 0x02;
+constexpr uint8_t kPagePinned = 0x04;
+constexpr uint8_t kPageDirty = 0x08;
+
+// FetchPage flags.
+constexpr unsigned kFetchNew = 0x01;          // do not read: clear and mark dirty
+constexpr unsigned kFetchPin = 0x04;
+constexpr unsigned kFetchLeastRecent = 0x10;  // an unpinned page goes to the LRU end
+constexpr unsigned kFetchNotCached = 0x40;    // known not to be cached: skip the lookup
+
+// ReleasePage flags.
+constexpr unsigned kReleaseRecent = 0x02;       // unpin as most recently used
+constexpr unsigned kReleasePin = 0x04;
+constexpr unsigned kReleaseDirty = 0x08;
+constexpr unsigned kReleaseLeastRecent = 0x10;  // unpin as least recently used
+
+// FlushPages flags.
+constexpr unsigned kFlushDropAll = 0x01;      // write dirty pages, drop every page
+constexpr unsigned kFlushKeep = 0x08;         // write dirty pages, keep them clean
+constexpr unsigned kFlushDropUnpinned = 0x10; // write dirty unpinned pages, drop unpinned
+constexpr unsigned kFlushDiscard = 0x40;      // drop every page without writing
+
+// A page in work: the caller sets position; FetchPage fills buffer and data.
+struct PageRef {
+    uint16_t slot = 0;         // slot index within the node, for the B-tree's use
+    uint8_t* data = nullptr;
+    uint16_t buffer = 0;
+    uint32_t position = 0;
+};
+
+// Sets up the free-run list after DbInit allocated the pool.
+void ResetCacheLists();
+
+// 0, or kDbOverflow when no buffers can be had.  A failed read is not
+// reported: the page comes back zero-filled and dirty.
+EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
+// Returns the buffer number (0 for buffer 0, which is left alone).
+uint16_t ReleasePage(uint16_t buffer, unsigned flags);
+void FlushPages(uint16_t handle, unsigned flags);
+
+// Position kCurrentPosition transfers at the slot's current position.
+constexpr uint32_t kCurrentPosition = 0xFFFFFFFF;
+EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot);
+EngineStatus WriteAt(uint32_t position, uint32_t length, const void* buffer, uint16_t slot);
+
+// Writes the header image (an index file's dirty pages first).
+EngineStatus WriteHeader(uint16_t handle);
+// Reads the header image again; an index file's cached pages are dropped.
+EngineStatus ReloadHeader(uint16_t handle);

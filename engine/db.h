@@ -1,0 +1,197 @@
+// Public interface of the keyed-file engine.
+//
+// A collection is a pair of files: a data file of fixed- or variable-length
+// records and an index file of B-trees, one per key.  Both are described by a
+// data dictionary that the caller registers once (DbRegisterDictionary) and
+// names by id when it opens or creates a pair (DbOpenPair).
+//
+// Rules that hold for every call:
+// - Every operation returns an EngineStatus: 0 on success, one of the
+//   kDb... codes below, or a small code of the memory and file layer
+//   (kSys... below, or an operating-system error number).
+// - A null pointer argument gives kDbIllegalParameter before anything happens.
+// - Handles are 16-bit indexes into the engine's handle table, 0 = none.
+//   Every operation accepts either file of an open pair.
+// - The caller owns RecordBuffer descriptors, OpenRequest and dictionaries;
+//   the engine owns its handle table, control blocks, cache and name copies
+//   and frees them in DbClose and DbShutdown.
+// - The engine is single-threaded and not re-entrant.
+// - Any operation called before DbInit initialises the engine first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using EngineStatus = uint16_t;
+
+// Engine status codes.
+constexpr EngineStatus kDbOk = 0;
+constexpr EngineStatus kDbIllegalParameter = 0xD000;
+constexpr EngineStatus kDbOverflow = 0xD001;
+constexpr EngineStatus kDbIoError = 0xD002;
+constexpr EngineStatus kDbWrongFormat = 0xD003;
+constexpr EngineStatus kDbCheckValueError = 0xD004;
+constexpr EngineStatus kDbNotFound = 0xD005;
+constexpr EngineStatus kDbWildcardNotFound = 0xD006;
+constexpr EngineStatus kDbRejected = 0xD007;
+constexpr EngineStatus kDbRecordLocked = 0xD008;
+constexpr EngineStatus kDbLockedByOther = 0xD009;
+constexpr EngineStatus kDbTypeNotAllowed = 0xD00A;
+
+// Small codes of the memory and system file layer.
+constexpr EngineStatus kSysNoSlot = 4;        // no system file slot could be had
+constexpr EngineStatus kSysBadDrive = 5;      // a drive letter outside A to Z
+constexpr EngineStatus kSysBadHandle = 6;     // memory handle 0, or the host refused
+constexpr EngineStatus kSysOutOfMemory = 8;
+constexpr EngineStatus kSysShortTransfer = 13; // fewer bytes than asked, or a missing argument
+
+// One entry of a data dictionary; 20 bytes, also its stored form in a file
+// header.  Words 1-6 are filled by the caller, the rest by the engine.
+struct DictEntry {
+    uint16_t id, type, size, flags, keyLength, keyStart, offset, reserved;
+    uint32_t root;
+};
+static_assert(sizeof(DictEntry) == 20);
+
+// Field types (DictEntry::type).
+constexpr uint16_t kTypeEnd = 0;
+constexpr uint16_t kTypeInt8 = 1, kTypeUInt8 = 2, kTypeInt16 = 3, kTypeUInt16 = 4;
+constexpr uint16_t kTypeInt32 = 5, kTypeUInt32 = 6, kTypeFloat = 7, kTypeDouble = 8;
+constexpr uint16_t kTypeDateTime = 15;
+constexpr uint16_t kTypeText = 16, kTypeTextNoCase = 17, kTypeTextNational = 18,
+                   kTypeTextNationalNoCase = 19;
+constexpr uint16_t kTypeDataFile = 30, kTypeIndexFile = 31;
+constexpr uint16_t kTypeLimit = 48;  // types from here on are refused
+
+// Value flags (DictEntry::flags of a value entry).
+constexpr uint16_t kFlagKey = 0x01;
+constexpr uint16_t kFlagVariableKey = 0x02;
+constexpr uint16_t kFlagDuplicates = 0x04;
+constexpr uint16_t kFlagTruncate = 0x08;
+constexpr uint16_t kFlagNotMaintained = 0x10;
+constexpr uint16_t kFlagText = 0x20;
+
+// File flags and open options (file entry flags, OpenRequest mode words).
+constexpr uint16_t kFileIndex = 0x0001;
+constexpr uint16_t kFileVariableLength = 0x0002;
+constexpr uint16_t kFileCheckValue = 0x0004;
+constexpr uint16_t kFileEnciphered = 0x0008;
+constexpr uint16_t kFileNoKeyMaintenance = 0x0010;
+constexpr uint16_t kOpenMustExist = 0x0400;
+constexpr uint16_t kOpenCreate = 0x0800;
+constexpr uint16_t kFileWriteThrough = 0x1000;
+constexpr uint16_t kFileReadOnly = 0x2000;
+constexpr uint16_t kFileShared = 0x4000;
+constexpr uint16_t kOpenAcceptMarked = 0x8000;
+
+// Caller-owned descriptor of a record, a field value or a key value.
+struct RecordBuffer {
+    uint16_t reserved;
+    void*    data;       // null = none
+    uint16_t length;     // bytes at data; for a record 0 means the record length
+    uint16_t memHandle;  // memory from DbAllocBuffer; 0 when the caller owns it
+    uint32_t position;   // record position in the data file; 0 = none
+};
+
+// Position value meaning "all records" (DbDelete) or "the record count"
+// (DbReadAt, DbUpdate).
+constexpr uint32_t kAllRecords = 0xFFFFFFFF;
+
+struct OpenRequest {
+    const char* dataName;     // null = open no data file
+    const char* indexName;    // null = open no index file
+    uint32_t    reserved;
+    const char* password;     // null or empty = no password
+    uint16_t    modeMask, modeValues;
+    uint16_t    dataStatus, indexStatus;  // out: per-file status
+};
+
+// Local date and time; the same 8-byte layout as field type 15.
+struct DateTimeStamp {
+    uint16_t year;
+    uint8_t  month, day, hour, minute, second, hundredths;
+};
+static_assert(sizeof(DateTimeStamp) == 8);
+
+// Replaceable record check value and cipher routines.
+using RecordCheckHook = uint16_t (*)(const uint8_t* bytes, size_t length, uint16_t value);
+// direction: 1 encipher, 0 decipher; returns 0 or kDbRejected for another direction.
+using RecordCipherHook = EngineStatus (*)(uint8_t* target, const uint8_t* source, size_t length,
+                                          uint32_t position, int direction);
+
+// Read by DbInit; an embedding program may change them before the first
+// engine call.
+struct EngineSettings {
+    uint16_t bufferCount      = 32;       // 512-byte cache buffers, 10..127
+    uint16_t handleTableSize  = 6;        // initial handle slots, 2..255
+    void*    callerBufferArea = nullptr;  // bufferCount * 512 bytes, never freed by the engine
+    uint16_t growthUnit       = 2;        // blocks, when a file entry gives 0
+    uint16_t writeBackBatch   = 2;        // LRU pages examined when a dirty page gives way
+    uint16_t passwordKeyWords[4] = {0x5A3C, 0x1E96, 0xC3A5, 0x7B4D};  // password check key
+    uint8_t  cipherConstant   = 0x5D;     // record cipher constant
+    RecordCheckHook  checkValue = nullptr;  // null = CRC-16/XMODEM
+    RecordCipherHook cipher     = nullptr;  // null = the position-keyed byte chain
+};
+
+EngineSettings& DbSettings();
+
+// Starts the engine from DbSettings().  kDbIllegalParameter for settings out
+// of range, kSysOutOfMemory when the cache or tables cannot be had.  A second
+// call rebuilds the engine state; files still open are lost.
+EngineStatus DbInit();
+// Closes every open file and releases the engine state.  Always 0.
+EngineStatus DbShutdown();
+
+// Registers (or replaces) dictionary `id`.  1 registered, 0 registry full.
+int        DbRegisterDictionary(DictEntry* dictionary, uint16_t id);
+DictEntry* DbFindDictionary(uint16_t id);
+// Entry 0 is the dictionary's first entry; null when absent.
+DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
+
+// Opens the data file and then the index file named in `request`, creating
+// a missing file from dictionary `dictionaryId`, and links them.  *handleOut
+// receives the data file's handle (the index file's when only an index is
+// named), 0 on failure.  Statuses: kDbIllegalParameter (null arguments, a
+// broken dictionary when a file must be created), kDbWrongFormat (not an
+// engine file), kDbRejected (wrong password), kDbCheckValueError (file marked
+// open; or returned with both files open when the data file's per-file status
+// is not 0), kDbNotFound (missing file with kOpenMustExist), host errors.
+// request->dataStatus/indexStatus tell per file: 0, kDbLockedByOther (shared
+// mode refused, opened exclusively) or kDbCheckValueError (accepted open mark;
+// or the partner was created by this call).
+EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut);
+// Closes both files of the pair (index first).  kDbIllegalParameter for a
+// handle not in use.
+EngineStatus DbClose(uint16_t handle);
+
+// Header information.  infoCode: 1 system file slot, 2 the first 60 header
+// bytes (writing new bytes at offset 32 sets a new password), 3 the entry
+// table, 4 the user-data area; + 0x40 for the index file of the pair.
+// kDbIllegalParameter for an unknown code, a wrong length or user data that
+// does not fit the header area; kDbIoError for a write to a read-only file.
+EngineStatus DbReadInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
+EngineStatus DbWriteInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
+
+// Deletes a file by name; the host's error number or 0.
+EngineStatus DbDeleteFile(const char* name);
+
+// Number to text, radix 2..36, lower-case digits; `out` needs 33 bytes.
+// Null for a null `out` or a radix outside 2..36.
+char* DbLongToText(uint32_t value, int radix, char* out);
+char* DbSignedToText(int32_t value, int radix, char* out);
+
+// printf-like formatting into `out` of `capacity` bytes.  Never writes past
+// the buffer: longer output is cut and still zero-terminated.  Returns the
+// number of characters written (without the terminating zero); an unknown
+// conversion letter gives an empty text and 0.  %d, %i, %u, %o, %x, %X, %c
+// read an int unless the size letter l or L says long (32-bit here).
+int DbFormat(char* out, size_t capacity, const char* format, ...);
+
+// Time values are seconds since 1970-01-01 00:00 UTC; the engine's local
+// time is UTC + 1 hour without daylight saving.
+void     DbSplitDateTime(DateTimeStamp* out, uint32_t timeValue);
+uint32_t DbNow(DateTimeStamp* out);  // out may be null
+
+void*  DbFill(void* destination, uint8_t value, size_t count);
+size_t DbStrLenMax(const char* text, size_t maximum);
+void*  DbMove(void* destination, const void* source, size_t count);

@@ -1,0 +1,203 @@
+// Key orders of the field types, the character table behind the text orders
+// and the engine's number-to-text conversion.
+#include "engine/fieldtypes.h"
+
+#include <array>
+#include <bit>
+
+#include "engine/bytes.h"
+
+namespace {
+
+struct AccentedRow {
+    uint8_t byte;
+    CharInfo info;
+};
+
+// Code page 437 letters with accents and ligatures.  Several lower-case
+// letters have a plain ASCII capital as their partner.
+constexpr AccentedRow kAccentedLetters[] = {
+    {0x80, {0x44, 0x87, 'C', 0}},   {0x81, {0xC8, 0x9A, 'u', 'e'}}, {0x82, {0x48, 0x90, 'e', 0}},
+    {0x83, {0x48, 0x41, 'a', 0}},   {0x84, {0xC8, 0x8E, 'a', 'e'}}, {0x85, {0x48, 0x41, 'a', 0}},
+    {0x86, {0x48, 0x8F, 'a', 0}},   {0x87, {0x48, 0x80, 'c', 0}},   {0x88, {0x48, 0x45, 'e', 0}},
+    {0x89, {0x48, 0x45, 'e', 0}},   {0x8A, {0x48, 0x45, 'e', 0}},   {0x8B, {0x48, 0x49, 'i', 0}},
+    {0x8C, {0x48, 0x49, 'i', 0}},   {0x8D, {0x48, 0x49, 'i', 0}},   {0x8E, {0xC4, 0x84, 'A', 'E'}},
+    {0x8F, {0x44, 0x86, 'A', 0}},   {0x90, {0x44, 0x82, 'E', 0}},   {0x91, {0xC8, 0x92, 'a', 'e'}},
+    {0x92, {0xC4, 0x91, 'A', 'E'}}, {0x93, {0x48, 0x4F, 'o', 0}},   {0x94, {0xC8, 0x99, 'o', 'e'}},
+    {0x95, {0x48, 0x4F, 'o', 0}},   {0x96, {0x48, 0x55, 'u', 0}},   {0x97, {0x48, 0x55, 'u', 0}},
+    {0x98, {0x48, 0x59, 'y', 0}},   {0x99, {0xC4, 0x94, 'O', 'E'}}, {0x9A, {0xC4, 0x81, 'U', 'E'}},
+    {0xA0, {0x48, 0x41, 'a', 0}},   {0xA1, {0x48, 0x49, 'i', 0}},   {0xA2, {0x48, 0x4F, 'o', 0}},
+    {0xA3, {0x48, 0x55, 'u', 0}},   {0xA4, {0x48, 0xA5, 'n', 0}},   {0xA5, {0x44, 0xA4, 'N', 0}},
+    {0xE1, {0xC8, 0xE1, 's', 's'}},
+};
+
+struct ClassRange {
+    uint8_t first, last, classes;
+};
+
+// The bytes from 0x80 that are not letters.
+constexpr ClassRange kUpperNonLetters[] = {
+    {0x9B, 0x9F, kCharSymbol}, {0xA6, 0xAA, kCharPunct},  {0xAB, 0xAC, kCharSymbol},
+    {0xAD, 0xAF, kCharPunct},  {0xB0, 0xE0, kCharSymbol}, {0xE2, 0xEE, kCharSymbol},
+    {0xEF, 0xF3, kCharPunct},  {0xF4, 0xF5, kCharSymbol}, {0xF6, 0xFA, kCharPunct},
+    {0xFB, 0xFD, kCharSymbol}, {0xFE, 0xFE, kCharPunct},  {0xFF, 0xFF, kCharControl},
+};
+
+constexpr std::array<CharInfo, 256> BuildCharTable() {
+    std::array<CharInfo, 256> table{};
+    for (unsigned b = 0; b < 0x80; ++b) {
+        CharInfo& row = table[b];
+        if (b <= 0x20 || b == 0x7F) {
+            row.classes = kCharControl;
+        } else if (b >= '0' && b <= '9') {
+            row.classes = kCharDigit;
+        } else if (b >= 'A' && b <= 'Z') {
+            row = {kCharUpper, static_cast<uint8_t>(b + 0x20), 0, 0};
+        } else if (b >= 'a' && b <= 'z') {
+            row = {kCharLower, static_cast<uint8_t>(b - 0x20), 0, 0};
+        } else {
+            row.classes = kCharPunct;
+        }
+    }
+    for (const AccentedRow& letter : kAccentedLetters) table[letter.byte] = letter.info;
+    for (const ClassRange& range : kUpperNonLetters) {
+        for (unsigned b = range.first; b <= range.last; ++b) table[b].classes = range.classes;
+    }
+    return table;
+}
+
+constexpr std::array<CharInfo, 256> kCharTable = BuildCharTable();
+
+template <typename T>
+int Order(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Numeric orders read their type's width from both sides; the key lengths
+// are not consulted.
+int CompareInt8(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
+    return Order(static_cast<int8_t>(a[0]), static_cast<int8_t>(b[0]));
+}
+int CompareUInt8(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) { return Order(a[0], b[0]); }
+int CompareInt16(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
+    return Order(static_cast<int16_t>(Load16(a)), static_cast<int16_t>(Load16(b)));
+}
+int CompareUInt16(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) { return Order(Load16(a), Load16(b)); }
+int CompareInt32(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
+    return Order(static_cast<int32_t>(Load32(a)), static_cast<int32_t>(Load32(b)));
+}
+int CompareUInt32(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) { return Order(Load32(a), Load32(b)); }
+
+// Unordered values (a NaN on either side) compare equal.
+int CompareFloat(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
+    return Order(std::bit_cast<float>(Load32(a)), std::bit_cast<float>(Load32(b)));
+}
+int CompareDouble(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
+    auto load64 = [](const uint8_t* p) { return Load32(p) | (static_cast<uint64_t>(Load32(p + 4)) << 32); };
+    return Order(std::bit_cast<double>(load64(a)), std::bit_cast<double>(load64(b)));
+}
+
+// Year, then month, day, hour, minute, second and hundredths.
+int CompareDateTime(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
+    if (int year = Order(Load16(a), Load16(b))) return year;
+    for (unsigned i = 2; i < 8; ++i) {
+        if (int part = Order(a[i], b[i])) return part;
+    }
+    return 0;
+}
+
+enum class TextOrder { Bytes, NoCase, National, NationalNoCase };
+
+// Yields the units of one side of a text comparison: 0 once the text ends
+// at a zero byte or at its length.
+class TextUnits {
+public:
+    TextUnits(const uint8_t* text, uint32_t length, TextOrder order) : text_(text), left_(length), order_(order) {}
+
+    uint8_t Next() {
+        if (pending_ != 0) {
+            uint8_t unit = pending_;
+            pending_ = 0;
+            return unit;
+        }
+        if (left_ == 0) return 0;
+        --left_;
+        uint8_t unit = *text_++;
+        if (order_ == TextOrder::Bytes) return unit;
+        if (order_ != TextOrder::National && (kCharTable[unit].classes & kCharUpper)) unit = kCharTable[unit].partner;
+        if (order_ == TextOrder::NoCase) return unit;
+        const CharInfo& info = kCharTable[unit];
+        if (info.classes & kCharAccented) {
+            if (info.classes & kCharTwoLetters) pending_ = info.second;
+            unit = info.base;
+        }
+        return unit;
+    }
+
+private:
+    const uint8_t* text_;
+    uint32_t left_;
+    TextOrder order_;
+    uint8_t pending_ = 0;
+};
+
+template <TextOrder order>
+int CompareText(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    TextUnits left(a, aLength, order), right(b, bLength, order);
+    for (;;) {
+        uint8_t x = left.Next(), y = right.Next();
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0) return 0;
+    }
+}
+
+constexpr std::array<KeyCompare, kTypeLimit> BuildCompareTable() {
+    std::array<KeyCompare, kTypeLimit> table{};
+    table[kTypeInt8] = CompareInt8;
+    table[kTypeUInt8] = CompareUInt8;
+    table[kTypeInt16] = CompareInt16;
+    table[kTypeUInt16] = CompareUInt16;
+    table[kTypeInt32] = CompareInt32;
+    table[kTypeUInt32] = CompareUInt32;
+    table[kTypeFloat] = CompareFloat;
+    table[kTypeDouble] = CompareDouble;
+    table[13] = CompareUInt32;
+    table[14] = CompareUInt32;
+    table[kTypeDateTime] = CompareDateTime;
+    table[kTypeText] = CompareText<TextOrder::Bytes>;
+    table[kTypeTextNoCase] = CompareText<TextOrder::NoCase>;
+    table[kTypeTextNational] = CompareText<TextOrder::National>;
+    table[kTypeTextNationalNoCase] = CompareText<TextOrder::NationalNoCase>;
+    return table;
+}
+
+constexpr std::array<KeyCompare, kTypeLimit> kCompareTable = BuildCompareTable();
+
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+}  // namespace
+
+const CharInfo& CharInfoOf(uint8_t byte) { return kCharTable[byte]; }
+
+KeyCompare CompareForType(uint16_t type) { return type < kTypeLimit ? kCompareTable[type] : nullptr; }
+
+char* DbLongToText(uint32_t value, int radix, char* out) {
+    if (out == nullptr || radix < 2 || radix > 36) return nullptr;
+    char reversed[32];
+    unsigned count = 0;
+    do {
+        reversed[count++] = kDigits[value % static_cast<uint32_t>(radix)];
+        value /= static_cast<uint32_t>(radix);
+    } while (value != 0);
+    for (unsigned i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    out[count] = '\0';
+    return out;
+}
+
+char* DbSignedToText(int32_t value, int radix, char* out) {
+    const bool withSign = value < 0 && radix == 10;
+    const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    if (out == nullptr || DbLongToText(magnitude, radix, out + (withSign ? 1 : 0)) == nullptr) return nullptr;
+    if (withSign) out[0] = '-';
+    return out;
+}

@@ -1,0 +1,376 @@
+#include "engine/filepairs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "engine/bracket.h"
+#include "engine/cache.h"
+#include "engine/controlblock.h"
+#include "engine/crypto.h"
+#include "engine/dictionary.h"
+#include "engine/frame.h"
+#include "engine/memory.h"
+#include "engine/sysfile.h"
+
+namespace {
+
+constexpr uint16_t kInternalPositionKey = 0x7001;
+constexpr uint16_t kInternalLengthKey = 0x7002;
+constexpr unsigned kBannerOffset = 10;
+constexpr size_t kBannerLength = sizeof(kFillerBanner) - 1;
+constexpr size_t kTempNameSize = 13;
+
+bool OptionSet(const OpenRequest& request, uint16_t option) {
+    return (request.modeMask & request.modeValues & option) != 0;
+}
+
+uint16_t ModeWord(const OpenWork& work, uint16_t storedFlags) {
+    uint16_t mask = work.request->modeMask & kStoredFlagMask;
+    return static_cast<uint16_t>((mask & work.modeValues) | (~mask & storedFlags));
+}
+
+// Header blocks needed for the fixed fields and n entries.
+uint16_t HeaderBlocksFor(uint16_t entryCount) {
+    return std::max<uint16_t>(1, static_cast<uint16_t>((hdr::kFixedSize + hdr::kEntrySize * entryCount +
+                                                         kBlockSize - 1) / kBlockSize));
+}
+
+uint32_t GrowthBlocks(const DictEntry& fileEntry) {
+    return fileEntry.keyLength != 0 ? fileEntry.keyLength : DbSettings().growthUnit;
+}
+
+// The stored header must describe a file the engine can work in; anything
+// else is treated as a foreign or damaged file.
+bool HeaderIsSound(const FileControlBlock* fcb, bool isIndex) {
+    uint16_t n = fcb->entryCount();
+    uint32_t dataStart = fcb->dataStart();
+    uint16_t unit = fcb->unitSize();
+    if (n < 2 || fcb->Get16(hdr::kEntryTableOffset) != hdr::kFixedSize ||
+        fcb->Get16(hdr::kEntryTableSize) != hdr::kEntrySize * n)
+        return false;
+    if (dataStart < HeaderImageLength(n) || dataStart % kBlockSize != 0) return false;
+    if (hdr::kFixedSize + hdr::kEntrySize * n + fcb->Get16(hdr::kUserDataLength) > dataStart) return false;
+    if (fcb->endOfData() < dataStart || fcb->Get16(hdr::kGrowthUnit) == 0 || unit == 0) return false;
+    if (isIndex != ((fcb->Get16(hdr::kFileFlags) & kFileIndex) != 0)) return false;
+    if (isIndex && unit % kBlockSize != 0) return false;
+    return true;
+}
+
+// Growth unit in bytes, rounded up to whole clusters of the file's file system.
+void SetGrowthBytes(FileControlBlock* fcb) {
+    uint32_t bytes = static_cast<uint32_t>(fcb->Get16(hdr::kGrowthUnit)) * kBlockSize;
+    uint16_t drive = 0;
+    uint32_t cluster = 0;
+    if (SysDriveOf(fcb->name, &drive) == kDbOk && drive == 0 && SysClusterSize(fcb->sysSlot, &cluster) == kDbOk &&
+        cluster > 0)
+        bytes = (bytes + cluster - 1) / cluster * cluster;
+    fcb->growthBytes = bytes;
+    fcb->drive = drive;
+}
+
+EngineStatus SetUpCursors(uint16_t handle) {
+    EngineStatus status = AllocKeyCursors(handle);
+    if (status != kDbOk) return status;
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    for (uint16_t i = 0; i < fcb->entryCount(); ++i) {
+        const DictEntry& entry = fcb->entries()[i];
+        if (3u * entry.keyLength > fcb->unitSize()) return kDbIllegalParameter;
+        status = SetUpKeyCursor(handle, entry, i);
+        if (status != kDbOk) return status;
+    }
+    return kDbOk;
+}
+
+EngineStatus ReadExistingHeader(OpenWork& work, const uint8_t* passwordCheck) {
+    FileControlBlock* fcb = ControlBlockOf(work.handle);
+    EngineStatus status = ReadAt(0, hdr::kInfoLength, fcb->image(), fcb->sysSlot);
+    if (status != kDbOk) return status;
+    if (std::memcmp(fcb->image(), hdr::kSignatureBytes, sizeof hdr::kSignatureBytes) != 0) return kDbWrongFormat;
+    if (std::memcmp(fcb->image() + hdr::kPasswordCheck, passwordCheck, 8) != 0) return kDbRejected;
+    if (fcb->Get16(hdr::kOpenMarks) & hdr::kMarkOpen) {
+        if (!OptionSet(*work.request, kOpenAcceptMarked)) return kDbCheckValueError;
+        work.fileStatus = kDbCheckValueError;
+    }
+    uint16_t entryCount = fcb->entryCount();
+    if (entryCount < 2 || hdr::kFixedSize + hdr::kEntrySize * entryCount > 0xFFFFu - kBlockSize)
+        return kDbWrongFormat;
+    status = AllocControlBlock(work.handle, entryCount);
+    if (status != kDbOk) return status;
+    fcb = ControlBlockOf(work.handle);
+    status = ReloadHeader(work.handle);
+    if (status != kDbOk) return status;
+    if (!HeaderIsSound(fcb, work.isIndex)) return kDbWrongFormat;
+    fcb->Set32(hdr::kChangeCounter, 0);
+    fcb->Set16(hdr::kReserved64, 0);
+    SetGrowthBytes(fcb);
+    fcb->mode = ModeWord(work, fcb->Get16(hdr::kFileFlags));
+    return kDbOk;
+}
+
+EngineStatus CreateNewFile(OpenWork& work, char* name, const uint8_t* passwordCheck) {
+    EngineStatus status = BuildHeader(work.handle, work.dictionary, work.isIndex);
+    if (status != kDbOk) return status;
+    FileControlBlock* fcb = ControlBlockOf(work.handle);
+    status = SysFileCreate(name, 0, work.handle, &fcb->sysSlot);
+    if (status != kDbOk) return status;
+    work.created = true;
+    fcb->name = name;
+    fcb->mode = ModeWord(work, fcb->Get16(hdr::kFileFlags));
+    std::memcpy(fcb->image(), hdr::kSignatureBytes, sizeof hdr::kSignatureBytes);
+    fcb->Set16(hdr::kFormatTag, hdr::kFormatTagValue);
+    uint32_t now = DbNow(nullptr);
+    fcb->Set32(hdr::kCreated, now);
+    fcb->Set32(hdr::kClosed, now);
+    std::memcpy(fcb->image() + hdr::kPasswordCheck, passwordCheck, 8);
+    for (unsigned offset : {hdr::kFreeChain, hdr::kRecordCount, hdr::kChangeCounter, hdr::kAllocatedSize})
+        fcb->Set32(offset, 0);
+    fcb->Set16(hdr::kUserDataLength, 0);
+    SetGrowthBytes(fcb);
+    return SetDataEnd(work.handle, fcb->dataStart(), false);
+}
+
+// Undoes a failed open: the file is closed (and removed again when this
+// open created it) and the handle released.
+void AbandonOpen(OpenWork& work, const char* name) {
+    FileControlBlock* fcb = ControlBlockOf(work.handle);
+    if (fcb != nullptr && fcb->sysSlot != 0) {
+        SysFileClose(fcb->sysSlot);
+        fcb->sysSlot = 0;
+        if (work.created) DbDeleteFile(name);
+    }
+    ReleaseHandle(&work.handle);
+}
+
+}  // namespace
+
+EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex) {
+    DictionaryLayout layout;
+    EngineStatus status = LayOutDictionary(dictionary, isIndex, &layout);
+    if (status != kDbOk) return status;
+    uint16_t n = static_cast<uint16_t>((isIndex ? layout.keyCount : layout.fieldCount) + 2);
+    status = AllocControlBlock(handle, n);
+    if (status != kDbOk) return status;
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    std::memset(fcb->entries(), 0, hdr::kEntrySize * n);
+    uint16_t headerBlocks = HeaderBlocksFor(n);
+    DictEntry* table = fcb->entries();
+    const DictEntry* fileEntry;
+    if (isIndex) {
+        DictEntry& indexEntry = *layout.indexEntry;
+        indexEntry.keyStart = std::max(indexEntry.keyStart, headerBlocks);
+        fileEntry = &indexEntry;
+        fcb->Set16(hdr::kUnitSize, static_cast<uint16_t>((indexEntry.size & 0xFF) * kBlockSize));
+        table[0] = DictEntry{kInternalPositionKey, kTypeUInt32, 4, kFlagKey | kFlagNotMaintained, 4, 0, 0, 0, 0};
+        table[1] = DictEntry{kInternalLengthKey, kTypeUInt16, 2, kFlagKey | kFlagNotMaintained, 2, 0, 0, 0, 0};
+        uint16_t i = 2;
+        for (const DictEntry* e = dictionary; e->type != kTypeEnd; ++e) {
+            if (e->id != 0 && e->type != kTypeDataFile && e->type != kTypeIndexFile && (e->flags & kFlagKey)) {
+                table[i] = *e;
+                table[i++].root = 0;
+            }
+        }
+    } else {
+        table[0] = *layout.dataEntry;
+        table[0].keyStart = std::max(table[0].keyStart, headerBlocks);
+        fileEntry = &table[0];
+        if (layout.indexEntry != nullptr) table[1] = *layout.indexEntry;
+        fcb->Set16(hdr::kUnitSize, layout.recordLength);
+        uint16_t i = 2;
+        for (const DictEntry* e = dictionary; e->type != kTypeEnd; ++e) {
+            if (e->id != 0 && e->type != kTypeDataFile && e->type != kTypeIndexFile) table[i++] = *e;
+        }
+    }
+    fcb->Set16(hdr::kFileFlags, fileEntry->flags);
+    fcb->Set32(hdr::kDataStart, static_cast<uint32_t>(fileEntry->keyStart) * kBlockSize);
+    fcb->Set16(hdr::kGrowthUnit, static_cast<uint16_t>(GrowthBlocks(*fileEntry)));
+    return kDbOk;
+}
+
+EngineStatus SetDataEnd(uint16_t handle, uint32_t newEnd, bool fill) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr) return kDbIllegalParameter;
+    if (newEnd > fcb->allocatedSize() || newEnd < fcb->endOfData()) {
+        uint32_t unit = fcb->growthBytes;
+        uint64_t rounded = (static_cast<uint64_t>(newEnd) + unit - 1) / unit * unit;
+        if (rounded > 0xFFFFFFFFu) return kDbIoError;
+        uint32_t allocated = static_cast<uint32_t>(rounded);
+        if (allocated != fcb->allocatedSize()) {
+            EngineStatus status = SysFileSetSize(fcb->sysSlot, allocated);
+            if (status != kDbOk) return status;
+            fcb->Set32(hdr::kAllocatedSize, allocated);
+            fcb->state |= kStateSizeChanged;
+        }
+    }
+    fcb->Set32(hdr::kEndOfData, newEnd);
+    uint32_t allocated = fcb->allocatedSize();
+    if (!fill || allocated <= newEnd) return kDbOk;
+
+    uint32_t chunk = std::min(kFillerChunk, allocated - newEnd);
+    std::vector<uint8_t> temporary;
+    uint8_t* buffer = ScratchBuffer();
+    if (chunk > kBlockSize) {
+        temporary.assign(chunk, 0);
+        buffer = temporary.data();
+    } else {
+        std::memset(buffer, 0, kBlockSize);
+        chunk = std::min<uint32_t>(chunk, kBlockSize);
+    }
+    if (kBannerLength + kBannerOffset < chunk) std::memcpy(buffer + kBannerOffset, kFillerBanner, kBannerLength);
+    EngineStatus status = kDbOk;
+    for (uint32_t at = newEnd; at < allocated; at += chunk)
+        status = WriteAt(at, std::min(chunk, allocated - at), buffer, fcb->sysSlot);
+    return status;
+}
+
+EngineStatus OpenFile(OpenWork& work) {
+    EngineStatus status = EnsureInitialised();
+    if (status != kDbOk) return status;
+    const OpenRequest& request = *work.request;
+    work.modeValues = request.modeValues;
+    if (OptionSet(request, kFileShared)) {
+        work.fileStatus = kDbLockedByOther;
+        work.modeValues &= static_cast<uint16_t>(~kFileShared);
+    }
+    status = AllocateHandle(4, &work.handle);
+    if (status != kDbOk) return status;
+
+    uint8_t passwordCheck[8];
+    FileControlBlock* partner = work.isIndex ? ControlBlockOf(work.partner) : nullptr;
+    if (partner != nullptr)
+        std::memcpy(passwordCheck, partner->image() + hdr::kPasswordCheck, 8);
+    else
+        MakePasswordCheck(passwordCheck, request.password);
+
+    // A writable copy: an empty name becomes a temporary name on creation.
+    const char* requested = work.isIndex ? request.indexName : request.dataName;
+    size_t requestedLength = std::strlen(requested);
+    std::vector<char> nameBuffer(std::max(requestedLength + 1, kTempNameSize), '\0');
+    std::memcpy(nameBuffer.data(), requested, requestedLength);
+    char* path = nameBuffer.data();
+    FileControlBlock* fcb = ControlBlockOf(work.handle);
+    fcb->name = path;
+
+    bool mustCreate = OptionSet(request, kOpenCreate);
+    if (!mustCreate) {
+        status = path[0] != '\0' ? SysFileOpen(path, kSysModeReadWriteDenyWrite, work.handle, &fcb->sysSlot)
+                                 : static_cast<EngineStatus>(ENOENT);
+        if (status == kDbOk) {
+            status = ReadExistingHeader(work, passwordCheck);
+        } else if (status == ENOENT) {
+            // Only a missing file is created; one that exists but cannot be
+            // opened is left alone.
+            if (OptionSet(request, kOpenMustExist)) status = kDbNotFound;
+            else mustCreate = true;
+        }
+    }
+    if (mustCreate) status = CreateNewFile(work, path, passwordCheck);
+    if (status == kDbOk && work.isIndex) status = SetUpCursors(work.handle);
+    uint16_t nameHandle = 0;
+    if (status == kDbOk) status = MemCopyText(path, &nameHandle);
+    if (status != kDbOk) {
+        AbandonOpen(work, path);
+        return status;
+    }
+    fcb = ControlBlockOf(work.handle);
+    fcb->nameHandle = nameHandle;
+    fcb->name = static_cast<const char*>(MemLock(nameHandle));
+    fcb->Set16(hdr::kOpenMarks, static_cast<uint16_t>(hdr::kMarkOpen |
+                                                      ((fcb->mode & kFileShared) ? hdr::kMarkShared : 0)));
+    fcb->state |= kStateWriteHeader | kStateAlone;
+    EndOperation(work.handle);
+    return kDbOk;
+}
+
+void LinkPair(uint16_t dataHandle, uint16_t indexHandle) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    FileControlBlock* index = ControlBlockOf(indexHandle);
+    data->partner = indexHandle;
+    index->partner = dataHandle;
+    uint16_t k = 0;
+    for (uint16_t i = 2; i < data->entryCount(); ++i) {
+        if (!(data->entries()[i].flags & kFlagKey)) continue;
+        uint16_t cursor = static_cast<uint16_t>(2 + k++);
+        if (cursor < index->keyCursorCapacity) index->keyCursors[cursor].dataEntry = i;
+    }
+}
+
+EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* handleOut) {
+    if (request == nullptr || handleOut == nullptr) return kDbIllegalParameter;
+    *handleOut = 0;
+    request->dataStatus = request->indexStatus = 0;
+    OpenWork data{request, dictionary};
+    if (request->dataName != nullptr) {
+        EngineStatus status = OpenFile(data);
+        if (status != kDbOk) return status;
+        request->dataStatus = data.fileStatus;
+        *handleOut = data.handle;
+    }
+    if (request->indexName != nullptr) {
+        OpenWork index{request, dictionary};
+        index.isIndex = true;
+        index.partner = data.handle;
+        EngineStatus status = OpenFile(index);
+        if (status != kDbOk) {
+            // A half-open pair would stay locked with no handle to close it by.
+            if (data.handle != 0) {
+                CloseFile(data.handle);
+                *handleOut = 0;
+            }
+            return status;
+        }
+        request->indexStatus = index.fileStatus;
+        if (data.handle != 0) {
+            if (data.created != index.created) {
+                if (data.created) request->indexStatus = kDbCheckValueError;
+                else request->dataStatus = kDbCheckValueError;
+            }
+            LinkPair(data.handle, index.handle);
+        } else {
+            *handleOut = index.handle;
+        }
+    }
+    return request->dataStatus != 0 ? kDbCheckValueError : kDbOk;
+}
+
+EngineStatus CloseFile(uint16_t handle) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr || fcb->sysSlot == 0) return kDbOk;
+    fcb->state |= kStateAlone;
+    BeginOperation(handle);
+    fcb->Set16(hdr::kOpenMarks, fcb->Get16(hdr::kOpenMarks) & static_cast<uint16_t>(~(hdr::kMarkOpen | hdr::kMarkShared)));
+    if (fcb->isIndex()) FlushPages(handle, kFlushDropAll);
+    fcb->Set32(hdr::kClosed, DbNow(nullptr));
+    if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
+    if (fcb->state & kStateSizeChanged) SetDataEnd(handle, fcb->endOfData(), true);
+    fcb->state |= kStateModified | kStateWriteHeader | kStateAlone;
+    EndOperation(handle);
+    SysFileClose(fcb->sysSlot);
+    fcb->sysSlot = 0;
+    uint16_t h = handle;
+    ReleaseHandle(&h);
+    return kDbOk;
+}
+
+EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut) {
+    if (request == nullptr || handleOut == nullptr) return kDbIllegalParameter;
+    EngineStatus status = EnsureInitialised();
+    if (status != kDbOk) return status;
+    return OpenPair(DbFindDictEntry(dictionaryId, 0), request, handleOut);
+}
+
+EngineStatus DbClose(uint16_t handle) {
+    RequestBlock request;
+    request.dataHandle = handle;
+    if (ValidateRequest(request, kNeedData) != kDbOk) {
+        request = RequestBlock{};
+        request.indexHandle = handle;
+        EngineStatus status = ValidateRequest(request, kNeedIndex);
+        if (status != kDbOk) return status;
+    }
+    uint16_t index = request.indexHandle, data = request.dataHandle;
+    if (index != 0) CloseFile(index);
+    if (data != 0) CloseFile(data);
+    return kDbOk;
+}

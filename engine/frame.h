@@ -1,0 +1,102 @@
+// The engine frame: process-wide state, the handle table, the request block
+// every operation fills and the one validator that resolves it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/db.h"
+#include "engine/fileformat.h"
+
+// Compares a searched or entered value (a) with a value in the index (b):
+// negative, 0 or positive.
+using KeyCompare = int (*)(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength);
+
+// Cursor states.
+constexpr uint16_t kCursorOrdinal = 0x01;   // the ordinal is valid
+constexpr uint16_t kCursorOnEntry = 0x02;
+constexpr uint16_t kCursorNode = 0x04;      // node position and slot are valid
+constexpr uint16_t kCursorPositioned = kCursorOrdinal | kCursorOnEntry | kCursorNode;
+constexpr uint16_t kCursorBeforeFirst = 0x40;
+constexpr uint16_t kCursorAfterLast = 0x80;
+
+// Per-key state of an open index file.
+struct KeyCursor {
+    KeyCompare compare = nullptr;
+    uint16_t indexHandle = 0;
+    uint16_t nodeSize = 0;
+    uint16_t dataEntry = 0;   // data file entry the key is built from (0 = none)
+    uint16_t slot = 0;        // current slot index in the current node
+    uint32_t nodePosition = 0;
+    uint32_t ordinal = 0;     // 1-based number of the current entry in key order
+    uint16_t state = 0;
+};
+
+struct HandleSlot {
+    uint16_t kind = 0;                  // 1 = an open file
+    FileControlBlock* fcb = nullptr;
+    uint16_t memHandle = 0;             // 0 = slot free
+};
+constexpr uint16_t kSlotKindFile = 1;
+constexpr uint16_t kHandleGrowth = 4;
+constexpr uint16_t kMaxHandleSlots = 0xFFF0;
+
+struct RequestBlock {
+    RecordBuffer a{};                    // key value or record to work on
+    RecordBuffer b{};                    // second buffer; b.position carries found positions
+    FileControlBlock* data = nullptr;
+    FileControlBlock* index = nullptr;
+    KeyCursor* cursor = nullptr;
+    DictEntry* keyEntry = nullptr;
+    DictEntry* fieldEntry = nullptr;
+    uint16_t dataHandle = 0;
+    uint16_t indexHandle = 0;
+    uint16_t fieldId = 0;
+    uint16_t keyIndex = 0;
+    uint16_t keyId = 0;
+    uint16_t fieldIndex = 0;
+};
+
+// Validator flags.
+constexpr unsigned kNeedData = 0x01;
+constexpr unsigned kNeedIndex = 0x02;
+constexpr unsigned kWriteAccess = 0x04;
+constexpr unsigned kKeyLookup = 0x08;
+constexpr unsigned kFieldLookup = 0x10;
+
+struct BufferDescriptor;
+
+struct EngineState {
+    uint16_t lastBuffer = 0;            // buffer count - 1; 0 = not initialised
+    uint8_t* bufferArea = nullptr;
+    uint16_t bufferAreaHandle = 0;      // 0 when the caller supplied the area
+    BufferDescriptor* descriptors = nullptr;
+    uint16_t descriptorsHandle = 0;
+    HandleSlot* handles = nullptr;
+    uint16_t handlesMemHandle = 0;
+    uint16_t slotCount = 0;
+    uint16_t lowestFreeHint = 1;
+    uint16_t freeRunHead = 0, freeRunTail = 0;
+    uint16_t lruHead = 0, lruTail = 0;  // head = most recently used
+    RequestBlock shared;                // cursor operations and single key changes
+};
+
+extern EngineState g_engine;
+
+inline bool EngineInitialised() { return g_engine.lastBuffer != 0; }
+// The scratch buffer for record transfers: buffer 0 of the cache.
+inline uint8_t* ScratchBuffer() { return g_engine.bufferArea; }
+
+// Initialises the engine when no DbInit has run yet.
+EngineStatus EnsureInitialised();
+
+// The control block of an open file, or null for a handle not in use.
+FileControlBlock* ControlBlockOf(uint16_t handle);
+
+// Takes the lowest free handle and gives it a control block for `entryCount`
+// entries; *handle is 0 on failure.
+EngineStatus AllocateHandle(uint16_t entryCount, uint16_t* handle);
+// Frees the control block, its cursors and name copy; sets *handle to 0.
+void ReleaseHandle(uint16_t* handle);
+
+// Resolves handles, ids and access of a request (flags: kNeed..., ...).
+EngineStatus ValidateRequest(RequestBlock& request, unsigned flags);

@@ -1,0 +1,114 @@
+#include "engine/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// blocks[h] is the block of handle h; slot 0 is never used.
+std::vector<void*>& Blocks() {
+    static std::vector<void*> blocks(1, nullptr);
+    return blocks;
+}
+std::vector<uint16_t>& FreeHandles() {
+    static std::vector<uint16_t> handles;
+    return handles;
+}
+size_t g_live = 0;
+
+constexpr size_t kMaxHandles = 0xFFFF;
+
+void* BlockOf(uint16_t handle) {
+    auto& blocks = Blocks();
+    return handle < blocks.size() ? blocks[handle] : nullptr;
+}
+
+}  // namespace
+
+EngineStatus MemAlloc(uint32_t size, MemKind kind, uint16_t* handle) {
+    if (handle == nullptr) return kSysShortTransfer;
+    *handle = 0;
+    auto& blocks = Blocks();
+    auto& freeHandles = FreeHandles();
+    if (freeHandles.empty() && blocks.size() > kMaxHandles) return kSysOutOfMemory;
+    // A zero-size block still needs a distinct, non-null address.
+    size_t bytes = size == 0 ? 1 : size;
+    void* block = kind == MemKind::FixedZeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+    if (block == nullptr) return kSysOutOfMemory;
+    uint16_t h;
+    if (!freeHandles.empty()) {
+        h = freeHandles.back();
+        freeHandles.pop_back();
+        blocks[h] = block;
+    } else {
+        h = static_cast<uint16_t>(blocks.size());
+        blocks.push_back(block);
+    }
+    ++g_live;
+    *handle = h;
+    return kDbOk;
+}
+
+void* MemLock(uint16_t handle) { return BlockOf(handle); }
+
+EngineStatus MemUnlock(uint16_t handle) { return BlockOf(handle) ? kDbOk : kSysBadHandle; }
+
+EngineStatus MemFree(uint16_t handle) {
+    void* block = BlockOf(handle);
+    if (block == nullptr) return kSysBadHandle;
+    std::free(block);
+    Blocks()[handle] = nullptr;
+    FreeHandles().push_back(handle);
+    --g_live;
+    return kDbOk;
+}
+
+EngineStatus MemAllocArray(uint32_t count, uint32_t elementSize, uint16_t* handle, void** pointer) {
+    if (handle == nullptr || pointer == nullptr) return kSysShortTransfer;
+    *pointer = nullptr;
+    uint64_t size = static_cast<uint64_t>(count) * elementSize;
+    if (size > 0xFFFFFFFFu) {
+        *handle = 0;
+        return kSysOutOfMemory;
+    }
+    EngineStatus status = MemAlloc(static_cast<uint32_t>(size), MemKind::FixedZeroed, handle);
+    if (status == kDbOk) *pointer = MemLock(*handle);
+    return status;
+}
+
+EngineStatus MemResizeArray(uint32_t newCount, uint32_t elementSize, uint16_t* handle, void** pointer,
+                            uint32_t oldCount) {
+    if (handle == nullptr || pointer == nullptr) return kSysShortTransfer;
+    uint16_t newHandle;
+    void* newPointer;
+    EngineStatus status = MemAllocArray(newCount, elementSize, &newHandle, &newPointer);
+    if (status != kDbOk) return status;
+    if (*pointer != nullptr) {
+        uint32_t kept = newCount < oldCount ? newCount : oldCount;
+        std::memcpy(newPointer, *pointer, static_cast<size_t>(kept) * elementSize);
+    }
+    MemRelease(handle);
+    *handle = newHandle;
+    *pointer = newPointer;
+    return kDbOk;
+}
+
+EngineStatus MemRelease(uint16_t* handle) {
+    if (handle != nullptr && *handle != 0) {
+        MemFree(*handle);
+        *handle = 0;
+    }
+    return kDbOk;
+}
+
+EngineStatus MemCopyText(const char* text, uint16_t* handle) {
+    if (text == nullptr || handle == nullptr) return kSysShortTransfer;
+    size_t length = std::strlen(text);
+    if (length >= 0xFFFFFFFFu) return kSysOutOfMemory;
+    EngineStatus status = MemAlloc(static_cast<uint32_t>(length + 1), MemKind::Movable, handle);
+    if (status == kDbOk) std::memcpy(MemLock(*handle), text, length + 1);
+    return status;
+}
+
+size_t MemLiveBlocks() { return g_live; }

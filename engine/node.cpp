@@ -1,0 +1,88 @@
+// Editing one B-tree node in place; the layout is described in node.h.
+#include "engine/node.h"
+
+uint32_t Node::subtreeCount() const {
+    uint32_t total = count();
+    if (interior())
+        for (unsigned i = 0; i <= count(); ++i) total += childCount(i);
+    return total;
+}
+
+int Node::childIndexOf(uint32_t position) const {
+    if (!interior()) return -1;
+    for (unsigned i = 0; i <= count(); ++i)
+        if (child(i) == position) return static_cast<int>(i);
+    return -1;
+}
+
+NodeEntry Node::entry(unsigned i) const {
+    NodeEntry e;
+    e.key = key(i);
+    e.keyLength = keyLength(i);
+    e.record = record(i);
+    if (interior()) {
+        e.child = child(i);
+        e.childCount = childCount(i);
+    }
+    return e;
+}
+
+void FormatNode(Node node, bool interior, bool variableKeys) {
+    std::memset(node.bytes(), 0, node.size());
+    node.bytes()[node::kOverhead] = interior ? node::kInteriorOverhead : node::kLeafOverhead;
+    node.bytes()[node::kFlags] = static_cast<uint8_t>((variableKeys ? node::kFlagVariable : 0) |
+                                                      (interior ? node::kFlagInterior : 0));
+    node.setSlot(0, static_cast<uint16_t>(node.size() + 4));
+}
+
+void InsertEntry(Node node, unsigned s, const NodeEntry& entry) {
+    uint8_t* p = node.bytes();
+    const unsigned n = node.count();
+    const unsigned e = node.overhead();
+    const unsigned size = e + entry.keyLength;
+    // Entries s..n occupy [low, high) and move down to make room.
+    const unsigned low = node.slot(n) - e;
+    const unsigned high = node.slot(s - 1) - e;
+    std::memmove(p + low - size, p + low, high - low);
+    for (unsigned j = n; j >= s; --j) node.setSlot(j + 1, static_cast<uint16_t>(node.slot(j) - size));
+    node.setSlot(s, static_cast<uint16_t>(node.slot(s - 1) - size));
+    if (entry.keyLength != 0) std::memcpy(node.key(s), entry.key, entry.keyLength);
+    node.setRecord(s, entry.record);
+    if (node.interior()) {
+        node.setChild(s, entry.child);
+        node.setChildCount(s, entry.childCount);
+    }
+    Store16(p + node::kCount, static_cast<uint16_t>(n + 1));
+}
+
+void RemoveEntry(Node node, unsigned i) {
+    uint8_t* p = node.bytes();
+    const unsigned n = node.count();
+    const unsigned e = node.overhead();
+    const unsigned size = node.slot(i - 1) - node.slot(i);
+    // Entries i+1..n occupy [low, high) and move up over entry i.
+    const unsigned low = node.slot(n) - e;
+    const unsigned high = node.slot(i) - e;
+    std::memmove(p + low + size, p + low, high - low);
+    std::memset(p + low, 0, size);
+    for (unsigned j = i; j < n; ++j) node.setSlot(j, static_cast<uint16_t>(node.slot(j + 1) + size));
+    node.setSlot(n, 0);
+    Store16(p + node::kCount, static_cast<uint16_t>(n - 1));
+}
+
+bool NodeIsSound(const Node& node, uint16_t keyLength) {
+    const uint32_t size = node.size();
+    const unsigned n = node.count();
+    const unsigned e = node.overhead();
+    if (e != (node.interior() ? node::kInteriorOverhead : node::kLeafOverhead)) return false;
+    if (node::kHeaderAndSlot0 + 2u * n > size) return false;
+    if (node.slot(0) != size + 4) return false;
+    for (unsigned i = 1; i <= n; ++i) {
+        const unsigned previous = node.slot(i - 1);
+        const unsigned current = node.slot(i);
+        if (current >= previous || previous - current < e) return false;
+        const unsigned length = previous - current - e;
+        if (node.variable() ? length > keyLength : length != keyLength) return false;
+    }
+    return node.slot(n) >= e + node::kHeaderAndSlot0 + 2u * n;
+}

@@ -1,0 +1,249 @@
+#include "engine/sysfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct SystemFileSlot {
+    uint16_t owner = 0;      // engine handle, 0xFFFF when none was named; 0 = free
+    int fd = -1;
+    uint32_t position = 0;   // where the next transfer happens
+    uint16_t attribute = 0;
+    uint16_t mode = 0;
+};
+
+constexpr uint16_t kNoOwner = 0xFFFF;
+constexpr uint16_t kShareMask = 0x70;
+constexpr uint16_t kShareDenyWrite = 0x10;
+constexpr rlim_t kOpenFileCeiling = 255;
+constexpr rlim_t kOpenFileStep = 20;
+
+// slots[0] is never used.
+std::vector<SystemFileSlot> g_slots;
+
+EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
+
+SystemFileSlot* SlotOf(uint16_t slot) {
+    if (slot == 0 || slot >= g_slots.size() || g_slots[slot].owner == 0) return nullptr;
+    return &g_slots[slot];
+}
+
+EngineStatus TakeSlot(uint16_t owner, uint16_t* slot) {
+    if (g_slots.empty()) SysInit(kSysInitialSlots);
+    for (size_t i = 1; i < g_slots.size(); ++i) {
+        if (g_slots[i].owner == 0) {
+            g_slots[i] = SystemFileSlot{owner == 0 ? kNoOwner : owner};
+            *slot = static_cast<uint16_t>(i);
+            return kDbOk;
+        }
+    }
+    if (g_slots.size() + kSysSlotGrowth > 0xFFFF) {
+        *slot = 0;
+        return kSysNoSlot;
+    }
+    size_t first = g_slots.size();
+    g_slots.resize(first + kSysSlotGrowth);
+    g_slots[first] = SystemFileSlot{owner == 0 ? kNoOwner : owner};
+    *slot = static_cast<uint16_t>(first);
+    return kDbOk;
+}
+
+void FreeSlot(uint16_t slot) { g_slots[slot] = SystemFileSlot{}; }
+
+// Raises the soft limit of open files once, as far as the ceiling allows.
+bool RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kOpenFileCeiling) return false;
+    rlim_t wanted = std::min(limit.rlim_cur + kOpenFileStep, kOpenFileCeiling);
+    if (limit.rlim_max != RLIM_INFINITY) wanted = std::min(wanted, limit.rlim_max);
+    if (wanted <= limit.rlim_cur) return false;
+    limit.rlim_cur = wanted;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+int OpenHost(const char* name, int flags) {
+    int fd = ::open(name, flags | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EMFILE && RaiseOpenFileLimit()) fd = ::open(name, flags | O_CLOEXEC, 0666);
+    return fd;
+}
+
+// Denying others write access: an open-file-description lock on the whole
+// file, which conflicts with any other open that asks for the same.
+bool LockWhole(int fd) {
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool empty, uint16_t owner,
+                            uint16_t attribute, uint16_t mode, uint16_t* slot) {
+    EngineStatus status = TakeSlot(owner, slot);
+    if (status != kDbOk) return status;
+    int fd = OpenHost(name, flags);
+    if (fd < 0) {
+        status = HostError();
+    } else if (denyWrite && !LockWhole(fd)) {
+        status = static_cast<EngineStatus>(errno == EACCES ? EAGAIN : HostError());
+    } else if (empty && ::ftruncate(fd, 0) != 0) {
+        status = HostError();
+    }
+    if (status != kDbOk) {
+        if (fd >= 0) ::close(fd);
+        FreeSlot(*slot);
+        *slot = 0;
+        return status;
+    }
+    SystemFileSlot& s = g_slots[*slot];
+    s.fd = fd;
+    s.attribute = attribute;
+    s.mode = mode;
+    return kDbOk;
+}
+
+void MakeTemporaryName(char* name) {
+    static std::mt19937 random{std::random_device{}()};
+    std::memcpy(name, "~TMP~$$$.$$$", 13);
+    for (int i = 5; i < 8; ++i) name[i] = static_cast<char>('A' + random() % 26);
+    for (int i = 9; i < 12; ++i) name[i] = static_cast<char>('0' + random() % 10);
+}
+
+}  // namespace
+
+EngineStatus SysInit(uint16_t initialSlots) {
+    if (g_slots.empty()) g_slots.resize(static_cast<size_t>(std::max<uint16_t>(initialSlots, 10)) + 1);
+    return kDbOk;
+}
+
+uint16_t SysSlotCount() { return g_slots.empty() ? 0 : static_cast<uint16_t>(g_slots.size() - 1); }
+
+EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint16_t* slot) {
+    if (slot == nullptr || name == nullptr) return kSysShortTransfer;
+    if (name[0] == '\0') MakeTemporaryName(name);
+    // Not O_TRUNC: a file that another program holds must not be emptied
+    // before the lock proves it is ours.
+    return AttachHostFile(name, O_RDWR | O_CREAT, true, true, owner, attribute,
+                          kSysModeReadWriteDenyWrite, slot);
+}
+
+EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16_t* slot) {
+    if (slot == nullptr || name == nullptr) return kSysShortTransfer;
+    int access = mode & 0x3;
+    int flags = access == 2 ? O_RDWR : access == 1 ? O_WRONLY : O_RDONLY;
+    bool denyWrite = (mode & kShareMask) == kShareDenyWrite && access != 0;
+    return AttachHostFile(name, flags, denyWrite, false, owner, 0, mode, slot);
+}
+
+EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
+    uint32_t wanted = *count;
+    uint32_t done = 0;
+    while (done < wanted) {
+        ssize_t n = ::pread(s->fd, static_cast<uint8_t*>(buffer) + done, wanted - done,
+                            static_cast<off_t>(s->position) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *count = done;
+            s->position += done;
+            return HostError();
+        }
+        if (n == 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    *count = done;
+    s->position += done;
+    return done < wanted ? kSysShortTransfer : kDbOk;
+}
+
+EngineStatus SysFileWrite(uint16_t slotNumber, uint32_t* count, const void* buffer) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
+    uint32_t wanted = *count;
+    uint32_t done = 0;
+    while (done < wanted) {
+        ssize_t n = ::pwrite(s->fd, static_cast<const uint8_t*>(buffer) + done, wanted - done,
+                             static_cast<off_t>(s->position) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *count = done;
+            s->position += done;
+            return n < 0 ? HostError() : kSysShortTransfer;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    *count = done;
+    s->position += done;
+    return kDbOk;
+}
+
+EngineStatus SysFileSeek(uint16_t slotNumber, int method, int32_t offset, uint32_t* reached) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr) return kSysShortTransfer;
+    int64_t base = 0;
+    if (method == kSeekCurrent) {
+        base = s->position;
+    } else if (method == kSeekEnd) {
+        struct stat st{};
+        if (::fstat(s->fd, &st) != 0) return HostError();
+        base = st.st_size;
+    } else if (method != kSeekSet) {
+        return EINVAL;
+    }
+    int64_t target = base + offset;
+    if (target < 0 || target > 0xFFFFFFFFll) return EINVAL;
+    s->position = static_cast<uint32_t>(target);
+    if (reached != nullptr) *reached = s->position;
+    return kDbOk;
+}
+
+EngineStatus SysFileSetSize(uint16_t slotNumber, uint32_t size) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr) return kSysShortTransfer;
+    if (::ftruncate(s->fd, static_cast<off_t>(size)) != 0) return HostError();
+    s->position = size;
+    return kDbOk;
+}
+
+EngineStatus SysFileClose(uint16_t slotNumber) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr) return kSysShortTransfer;
+    EngineStatus status = ::close(s->fd) == 0 ? kDbOk : HostError();
+    FreeSlot(slotNumber);
+    return status;
+}
+
+EngineStatus SysClusterSize(uint16_t slotNumber, uint32_t* bytes) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr || bytes == nullptr) return kSysShortTransfer;
+    struct stat st{};
+    if (::fstat(s->fd, &st) != 0) return HostError();
+    *bytes = st.st_blksize > 0 ? static_cast<uint32_t>(st.st_blksize) : kDefaultCluster;
+    return kDbOk;
+}
+
+EngineStatus SysDriveOf(const char* name, uint16_t* drive) {
+    if (name == nullptr || drive == nullptr) return kSysShortTransfer;
+    *drive = 0;
+    if (name[0] == '\0' || name[1] != ':') return kDbOk;
+    unsigned char letter = static_cast<unsigned char>(name[0]);
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<unsigned char>(letter - 'a' + 'A');
+    if (letter >= 'A' && letter <= 'Z') {
+        *drive = static_cast<uint16_t>(letter - 'A' + 1);
+        return kDbOk;
+    }
+    return letter > 'Z' ? kSysBadDrive : kDbOk;
+}
+
+EngineStatus DbDeleteFile(const char* name) {
+    if (name == nullptr) return kDbIllegalParameter;
+    return ::unlink(name) == 0 ? kDbOk : HostError();
+}

@@ -1,0 +1,47 @@
+// System file layer: the engine's only way to the host's files.
+//
+// Slots are numbered from 1; each holds one open host file and the position
+// at which the next transfer happens.  Transfers are positioned (pread and
+// pwrite), so a seek costs no system call.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/db.h"
+
+// Open mode of every engine file: read/write, others denied write access.
+// Denying write access is an advisory lock on the whole file, so a second
+// open of the same file, from this process or another, fails.
+constexpr uint16_t kSysModeReadWriteDenyWrite = 0x12;
+constexpr uint16_t kSysModeReadOnly = 0x00;
+
+constexpr uint16_t kSysInitialSlots = 20;
+constexpr uint16_t kSysSlotGrowth = 10;
+constexpr uint32_t kDefaultCluster = 512;
+
+enum SeekMethod : int { kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2 };
+
+// Creates the slot table once per process; later calls do nothing.
+EngineStatus SysInit(uint16_t initialSlots);
+
+// Creates a new empty file (an existing one is emptied, unless another
+// program holds it) and keeps it open.  An empty name makes a temporary name
+// "~TMP~XXX.999" that is written back into `name`, which must hold 13 bytes.
+EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint16_t* slot);
+EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16_t* slot);
+// Transfer at the slot's position, which then moves past the bytes
+// transferred.  Fewer bytes than asked: kSysShortTransfer.
+EngineStatus SysFileRead(uint16_t slot, uint32_t* count, void* buffer);
+EngineStatus SysFileWrite(uint16_t slot, uint32_t* count, const void* buffer);
+EngineStatus SysFileSeek(uint16_t slot, int method, int32_t offset, uint32_t* reached);
+// Makes the file exactly `size` bytes long.
+EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
+EngineStatus SysFileClose(uint16_t slot);
+// Allocation unit of the file system that holds the slot's file, in bytes.
+EngineStatus SysClusterSize(uint16_t slot, uint32_t* bytes);
+// 1 for "A:..." (either case), 2 for "B:...", ...; 0 without a drive letter.
+// A letter-and-colon beyond Z gives kSysBadDrive.
+EngineStatus SysDriveOf(const char* name, uint16_t* drive);
+
+// Slot count of the table (it grows by kSysSlotGrowth when full).
+uint16_t SysSlotCount();

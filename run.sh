@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds (Release) and starts Velmaro.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+if [ -x build/velmaro ]; then
+  exec build/velmaro "$@"
+fi
+echo "Built the engine library (build/engine/libengine.a); the program velmaro arrives with the window layer."

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <regex>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/sysfile.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+using enginetest::ReadFileBytes;
+using enginetest::TempDir;
+using enginetest::WriteFileBytes;
+
+class SysFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { SysInit(kSysInitialSlots); }
+
+    uint16_t OpenExisting(const std::string& path, EngineStatus expected = kDbOk) {
+        uint16_t slot = 0;
+        EXPECT_EQ(SysFileOpen(path.c_str(), kSysModeReadWriteDenyWrite, 0, &slot), expected);
+        return slot;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(SysFileTest, OpeningMoreFilesThanSlotsGrowsTheTableByTen) {
+    uint16_t before = SysSlotCount();
+    std::vector<uint16_t> slots;
+    for (int i = 0; i < before + 1; ++i) {
+        std::string path = dir_.File("f" + std::to_string(i));
+        WriteFileBytes(path, {1});
+        slots.push_back(OpenExisting(path));
+        ASSERT_NE(slots.back(), 0);
+    }
+    EXPECT_GE(SysSlotCount(), before + kSysSlotGrowth);
+    for (uint16_t slot : slots) EXPECT_EQ(SysFileClose(slot), kDbOk);
+}
+
+TEST_F(SysFileTest, EmptyNameCreatesATemporaryFile) {
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    char name[13] = "";
+    uint16_t slot = 0;
+    EngineStatus status = SysFileCreate(name, 0, 0, &slot);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(status, kDbOk);
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(~TMP~[A-Z]{3}\.[0-9]{3})"))) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / name));
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
+}
+
+TEST_F(SysFileTest, ShortReadAtTheEndGivesThirteen) {
+    std::string path = dir_.File("data");
+    WriteFileBytes(path, std::vector<uint8_t>(100, 7));
+    uint16_t slot = OpenExisting(path);
+    ASSERT_EQ(SysFileSeek(slot, kSeekEnd, -20, nullptr), kDbOk);
+    uint8_t buffer[60];
+    uint32_t count = sizeof buffer;
+    EXPECT_EQ(SysFileRead(slot, &count, buffer), kSysShortTransfer);
+    EXPECT_EQ(count, 20u);
+    count = 0;
+    EXPECT_EQ(SysFileRead(slot, &count, buffer), kDbOk);
+    SysFileClose(slot);
+}
+
+TEST_F(SysFileTest, SetSizeCutsAndExtends) {
+    std::string path = dir_.File("sized");
+    WriteFileBytes(path, std::vector<uint8_t>(100, 9));
+    uint16_t slot = OpenExisting(path);
+    ASSERT_EQ(SysFileSetSize(slot, 40), kDbOk);
+    EXPECT_EQ(std::filesystem::file_size(path), 40u);
+    ASSERT_EQ(SysFileSetSize(slot, 1000), kDbOk);
+    EXPECT_EQ(std::filesystem::file_size(path), 1000u);
+    SysFileClose(slot);
+    auto bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes[39], 9);
+    EXPECT_EQ(bytes[40], 0);
+}
+
+TEST_F(SysFileTest, WriteThenReadAtSeekPositions) {
+    std::string path = dir_.File("rw");
+    WriteFileBytes(path, {});
+    uint16_t slot = OpenExisting(path);
+    uint32_t reached = 0;
+    ASSERT_EQ(SysFileSeek(slot, kSeekSet, 10, &reached), kDbOk);
+    EXPECT_EQ(reached, 10u);
+    const uint8_t text[] = {'a', 'b', 'c'};
+    uint32_t count = 3;
+    ASSERT_EQ(SysFileWrite(slot, &count, text), kDbOk);
+    ASSERT_EQ(SysFileSeek(slot, kSeekCurrent, -2, &reached), kDbOk);
+    EXPECT_EQ(reached, 11u);
+    uint8_t back[2];
+    count = 2;
+    ASSERT_EQ(SysFileRead(slot, &count, back), kDbOk);
+    EXPECT_EQ(back[0], 'b');
+    EXPECT_EQ(SysFileSeek(slot, kSeekSet, -1, nullptr), EINVAL);
+    SysFileClose(slot);
+}
+
+TEST_F(SysFileTest, DeletingAMissingFileReportsTheHostError) {
+    EXPECT_EQ(DbDeleteFile(dir_.File("missing").c_str()), ENOENT);
+    std::string path = dir_.File("present");
+    WriteFileBytes(path, {1});
+    EXPECT_EQ(DbDeleteFile(path.c_str()), kDbOk);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SysFileTest, ClusterSizeIsTheFileSystemBlockSize) {
+    std::string path = dir_.File("c");
+    WriteFileBytes(path, {1});
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    uint16_t slot = OpenExisting(path);
+    uint32_t cluster = 0;
+    ASSERT_EQ(SysClusterSize(slot, &cluster), kDbOk);
+    EXPECT_EQ(cluster, static_cast<uint32_t>(st.st_blksize));
+    SysFileClose(slot);
+}
+
+TEST(SysDrive, DriveLetterRule) {
+    struct Case {
+        const char* name;
+        EngineStatus status;
+        uint16_t drive;
+    } cases[] = {{"A:SAMMLUNG.ZBK", kDbOk, 1}, {"c:\\x.zbk", kDbOk, 3}, {"z:x", kDbOk, 26},
+                 {"sammlung.zbk", kDbOk, 0},   {"1:x", kDbOk, 0},        {"[:x", kSysBadDrive, 0},
+                 {"", kDbOk, 0}};
+    for (const Case& c : cases) {
+        uint16_t drive = 99;
+        EXPECT_EQ(SysDriveOf(c.name, &drive), c.status) << c.name;
+        EXPECT_EQ(drive, c.drive) << c.name;
+    }
+}
+
+TEST_F(SysFileTest, AFileOpenForWritingCannotBeOpenedOrCreatedAgain) {
+    std::string path = dir_.File("locked");
+    WriteFileBytes(path, {1, 2, 3});
+    uint16_t first = OpenExisting(path);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(OpenExisting(path, EAGAIN), 0) << "a second open in the same process";
+
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    uint16_t created = 0;
+    EXPECT_NE(SysFileCreate(name.data(), 0, 0, &created), kDbOk);
+    EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3})) << "creating over it must not empty it";
+
+    pid_t child = fork();
+    if (child == 0) {
+        uint16_t slot = 0;
+        _exit(SysFileOpen(path.c_str(), kSysModeReadWriteDenyWrite, 0, &slot) == kDbOk ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "another process is refused too";
+
+    SysFileClose(first);
+    uint16_t again = OpenExisting(path);
+    EXPECT_NE(again, 0);
+    SysFileClose(again);
+}
+
+}  // namespace

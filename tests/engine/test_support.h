@@ -1,0 +1,112 @@
+// Shared fixtures of the engine tests: a scratch directory, the stamp
+// dictionary and an engine started with default settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/db.h"
+
+namespace enginetest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmaro-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The collection dictionary of the application: three keys with duplicates
+// (catalogue number, Kennung, Erhaltung) and six more text fields.
+inline std::vector<DictEntry> StampDictionary() {
+    return {
+        {259, kTypeDataFile, 0, 0, 0, 0, 0, 0, 0},
+        {260, kTypeIndexFile, 0, 1, 0, 0, 0, 0, 0},
+        {261, kTypeUInt32, 4, 7, 4, 0, 0, 0, 0},
+        {262, kTypeTextNationalNoCase, 8, 7, 8, 0, 0, 0, 0},
+        {263, kTypeTextNationalNoCase, 3, 7, 3, 0, 0, 0, 0},
+        {264, kTypeTextNationalNoCase, 8, 2, 0, 0, 0, 0, 0},
+        {268, kTypeTextNationalNoCase, 7, 2, 0, 0, 0, 0, 0},
+        {265, kTypeTextNationalNoCase, 10, 2, 0, 0, 0, 0, 0},
+        {266, kTypeTextNationalNoCase, 10, 2, 0, 0, 0, 0, 0},
+        {267, kTypeTextNationalNoCase, 10, 2, 0, 0, 0, 0, 0},
+        {269, kTypeText, 70, 2, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+}
+
+inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+inline uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// Starts the engine with default settings for each test and shuts it down after.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DbShutdown();
+        DbSettings() = EngineSettings{};
+        ASSERT_EQ(DbInit(), kDbOk);
+    }
+    void TearDown() override {
+        DbShutdown();
+        DbSettings() = EngineSettings{};
+    }
+};
+
+// An engine test with the stamp dictionary registered as dictionary 1 and a
+// scratch directory for collections.
+class CollectionTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dictionary_ = StampDictionary();
+        ASSERT_EQ(DbRegisterDictionary(dictionary_.data(), 1), 1);
+    }
+
+    // Opens (creating when missing) the pair NAME.ZBK / NAME.IDX.
+    EngineStatus OpenCollection(const std::string& name, uint16_t* handle, OpenRequest* request = nullptr) {
+        dataPath_ = dir_.File(name + ".ZBK");
+        indexPath_ = dir_.File(name + ".IDX");
+        OpenRequest local{};
+        OpenRequest& r = request != nullptr ? *request : local;
+        r.dataName = dataPath_.c_str();
+        r.indexName = indexPath_.c_str();
+        return DbOpenPair(1, &r, handle);
+    }
+
+    TempDir dir_;
+    std::vector<DictEntry> dictionary_;
+    std::string dataPath_, indexPath_;
+};
+
+}  // namespace enginetest
