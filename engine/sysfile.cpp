@@ -28,6 +28,7 @@ constexpr rlim_t kOpenFileStep = 20;
 
 // slots[0] is never used.
 std::vector<SystemFileSlot> g_slots;
+SysFileCounters g_counters;
 
 EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
 
@@ -88,6 +89,7 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
                             uint16_t attribute, uint16_t mode, uint16_t* slot) {
     EngineStatus status = TakeSlot(owner, slot);
     if (status != kDbOk) return status;
+    ++g_counters.opens;
     int fd = OpenHost(name, flags);
     if (fd < 0) {
         status = HostError();
@@ -123,6 +125,8 @@ EngineStatus SysInit(uint16_t initialSlots) {
     return kDbOk;
 }
 
+SysFileCounters& SysCounters() { return g_counters; }
+
 uint16_t SysSlotCount() { return g_slots.empty() ? 0 : static_cast<uint16_t>(g_slots.size() - 1); }
 
 EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint16_t* slot) {
@@ -147,6 +151,7 @@ EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
     uint32_t wanted = *count;
     uint32_t done = 0;
+    if (wanted != 0) ++g_counters.reads;
     while (done < wanted) {
         ssize_t n = ::pread(s->fd, static_cast<uint8_t*>(buffer) + done, wanted - done,
                             static_cast<off_t>(s->position) + done);
@@ -169,6 +174,7 @@ EngineStatus SysFileWrite(uint16_t slotNumber, uint32_t* count, const void* buff
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
     uint32_t wanted = *count;
     uint32_t done = 0;
+    if (wanted != 0) ++g_counters.writes;
     while (done < wanted) {
         ssize_t n = ::pwrite(s->fd, static_cast<const uint8_t*>(buffer) + done, wanted - done,
                              static_cast<off_t>(s->position) + done);
@@ -208,6 +214,7 @@ EngineStatus SysFileSeek(uint16_t slotNumber, int method, int32_t offset, uint32
 EngineStatus SysFileSetSize(uint16_t slotNumber, uint32_t size) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
+    ++g_counters.sizeChanges;
     if (::ftruncate(s->fd, static_cast<off_t>(size)) != 0) return HostError();
     s->position = size;
     return kDbOk;

@@ -45,3 +45,10 @@ EngineStatus SysDriveOf(const char* name, uint16_t* drive);
 
 // Slot count of the table (it grows by kSysSlotGrowth when full).
 uint16_t SysSlotCount();
+
+// Host calls made so far; lets tests and benchmarks see how the engine uses
+// the file system.
+struct SysFileCounters {
+    uint64_t reads = 0, writes = 0, sizeChanges = 0, opens = 0;
+};
+SysFileCounters& SysCounters();

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/cache.h"
+#include "engine/frame.h"
+#include "engine/sysfile.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+using enginetest::StampDictionary;
+using enginetest::TempDir;
+
+// An index file of 512-byte nodes, opened alone, in a cache of 10 buffers
+// (9 page buffers).
+class CacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DbShutdown();
+        DbSettings() = EngineSettings{};
+        DbSettings().bufferCount = 10;
+        ASSERT_EQ(DbInit(), kDbOk);
+        dictionary_ = StampDictionary();
+        ASSERT_EQ(DbRegisterDictionary(dictionary_.data(), 1), 1);
+        path_ = dir_.File("CACHE.IDX");
+        OpenRequest request{};
+        request.indexName = path_.c_str();
+        ASSERT_EQ(DbOpenPair(1, &request, &handle_), kDbOk);
+    }
+    void TearDown() override {
+        DbShutdown();
+        DbSettings() = EngineSettings{};
+    }
+
+    static uint32_t Node(int i) { return 512u * (i + 1); }
+
+    PageRef Fetch(uint32_t position, unsigned flags, EngineStatus expected = kDbOk) {
+        PageRef page;
+        page.position = position;
+        EXPECT_EQ(FetchPage(handle_, flags, page), expected) << position;
+        return page;
+    }
+
+    // The free-run list as (start, length) pairs.
+    static std::vector<std::pair<uint16_t, uint8_t>> FreeRuns() {
+        std::vector<std::pair<uint16_t, uint8_t>> runs;
+        for (uint16_t b = g_engine.freeRunHead; b != 0; b = g_engine.descriptors[b].globalNext)
+            runs.emplace_back(b, g_engine.descriptors[b].runLength);
+        return runs;
+    }
+
+    TempDir dir_;
+    std::vector<DictEntry> dictionary_;
+    std::string path_;
+    uint16_t handle_ = 0;
+};
+
+TEST_F(CacheTest, TenthPinnedPageFailsWhileNinePagesArePinned) {
+    for (int i = 0; i < 9; ++i) Fetch(Node(i), kFetchPin | kFetchNew);
+    Fetch(Node(9), kFetchPin, kDbOverflow);
+    ReleasePage(Fetch(Node(0), kFetchPin).buffer, kReleaseRecent);
+    PageRef page = Fetch(Node(9), kFetchPin);
+    EXPECT_NE(page.buffer, 0);
+}
+
+TEST_F(CacheTest, FetchingAPinnedPageWithoutPinUnpinsIt) {
+    PageRef pinned = Fetch(Node(0), kFetchPin);
+    EXPECT_TRUE(g_engine.descriptors[pinned.buffer].state & kPagePinned);
+    PageRef again = Fetch(Node(0), 0);
+    EXPECT_EQ(again.buffer, pinned.buffer);
+    EXPECT_FALSE(g_engine.descriptors[pinned.buffer].state & kPagePinned);
+    EXPECT_EQ(g_engine.lruHead, pinned.buffer);
+}
+
+TEST_F(CacheTest, FetchingACachedPageAsNewClearsItAndMarksItDirty) {
+    PageRef page = Fetch(Node(0), kFetchNew);
+    page.data[100] = 0x77;
+    FlushPages(handle_, kFlushKeep);
+    EXPECT_FALSE(g_engine.descriptors[page.buffer].state & kPageDirty);
+    PageRef cleared = Fetch(Node(0), kFetchNew);
+    EXPECT_EQ(cleared.buffer, page.buffer);
+    EXPECT_EQ(cleared.data[100], 0);
+    EXPECT_TRUE(g_engine.descriptors[page.buffer].state & kPageDirty);
+}
+
+TEST_F(CacheTest, AdjacentDirtyPagesGoOutInOneWrite) {
+    PageRef first = Fetch(Node(0), kFetchNew);
+    PageRef second = Fetch(Node(1), kFetchNew);
+    ASSERT_EQ(second.buffer, first.buffer + 1);
+    std::memset(first.data, 0x11, 512);
+    std::memset(second.data, 0x22, 512);
+    uint64_t writes = SysCounters().writes;
+    FlushPages(handle_, kFlushKeep);
+    EXPECT_EQ(SysCounters().writes - writes, 1u);
+    auto bytes = enginetest::ReadFileBytes(path_);
+    ASSERT_GE(bytes.size(), Node(2));
+    EXPECT_EQ(bytes[Node(0)], 0x11);
+    EXPECT_EQ(bytes[Node(1) + 511], 0x22);
+}
+
+TEST_F(CacheTest, PagesNotAdjacentInTheFileAreWrittenSeparately) {
+    Fetch(Node(0), kFetchNew);
+    Fetch(Node(2), kFetchNew);
+    uint64_t writes = SysCounters().writes;
+    FlushPages(handle_, kFlushKeep);
+    EXPECT_EQ(SysCounters().writes - writes, 2u);
+}
+
+TEST_F(CacheTest, DroppingEveryPageLeavesOneFreeRun) {
+    for (int i = 0; i < 5; ++i) Fetch(Node(i), kFetchNew | (i % 2 ? kFetchPin : 0));
+    FlushPages(handle_, kFlushDropAll);
+    EXPECT_EQ(FreeRuns(), (std::vector<std::pair<uint16_t, uint8_t>>{{1, 9}}));
+    EXPECT_EQ(g_engine.lruHead, 0);
+}
+
+TEST_F(CacheTest, ADirtyVictimIsWrittenBeforeItsBufferIsReused) {
+    PageRef page = Fetch(Node(0), kFetchNew);
+    std::memset(page.data, 0x5C, 512);
+    for (int i = 1; i <= 9; ++i) Fetch(Node(i), kFetchNew);  // the tenth page forces an eviction
+    auto bytes = enginetest::ReadFileBytes(path_);
+    ASSERT_GE(bytes.size(), Node(1));
+    EXPECT_EQ(bytes[Node(0) + 7], 0x5C);
+    PageRef back = Fetch(Node(0), 0);
+    EXPECT_EQ(back.data[7], 0x5C) << "read back from the file";
+}
+
+TEST_F(CacheTest, LeastRecentlyUsedPageGivesWayFirst) {
+    for (int i = 0; i < 9; ++i) Fetch(Node(i), 0);
+    PageRef spared = Fetch(Node(0), 0);  // a hit does not move the page
+    PageRef late = Fetch(Node(9), 0);
+    EXPECT_EQ(late.buffer, spared.buffer) << "node 0 was the least recently brought in";
+    Fetch(Node(10), kFetchLeastRecent);
+    PageRef next = Fetch(Node(11), 0);
+    EXPECT_EQ(g_engine.descriptors[next.buffer].position, Node(11));
+    bool node10Cached = false;
+    for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext)
+        node10Cached |= g_engine.descriptors[b].position == Node(10);
+    EXPECT_FALSE(node10Cached) << "a page brought in at the least recently used end goes first";
+}
+
+TEST_F(CacheTest, ReleaseMovesPagesBetweenPinnedAndUnpinned) {
+    PageRef page = Fetch(Node(0), 0);
+    ReleasePage(page.buffer, kReleasePin);
+    EXPECT_TRUE(g_engine.descriptors[page.buffer].state & kPagePinned);
+    EXPECT_EQ(g_engine.lruHead, 0);
+    ReleasePage(page.buffer, kReleaseDirty);
+    EXPECT_TRUE(g_engine.descriptors[page.buffer].state & kPagePinned) << "dirty alone changes nothing else";
+    ReleasePage(page.buffer, kReleaseLeastRecent);
+    EXPECT_FALSE(g_engine.descriptors[page.buffer].state & kPagePinned);
+    EXPECT_EQ(g_engine.lruTail, page.buffer);
+    EXPECT_EQ(ReleasePage(0, kReleasePin), 0);
+}
+
+TEST_F(CacheTest, DiscardDropsDirtyPagesUnwritten) {
+    PageRef page = Fetch(Node(3), kFetchNew);
+    std::memset(page.data, 0x33, 512);
+    uint64_t writes = SysCounters().writes;
+    FlushPages(handle_, kFlushDiscard);
+    EXPECT_EQ(SysCounters().writes, writes);
+    EXPECT_EQ(FreeRuns(), (std::vector<std::pair<uint16_t, uint8_t>>{{1, 9}}));
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/crypto.h"
+#include "engine/fileformat.h"
+#include "engine/filepairs.h"
+#include "engine/frame.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+using enginetest::CollectionTest;
+using enginetest::Le16;
+using enginetest::Le32;
+using enginetest::ReadFileBytes;
+using enginetest::WriteFileBytes;
+
+uint32_t BlockSizeOf(const std::string& path) {
+    struct stat st{};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return static_cast<uint32_t>(st.st_blksize);
+}
+
+uint32_t RoundUp(uint32_t value, uint32_t unit) { return (value + unit - 1) / unit * unit; }
+
+std::vector<uint8_t> EntryBytes(std::vector<DictEntry> entries) {
+    std::vector<uint8_t> bytes(entries.size() * 20);
+    std::memcpy(bytes.data(), entries.data(), bytes.size());
+    return bytes;
+}
+
+// Checks every header byte that is not a time stamp against the values the
+// format fixes, and the filler behind the end of data.
+void ExpectClosedHeader(const std::vector<uint8_t>& file, uint32_t allocated, uint16_t unitSize, uint16_t flags,
+                        const std::vector<uint8_t>& entryTable) {
+    uint16_t n = static_cast<uint16_t>(entryTable.size() / 20);
+    ASSERT_EQ(file.size(), allocated);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 4), (std::vector<uint8_t>{0x4D, 0x46, 0x1A, 0xEC}));
+    EXPECT_EQ(Le32(file, 4), allocated);
+    EXPECT_EQ(Le32(file, 8), 512u);
+    EXPECT_EQ(Le16(file, 20), 0x302A);
+    EXPECT_EQ(Le16(file, 22), 76);
+    EXPECT_EQ(Le16(file, 24), 20 * n);
+    EXPECT_EQ(Le16(file, 26), 0);
+    EXPECT_EQ(Le32(file, 28), 512u);
+    uint8_t check[8];
+    MakePasswordCheck(check, "");
+    EXPECT_EQ(std::memcmp(file.data() + 32, check, 8), 0);
+    EXPECT_EQ(Le16(file, 40), 2);
+    EXPECT_EQ(Le16(file, 42), unitSize);
+    EXPECT_EQ(Le32(file, 44), 0u);
+    EXPECT_EQ(Le32(file, 48), 0u);
+    EXPECT_EQ(Le16(file, 52), flags);
+    EXPECT_EQ(Le16(file, 54), 0) << "open mark cleared by the close";
+    EXPECT_EQ(Le16(file, 56), n);
+    for (size_t i = 58; i < 76; ++i) EXPECT_EQ(file[i], 0) << "reserved byte " << i;
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 76, file.begin() + 76 + entryTable.size()), entryTable);
+    for (size_t i = 76 + entryTable.size(); i < 512; ++i) ASSERT_EQ(file[i], 0) << "unused header byte " << i;
+    // Filler: zeros with the banner at offset 10 of each chunk.
+    const std::string banner = kFillerBanner;
+    for (uint32_t chunk = 512; chunk < allocated; chunk += kFillerChunk) {
+        uint32_t length = std::min<uint32_t>(kFillerChunk, allocated - chunk);
+        for (uint32_t i = 0; i < length; ++i) {
+            uint8_t expected = (length > 40 && i >= 10 && i < 40) ? static_cast<uint8_t>(banner[i - 10]) : 0;
+            ASSERT_EQ(file[chunk + i], expected) << "filler byte " << chunk + i;
+        }
+    }
+}
+
+TEST_F(CollectionTest, NewPairHasTheFixedHeaderBytes) {
+    uint16_t handle = 0;
+    uint32_t before = DbNow(nullptr);
+    ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
+    ASSERT_NE(handle, 0);
+    uint32_t allocated = RoundUp(1024, BlockSizeOf(dataPath_));
+
+    auto openData = ReadFileBytes(dataPath_);
+    EXPECT_EQ(openData.size(), allocated) << "created at the data start rounded up to the growth unit";
+    EXPECT_EQ(Le16(openData, 54), 0x8000) << "the open mark is on disk while open";
+    EXPECT_EQ(Le32(openData, 28), 512u);
+    EXPECT_EQ(Le16(ReadFileBytes(indexPath_), 54), 0x8000);
+
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    uint32_t after = DbNow(nullptr);
+    auto data = ReadFileBytes(dataPath_);
+    auto index = ReadFileBytes(indexPath_);
+
+    std::vector<DictEntry> dataTable = {
+        {259, 30, 130, 0, 0, 1, 0, 0, 0},    {260, 31, 1, 1, 0, 0, 0, 0, 0},
+        {261, 6, 4, 7, 4, 0, 0, 0, 0},       {262, 19, 8, 0x27, 8, 0, 4, 0, 0},
+        {263, 19, 3, 0x27, 3, 0, 12, 0, 0},  {264, 19, 8, 0x22, 0, 0, 15, 0, 0},
+        {268, 19, 7, 0x22, 0, 0, 23, 0, 0},  {265, 19, 10, 0x22, 0, 0, 30, 0, 0},
+        {266, 19, 10, 0x22, 0, 0, 40, 0, 0}, {267, 19, 10, 0x22, 0, 0, 50, 0, 0},
+        {269, 16, 70, 0x22, 0, 0, 60, 0, 0}};
+    std::vector<DictEntry> indexTable = {{0x7001, 6, 4, 0x11, 4, 0, 0, 0, 0},
+                                         {0x7002, 4, 2, 0x11, 2, 0, 0, 0, 0},
+                                         {261, 6, 4, 7, 4, 0, 0, 0, 0},
+                                         {262, 19, 8, 0x27, 8, 0, 4, 0, 0},
+                                         {263, 19, 3, 0x27, 3, 0, 12, 0, 0}};
+    ExpectClosedHeader(data, allocated, 130, 0x0000, EntryBytes(dataTable));
+    ExpectClosedHeader(index, allocated, 512, 0x0001, EntryBytes(indexTable));
+    for (const auto* file : {&data, &index}) {
+        EXPECT_GE(Le32(*file, 12), before);
+        EXPECT_LE(Le32(*file, 16), after);
+        EXPECT_LE(Le32(*file, 12), Le32(*file, 16));
+    }
+}
+
+TEST_F(CollectionTest, ReopeningAClosedPairKeepsItsHeader) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("S", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    auto data = ReadFileBytes(dataPath_);
+    OpenRequest request{};
+    ASSERT_EQ(OpenCollection("S", &handle, &request), kDbOk);
+    EXPECT_EQ(request.dataStatus, 0);
+    EXPECT_EQ(request.indexStatus, 0);
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    ASSERT_NE(fcb, nullptr);
+    EXPECT_EQ(fcb->unitSize(), 130);
+    EXPECT_EQ(fcb->partner, handle + 1);
+    EXPECT_EQ(ControlBlockOf(fcb->partner)->keyCursors[2].dataEntry, 2) << "key 261 is built from entry 2";
+    EXPECT_EQ(ControlBlockOf(fcb->partner)->keyCursors[4].dataEntry, 4);
+    ASSERT_EQ(DbClose(handle + 1), kDbOk) << "closing either file closes both";
+    EXPECT_EQ(ControlBlockOf(handle), nullptr);
+    EXPECT_EQ(DbClose(handle), kDbIllegalParameter);
+}
+
+// A file that cannot be opened stays exactly as it was.
+struct OpenFailure {
+    const char* name;
+    void (*damage)(const std::string& data);
+    const char* password;
+    uint16_t modeMask, modeValues;
+    EngineStatus expected;
+};
+
+class OpenFailures : public CollectionTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(OpenFailures, LeaveTheFileUnchanged) {
+    const OpenFailure& c = GetParam();
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("F", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    c.damage(dataPath_);
+    auto before = ReadFileBytes(dataPath_);
+    auto indexBefore = ReadFileBytes(indexPath_);
+    OpenRequest request{};
+    request.password = c.password;
+    request.modeMask = c.modeMask;
+    request.modeValues = c.modeValues;
+    EXPECT_EQ(OpenCollection("F", &handle, &request), c.expected);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(ReadFileBytes(dataPath_), before);
+    EXPECT_EQ(ReadFileBytes(indexPath_), indexBefore);
+    for (uint16_t h = 1; h <= g_engine.slotCount; ++h) EXPECT_EQ(ControlBlockOf(h), nullptr) << "handle " << h;
+}
+
+void NoDamage(const std::string&) {}
+void WrongSignature(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    bytes[3] = 0xED;
+    WriteFileBytes(path, bytes);
+}
+void MarkOpen(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    bytes[55] = 0x80;
+    WriteFileBytes(path, bytes);
+}
+void CutShort(const std::string& path) { std::filesystem::resize_file(path, 40); }
+void BadEntryCount(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    bytes[56] = 0xFF;
+    bytes[57] = 0x7F;
+    WriteFileBytes(path, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FilePairs, OpenFailures,
+    ::testing::Values(OpenFailure{"WrongSignature", WrongSignature, nullptr, 0, 0, kDbWrongFormat},
+                      OpenFailure{"WrongPassword", NoDamage, "geheim", 0, 0, kDbRejected},
+                      OpenFailure{"MarkedOpen", MarkOpen, nullptr, 0, 0, kDbCheckValueError},
+                      OpenFailure{"ShorterThanItsHeader", CutShort, nullptr, 0, 0, kSysShortTransfer},
+                      OpenFailure{"ImpossibleEntryCount", BadEntryCount, nullptr, 0, 0, kDbWrongFormat}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CollectionTest, AMarkedFileOpensWhenTheOpenerAcceptsIt) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("M", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    MarkOpen(dataPath_);
+    OpenRequest request{};
+    request.modeMask = request.modeValues = kOpenAcceptMarked;
+    EXPECT_EQ(OpenCollection("M", &handle, &request), kDbCheckValueError);
+    EXPECT_EQ(request.dataStatus, kDbCheckValueError);
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(DbClose(handle), kDbOk);
+    EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0);
+}
+
+TEST_F(CollectionTest, MissingFileWithMustExistIsNotCreated) {
+    OpenRequest request{};
+    request.modeMask = request.modeValues = kOpenMustExist;
+    uint16_t handle = 5;
+    EXPECT_EQ(OpenCollection("NEU", &handle, &request), kDbNotFound);
+    EXPECT_EQ(handle, 0);
+    EXPECT_FALSE(std::filesystem::exists(dataPath_));
+    EXPECT_FALSE(std::filesystem::exists(indexPath_));
+}
+
+TEST_F(CollectionTest, AFileHeldByAnotherProgramIsNeitherOpenedNorReplaced) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("H", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    auto before = ReadFileBytes(dataPath_);
+    pid_t child = fork();
+    if (child == 0) {
+        // The other program: holds the pair open until told to stop.
+        uint16_t h = 0;
+        OpenRequest r{dataPath_.c_str(), indexPath_.c_str(), 0, nullptr, 0, 0, 0, 0};
+        if (DbOpenPair(1, &r, &h) != kDbOk) _exit(1);
+        pause();
+        _exit(0);
+    }
+    // Wait until the child has the pair open.
+    for (int i = 0; i < 500 && Le16(ReadFileBytes(dataPath_), 54) != 0x8000; ++i) usleep(10000);
+    ASSERT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0x8000);
+    auto held = ReadFileBytes(dataPath_);
+    EXPECT_NE(OpenCollection("H", &handle), kDbOk);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(ReadFileBytes(dataPath_), held);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    (void)before;
+}
+
+TEST_F(CollectionTest, OnlyTheIndexMissingCreatesItAndWarns) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("I", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    std::filesystem::remove(indexPath_);
+    OpenRequest request{};
+    EXPECT_EQ(OpenCollection("I", &handle, &request), kDbCheckValueError);
+    EXPECT_EQ(request.dataStatus, kDbCheckValueError);
+    EXPECT_EQ(request.indexStatus, 0);
+    ASSERT_NE(handle, 0);
+    EXPECT_NE(ControlBlockOf(handle)->partner, 0) << "both files are open and linked";
+    EXPECT_TRUE(std::filesystem::exists(indexPath_));
+    EXPECT_EQ(DbClose(handle), kDbOk);
+}
+
+TEST_F(CollectionTest, OnlyTheDataFileMissingCreatesItQuietly) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("D", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    std::filesystem::remove(dataPath_);
+    OpenRequest request{};
+    EXPECT_EQ(OpenCollection("D", &handle, &request), kDbOk);
+    EXPECT_EQ(request.dataStatus, 0);
+    EXPECT_EQ(request.indexStatus, kDbCheckValueError);
+    EXPECT_EQ(DbClose(handle), kDbOk);
+}
+
+TEST_F(CollectionTest, AFailedIndexOpenClosesTheDataFileAgain) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("X", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    WrongSignature(indexPath_);
+    EXPECT_EQ(OpenCollection("X", &handle), kDbWrongFormat);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0) << "the data file is closed, not left locked";
+    for (uint16_t h = 1; h <= g_engine.slotCount; ++h) EXPECT_EQ(ControlBlockOf(h), nullptr);
+}
+
+TEST_F(CollectionTest, SharedModeIsRefusedAndTheFilesOpenExclusively) {
+    OpenRequest request{};
+    request.modeMask = request.modeValues = kFileShared;
+    uint16_t handle = 0;
+    EXPECT_EQ(OpenCollection("SH", &handle, &request), kDbCheckValueError);
+    EXPECT_EQ(request.dataStatus, kDbLockedByOther);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(ControlBlockOf(handle)->mode & kFileShared, 0);
+    RecordBuffer value{};
+    EXPECT_EQ(DbReadInfo(handle, &value, 2), kDbOk) << "the pair is usable";
+    EXPECT_EQ(value.length, 60);
+    EXPECT_EQ(DbClose(handle), kDbOk);
+}
+
+TEST_F(CollectionTest, TheExitHookClosesWhatTheProgramLeftOpen) {
+    pid_t child = fork();
+    if (child == 0) {
+        uint16_t h = 0;
+        _exit(OpenCollection("EXIT", &h) == kDbOk ? 0 : 1);  // no close, no shutdown
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    dataPath_ = dir_.File("EXIT.ZBK");
+    EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0x8000) << "_exit skips the hook";
+
+    child = fork();
+    if (child == 0) {
+        uint16_t h = 0;
+        OpenRequest r{};
+        r.modeMask = r.modeValues = kOpenAcceptMarked;
+        if (OpenCollection("EXIT", &h, &r) != kDbCheckValueError) _exit(1);
+        exit(0);  // runs the at-exit hook
+    }
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0);
+    EXPECT_EQ(Le16(ReadFileBytes(dir_.File("EXIT.IDX")), 54), 0);
+}
+
+TEST_F(CollectionTest, TemporaryNameWhenTheNameIsEmpty) {
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    OpenRequest request{};
+    request.dataName = "";
+    uint16_t handle = 0;
+    EngineStatus status = DbOpenPair(1, &request, &handle);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(status, kDbOk);
+    std::string name = ControlBlockOf(handle)->name;
+    EXPECT_EQ(name.rfind("~TMP~", 0), 0u) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / name));
+    DbClose(handle);
+}
+
+}  // namespace

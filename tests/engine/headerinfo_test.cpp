@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/frame.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+using enginetest::CollectionTest;
+using enginetest::Le16;
+using enginetest::ReadFileBytes;
+
+constexpr uint16_t kIndexInfo = 0x40;
+
+class HeaderInfoTest : public CollectionTest {
+protected:
+    void SetUp() override {
+        CollectionTest::SetUp();
+        ASSERT_EQ(OpenCollection("INFO", &handle_), kDbOk);
+    }
+    uint16_t handle_ = 0;
+};
+
+TEST_F(HeaderInfoTest, ReadsSlotHeaderAndEntryTableOfEitherFile) {
+    RecordBuffer value{};
+    ASSERT_EQ(DbReadInfo(handle_, &value, 1), kDbOk);
+    EXPECT_EQ(value.length, ControlBlockOf(handle_)->sysSlot);
+    ASSERT_EQ(DbReadInfo(handle_, &value, 2), kDbOk);
+    EXPECT_EQ(value.length, 60);
+    uint8_t header[60];
+    value.data = header;
+    ASSERT_EQ(DbReadInfo(handle_, &value, 2), kDbOk);
+    EXPECT_EQ(Le16(std::vector<uint8_t>(header, header + 60), 42), 130);
+    ASSERT_EQ(DbReadInfo(handle_, &value, 2 | kIndexInfo), kDbOk);
+    EXPECT_EQ(Le16(std::vector<uint8_t>(header, header + 60), 42), 512);
+
+    RecordBuffer table{};
+    ASSERT_EQ(DbReadInfo(handle_, &table, 3 | kIndexInfo), kDbOk);
+    EXPECT_EQ(table.length, 100);
+    std::vector<DictEntry> entries(5);
+    table.data = entries.data();
+    ASSERT_EQ(DbReadInfo(handle_, &table, 3 | kIndexInfo), kDbOk);
+    EXPECT_EQ(entries[4].id, 263);
+    EXPECT_EQ(DbReadInfo(handle_, &value, 5), kDbIllegalParameter);
+    EXPECT_EQ(DbReadInfo(handle_, nullptr, 2), kDbIllegalParameter);
+}
+
+TEST_F(HeaderInfoTest, UserDataIsWrittenBelowTheFirstRecordAndSurvivesReopening) {
+    std::vector<uint8_t> owner(214);
+    for (size_t i = 0; i < owner.size(); ++i) owner[i] = static_cast<uint8_t>('A' + i % 26);
+    RecordBuffer value{0, owner.data(), static_cast<uint16_t>(owner.size()), 0, 0};
+    ASSERT_EQ(DbWriteInfo(handle_, &value, 4), kDbOk);
+    ASSERT_EQ(DbClose(handle_), kDbOk);
+    auto file = ReadFileBytes(dataPath_);
+    EXPECT_EQ(Le16(file, 26), 214);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 512 - 214, file.begin() + 512), owner);
+
+    ASSERT_EQ(OpenCollection("INFO", &handle_), kDbOk);
+    RecordBuffer read{};
+    ASSERT_EQ(DbReadInfo(handle_, &read, 4), kDbOk);
+    EXPECT_EQ(read.length, 214);
+    std::vector<uint8_t> back(214);
+    read.data = back.data();
+    ASSERT_EQ(DbReadInfo(handle_, &read, 4), kDbOk);
+    EXPECT_EQ(back, owner);
+}
+
+TEST_F(HeaderInfoTest, UserDataThatDoesNotFitIsRefused) {
+    std::vector<uint8_t> big(512 - 76 - 220 + 1, 'x');
+    RecordBuffer value{0, big.data(), static_cast<uint16_t>(big.size()), 0, 0};
+    EXPECT_EQ(DbWriteInfo(handle_, &value, 4), kDbIllegalParameter);
+    value.length = static_cast<uint16_t>(big.size() - 1);
+    EXPECT_EQ(DbWriteInfo(handle_, &value, 4), kDbOk) << "exactly filling the gap fits";
+}
+
+TEST_F(HeaderInfoTest, EntryTableWriteNeedsItsExactSize) {
+    std::vector<uint8_t> table(220);
+    RecordBuffer value{0, table.data(), 220, 0, 0};
+    ASSERT_EQ(DbReadInfo(handle_, &value, 3), kDbOk);
+    value.length = 200;
+    EXPECT_EQ(DbWriteInfo(handle_, &value, 3), kDbIllegalParameter);
+    value.length = 220;
+    EXPECT_EQ(DbWriteInfo(handle_, &value, 3), kDbOk);
+}
+
+TEST_F(HeaderInfoTest, NewPasswordWrittenToBothFilesIsNeededToOpen) {
+    for (uint16_t file : {uint16_t{0}, kIndexInfo}) {
+        uint8_t header[60];
+        RecordBuffer value{0, header, 60, 0, 0};
+        ASSERT_EQ(DbReadInfo(handle_, &value, 2 | file), kDbOk);
+        std::memcpy(header + 32, "Briefmar", 8);
+        ASSERT_EQ(DbWriteInfo(handle_, &value, 2 | file), kDbOk);
+    }
+    ASSERT_EQ(DbClose(handle_), kDbOk);
+    EXPECT_EQ(OpenCollection("INFO", &handle_), kDbRejected);
+    OpenRequest request{};
+    request.password = "Briefmarken";  // only the first 8 characters count
+    EXPECT_EQ(OpenCollection("INFO", &handle_, &request), kDbOk);
+}
+
+}  // namespace
