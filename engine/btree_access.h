@@ -45,6 +45,14 @@ int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, ui
 NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
                       const Node& node);
 
+// No current entry: state, slot, node and ordinal 0.
+inline void ClearCursor(KeyCursor& cursor) {
+    cursor.state = 0;
+    cursor.slot = 0;
+    cursor.nodePosition = 0;
+    cursor.ordinal = 0;
+}
+
 // The number of entries of the tree (0 when empty).
 EngineStatus TreeTotal(const Tree& tree, uint32_t& total);
 // Releases the tree's nodes after a change: interior nodes as most recently

@@ -24,13 +24,6 @@ void SetPositioned(const Tree& tree, RequestBlock& request, const PageRef& page,
     if (slot >= 1 && slot <= node.count()) DescribeEntry(tree, request, node, slot);
 }
 
-void ClearCursor(KeyCursor& cursor) {
-    cursor.state = 0;
-    cursor.slot = 0;
-    cursor.nodePosition = 0;
-    cursor.ordinal = 0;
-}
-
 struct Remembered {
     uint32_t position = 0;
     uint16_t slot = 0;
@@ -225,7 +218,8 @@ EngineStatus StepCursor(RequestBlock& request, int32_t count) {
 
     int64_t passed = 0;
     uint32_t at = tree.key->root;
-    for (unsigned depth = 0; depth < kMaxTreeDepth; ++depth) {
+    for (unsigned depth = 0;; ++depth) {
+        if (depth >= kMaxTreeDepth) return kDbIoError;
         status = FetchNode(tree, at, kFetchLeastRecent, page);
         if (status != kDbOk) return status;
         const Node node = NodeOf(tree, page);
@@ -252,7 +246,6 @@ EngineStatus StepCursor(RequestBlock& request, int32_t count) {
         }
         if (!descended) break;
     }
-    if (passed >= target) return kDbIoError;  // the walk went too deep
     cursor.state = kCursorAfterLast;
     return kDbNotFound;
 }

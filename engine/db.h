@@ -164,6 +164,66 @@ EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* h
 // handle not in use.
 EngineStatus DbClose(uint16_t handle);
 
+// Record buffers.  With a handle, memory for field `fieldIdOrLength` (0 =
+// the whole record; a text field gets one byte more for its terminator);
+// with handle 0, fieldIdOrLength bytes.  The buffer is cleared first.
+// kSysOutOfMemory when no memory can be had.
+EngineStatus DbAllocBuffer(uint16_t handle, uint16_t fieldIdOrLength, RecordBuffer* buffer);
+// Frees what DbAllocBuffer obtained; safe on a buffer that holds nothing.
+EngineStatus DbFreeBuffer(RecordBuffer* buffer);
+
+// Puts `value` into field `fieldId` of `record`: a text up to its first zero
+// (at most the field size), else the field size or value->length bytes;
+// the rest of the field is zero-filled.  kDbIllegalParameter for an unknown
+// field or a record buffer shorter than the field's end.
+EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value);
+// Gets field `fieldId` of `record`: with value->data the bytes are copied
+// (a text zero-terminated, so it needs the field size + 1 bytes), without it
+// value->data points into the record.
+EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value);
+
+// Stores a new record and enters its keys; record->position receives its
+// place.  kDbRejected when a key refuses it (nothing is written), kDbIoError
+// for a read-only file, host errors from the file.
+EngineStatus DbInsert(uint16_t handle, RecordBuffer* record);
+// Replaces the record at record->position; keys whose values are equal under
+// their order are left alone.  `previous`, when given, holds the record as it
+// was.  Position kAllRecords reports the record count (position) and record
+// length (length).  kDbIllegalParameter for a position that names no slot,
+// kDbNotFound for a deleted slot, kDbRecordLocked, kDbRejected (the record
+// stays as it was), kDbCheckValueError.
+EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previous);
+// Deletes the record at record->position (its data, when given, is used to
+// find its keys); kAllRecords empties the pair.  Deleting the last record
+// empties both files.  Statuses as DbUpdate.
+EngineStatus DbDelete(uint16_t handle, RecordBuffer* record);
+// Reads the record at record->position; kAllRecords reports the record count
+// and record length instead.  A deleted slot's stale bytes are returned as
+// they are.  kDbIllegalParameter, kDbRecordLocked, kDbCheckValueError.
+EngineStatus DbReadAt(uint16_t handle, RecordBuffer* record);
+
+// Cursors.  `id` names a key (key order) or the data file entry (physical
+// order).  DbRewind leaves the cursor before the first and after the last
+// record: a step of +1 then reaches the first, -1 the last.
+EngineStatus DbRewind(uint16_t handle, uint16_t id);
+// Moves the cursor by `step` records and reads the record reached into
+// `record` (which needs memory and a length, 0 = the record length).
+// kDbNotFound at either end of the file (the cursor then stands before the
+// first or after the last record), for an empty key, and for a step of 0
+// without a position.
+EngineStatus DbStep(uint16_t handle, uint16_t id, RecordBuffer* record, int32_t step);
+// Searches key `keyId` for value->data/length.  0: found, the cursor on the
+// first equal entry; kDbWildcardNotFound: on the next greater entry;
+// kDbNotFound: no greater entry (found->position 0).  `found` receives the
+// entry's record position, key length and (with data) key bytes; the
+// record itself is not read.  kDbRejected for a value longer than a key that
+// may not cut it, kDbIllegalParameter for an empty value of a
+// variable-length key.
+EngineStatus DbFind(uint16_t handle, uint16_t keyId, RecordBuffer* found, RecordBuffer* value);
+// Reads into `target` the record whose key `keyId` equals that field of
+// `source` (0), or the next greater one (kDbWildcardNotFound).
+EngineStatus DbFindRelated(uint16_t handle, uint16_t keyId, RecordBuffer* target, RecordBuffer* source);
+
 // Header information.  infoCode: 1 system file slot, 2 the first 60 header
 // bytes (writing new bytes at offset 32 sets a new password), 3 the entry
 // table, 4 the user-data area; + 0x40 for the index file of the pair.

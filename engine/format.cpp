@@ -127,7 +127,9 @@ void FormatInteger(Sink& sink, const Conversion& c, Arguments& args) {
 
     Field f;
     f.head = digits;
-    if (c.precision > 0 && static_cast<size_t>(c.precision) > digits.size()) f.leadingZeros = c.precision - digits.size();
+    if (c.precision > 0 && static_cast<size_t>(c.precision) > digits.size()) {
+        f.leadingZeros = static_cast<size_t>(c.precision) - digits.size();
+    }
     f.prefix = sign;
     if (c.alternate && c.letter == 'o' && f.leadingZeros == 0 && (digits.empty() || digits.front() != '0')) {
         f.prefix = "0";

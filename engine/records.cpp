@@ -1,0 +1,385 @@
+#include <cstring>
+#include <vector>
+
+#include "engine/bracket.h"
+#include "engine/btree.h"
+#include "engine/cache.h"
+#include "engine/filepairs.h"
+#include "engine/frame.h"
+#include "engine/keymaint.h"
+#include "engine/memory.h"
+#include "engine/recordio.h"
+
+namespace {
+
+constexpr uint16_t kFreePositionKey = 0x7001;
+constexpr uint16_t kFreeLengthKey = 0x7002;
+
+// Resolves the pair of a record operation.
+EngineStatus ResolvePair(uint16_t handle, unsigned flags, RequestBlock& request) {
+    request.dataHandle = handle;
+    return ValidateRequest(request, kNeedData | flags);
+}
+
+// The record length a buffer asks for, checked against the file.
+EngineStatus CheckLength(const FileControlBlock* data, RecordBuffer* record) {
+    if (!IsVariableLength(data)) {
+        record->length = data->unitSize();
+        return kDbOk;
+    }
+    if (record->length == 0) return kDbIllegalParameter;
+    if (record->length > data->unitSize()) {
+        if (!(data->mode & kFileEnciphered)) return kDbIllegalParameter;
+        record->length = data->unitSize();
+    }
+    return kDbOk;
+}
+
+// Bytes of a record read into memory of the engine's own.
+class OwnedRecord {
+public:
+    EngineStatus Read(FileControlBlock* data, uint32_t position, uint16_t length) {
+        bytes_.assign(length, 0);
+        RecordBuffer buffer{0, bytes_.data(), length, 0, position};
+        SlotHeader header;
+        return ReadRecord(data, position, &buffer, false, header);
+    }
+    const uint8_t* data() const { return bytes_.data(); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+void EmptyPair(uint16_t dataHandle) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    data->Set32(hdr::kRecordCount, 0);
+    data->Set32(hdr::kFreeChain, 0);
+    data->currentPosition = 0;
+    SetDataEnd(dataHandle, data->dataStart(), false);
+    if (FileControlBlock* index = ControlBlockOf(data->partner)) {
+        FlushPages(data->partner, kFlushDropAll);
+        for (uint16_t i = 0; i < index->entryCount(); ++i) {
+            index->entries()[i].root = 0;
+            if (i < index->keyCursorCapacity) {
+                KeyCursor& cursor = index->keyCursors[i];
+                cursor.state = 0;
+                cursor.ordinal = 0;
+                cursor.slot = 0;
+                cursor.nodePosition = 0;
+            }
+        }
+        index->Set32(hdr::kFreeChain, 0);
+        SetDataEnd(data->partner, index->dataStart(), false);
+        index->state |= kStateModified | kStateWriteHeader;
+    }
+    data->state |= kStateModified | kStateWriteHeader;
+}
+
+// Where a new record goes.
+struct Place {
+    uint32_t position = 0;
+    bool appended = false;
+    uint32_t oldEnd = 0;
+    uint32_t oldFreeHead = 0;
+};
+
+// A deleted slot of exactly `length` bytes, found through the free-space keys.
+uint32_t ReuseFreeSpace(FileControlBlock* data, uint16_t length) {
+    RequestBlock& request = g_engine.shared;
+    request = RequestBlock{};
+    request.indexHandle = data->partner;
+    request.keyId = kFreeLengthKey;
+    if (ValidateRequest(request, kNeedIndex | kWriteAccess | kKeyLookup) != kDbOk) return 0;
+    uint8_t value[2];
+    Store16(value, length);
+    request.a.data = value;
+    request.a.length = sizeof value;
+    if (SearchKey(request, SearchKind::Find) != kDbOk) return 0;
+    uint32_t position = request.b.position;
+    if (DeleteKeyEntry(data->partner, kFreeLengthKey, value, sizeof value, position) != kDbOk) return 0;
+    uint8_t positionValue[4];
+    Store32(positionValue, position);
+    DeleteKeyEntry(data->partner, kFreePositionKey, positionValue, sizeof positionValue, length);
+    return position;
+}
+
+EngineStatus ChoosePlace(uint16_t dataHandle, FileControlBlock* data, uint16_t length, Place& place) {
+    place.oldEnd = data->endOfData();
+    place.oldFreeHead = data->freeChain();
+    if (place.oldFreeHead != 0 && !IsVariableLength(data)) {
+        SlotHeader header;
+        EngineStatus status = ReadSlotHeader(data, place.oldFreeHead, header);
+        if (status != kDbOk) return status;
+        place.position = place.oldFreeHead;
+        data->Set32(hdr::kFreeChain, header.link);
+        return kDbOk;
+    }
+    if (place.oldFreeHead != 0 && data->partner != 0) place.position = ReuseFreeSpace(data, length);
+    if (place.position != 0) return kDbOk;
+    place.position = place.oldEnd;
+    place.appended = true;
+    return SetDataEnd(dataHandle, place.oldEnd + SlotStride(data, length), false);
+}
+
+// Gives a chosen place back when the record could not be stored there.
+void ReturnPlace(uint16_t dataHandle, FileControlBlock* data, const Place& place) {
+    if (place.appended) SetDataEnd(dataHandle, place.oldEnd, false);
+    else data->Set32(hdr::kFreeChain, place.oldFreeHead);
+}
+
+EngineStatus InsertWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    Place place;
+    EngineStatus status = ChoosePlace(dataHandle, data, record->length, place);
+    if (status != kDbOk) return status;
+    record->position = place.position;
+    data->state |= kStateModified;
+    const auto* bytes = static_cast<const uint8_t*>(record->data);
+    bool keyed = HasMaintainedKeys(data);
+    if (keyed && (status = MaintainKeys(dataHandle, nullptr, bytes, place.position)) != kDbOk) {
+        ReturnPlace(dataHandle, data, place);
+        return status;
+    }
+    status = WriteRecord(data, place.position, record);
+    if (status != kDbOk) {
+        // A record that did not reach the file must not stay keyed.
+        if (keyed) MaintainKeys(dataHandle, bytes, nullptr, place.position);
+        ReturnPlace(dataHandle, data, place);
+        return status;
+    }
+    data->Set32(hdr::kRecordCount, data->recordCount() + 1);
+    return kDbOk;
+}
+
+// Enters a freed slot of a variable-length file into the free-space keys.
+void RememberFreeSpace(FileControlBlock* data, uint32_t position, uint16_t length) {
+    uint8_t positionValue[4], lengthValue[2];
+    Store32(positionValue, position);
+    Store16(lengthValue, length);
+    InsertKeyEntry(data->partner, kFreePositionKey, positionValue, sizeof positionValue, length);
+    InsertKeyEntry(data->partner, kFreeLengthKey, lengthValue, sizeof lengthValue, position);
+}
+
+EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    uint32_t position = record->position;
+    if (position == kAllRecords) {
+        EmptyPair(dataHandle);
+        return kDbOk;
+    }
+    if (!IsRecordPosition(data, position)) return kDbIllegalParameter;
+    SlotHeader header;
+    EngineStatus status = ReadSlotHeader(data, position, header);
+    if (status != kDbOk) return status;
+    if (header.locked()) return kDbRecordLocked;
+    if (!header.inUse()) return kDbNotFound;
+    data->state |= kStateModified;
+
+    bool keyed = HasMaintainedKeys(data);
+    OwnedRecord stored;
+    const uint8_t* bytes = nullptr;
+    if (keyed) {
+        if (record->data != nullptr && record->length >= header.length) {
+            bytes = static_cast<const uint8_t*>(record->data);
+        } else {
+            if ((status = stored.Read(data, position, header.length)) != kDbOk) return status;
+            bytes = stored.data();
+        }
+        if ((status = MaintainKeys(dataHandle, bytes, nullptr, position)) != kDbOk) return status;
+        if (IsVariableLength(data)) RememberFreeSpace(data, position, header.length);
+    }
+
+    uint32_t stride = SlotStride(data, header.length);
+    if (position + stride == data->endOfData()) {
+        status = SetDataEnd(dataHandle, position, false);
+    } else {
+        status = WriteFreeSlot(data, position, data->freeChain());
+        if (status == kDbOk) data->Set32(hdr::kFreeChain, position);
+    }
+    if (status != kDbOk) {
+        if (keyed) MaintainKeys(dataHandle, nullptr, bytes, position);
+        return status;
+    }
+    if (data->currentPosition == position) data->currentPosition = position + stride;
+    data->Set32(hdr::kRecordCount, data->recordCount() - 1);
+    if (data->recordCount() == 0) EmptyPair(dataHandle);
+    return kDbOk;
+}
+
+EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, const uint8_t* oldBytes) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    uint32_t position = record->position;
+    SlotHeader header;
+    EngineStatus status = ReadSlotHeader(data, position, header);
+    if (status != kDbOk) return status;
+    if (header.locked()) return kDbRecordLocked;
+    if (!header.inUse()) return kDbNotFound;
+    data->state |= kStateModified;
+    OwnedRecord stored;
+    if (oldBytes == nullptr) {
+        if ((status = stored.Read(data, position, header.length)) != kDbOk) return status;
+        oldBytes = stored.data();
+    }
+    if (header.length != record->length) {
+        RecordBuffer old{0, const_cast<uint8_t*>(oldBytes), header.length, 0, position};
+        status = DeleteWithinBracket(dataHandle, &old);
+        return status == kDbOk ? InsertWithinBracket(dataHandle, record) : status;
+    }
+    const auto* newBytes = static_cast<const uint8_t*>(record->data);
+    bool keyed = HasMaintainedKeys(data);
+    if (keyed && (status = MaintainKeys(dataHandle, oldBytes, newBytes, position)) != kDbOk) return status;
+    status = WriteRecord(data, position, record);
+    if (status != kDbOk && keyed) MaintainKeys(dataHandle, newBytes, oldBytes, position);
+    return status;
+}
+
+bool IsTextField(const DictEntry& field) { return (field.flags & kFlagText) != 0; }
+
+// Whether the field is the last of a variable-length record, whose length
+// then ends with the field's value.
+bool IsOpenEndedField(const RequestBlock& r) {
+    return IsVariableLength(r.data) && r.fieldIndex + 1u == r.data->entryCount();
+}
+
+}  // namespace
+
+EngineStatus DbAllocBuffer(uint16_t handle, uint16_t fieldIdOrLength, RecordBuffer* buffer) {
+    if (buffer == nullptr) return kDbIllegalParameter;
+    *buffer = RecordBuffer{};
+    uint32_t size = fieldIdOrLength;
+    if (handle != 0) {
+        RequestBlock request;
+        request.fieldId = fieldIdOrLength;
+        EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+        if (status != kDbOk) return status;
+        const DictEntry& field = *request.fieldEntry;
+        buffer->length = field.size;
+        size = field.size + ((IsTextField(field) && request.fieldIndex != 0) ? 1u : 0u);
+    } else {
+        buffer->length = fieldIdOrLength;
+    }
+    EngineStatus status = MemAlloc(size, MemKind::FixedZeroed, &buffer->memHandle);
+    if (status != kDbOk) {
+        buffer->length = 0;
+        return status;
+    }
+    buffer->data = MemLock(buffer->memHandle);
+    return kDbOk;
+}
+
+EngineStatus DbFreeBuffer(RecordBuffer* buffer) {
+    if (buffer == nullptr) return kDbIllegalParameter;
+    MemRelease(&buffer->memHandle);
+    buffer->data = nullptr;
+    return kDbOk;
+}
+
+EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value) {
+    if (record == nullptr || record->data == nullptr || value == nullptr || value->data == nullptr)
+        return kDbIllegalParameter;
+    RequestBlock request;
+    request.fieldId = fieldId;
+    EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+    if (status != kDbOk) return status;
+    const DictEntry& field = *request.fieldEntry;
+    uint16_t offset = request.fieldIndex == 0 ? 0 : field.offset;
+    // A record buffer shorter than the record must not be written past.
+    if (record->length != 0 && record->length < offset + field.size && !IsOpenEndedField(request))
+        return kDbIllegalParameter;
+    size_t n = field.size;
+    if (IsTextField(field)) n = DbStrLenMax(static_cast<const char*>(value->data), field.size);
+    if (value->length != 0 && value->length < n) n = value->length;
+    auto* target = static_cast<uint8_t*>(record->data) + offset;
+    std::memcpy(target, value->data, n);
+    if (IsOpenEndedField(request)) record->length = static_cast<uint16_t>(offset + n);
+    else std::memset(target + n, 0, field.size - n);
+    return kDbOk;
+}
+
+EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value) {
+    if (record == nullptr || record->data == nullptr || value == nullptr) return kDbIllegalParameter;
+    RequestBlock request;
+    request.fieldId = fieldId;
+    EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+    if (status != kDbOk) return status;
+    const DictEntry& field = *request.fieldEntry;
+    uint16_t offset = request.fieldIndex == 0 ? 0 : field.offset;
+    uint32_t available = field.size;
+    if (IsOpenEndedField(request)) available = record->length > offset ? record->length - offset : 0;
+    auto* source = static_cast<uint8_t*>(record->data) + offset;
+    uint32_t length = available;
+    if (IsTextField(field)) length = DbStrLenMax(reinterpret_cast<const char*>(source), available);
+    value->length = static_cast<uint16_t>(length);
+    if (value->data == nullptr) {
+        value->data = source;
+        return kDbOk;
+    }
+    std::memcpy(value->data, source, length);
+    if (IsTextField(field)) static_cast<uint8_t*>(value->data)[length] = 0;
+    return kDbOk;
+}
+
+EngineStatus DbInsert(uint16_t handle, RecordBuffer* record) {
+    if (record == nullptr || record->data == nullptr) return kDbIllegalParameter;
+    RequestBlock request;
+    EngineStatus status = ResolvePair(handle, kWriteAccess, request);
+    if (status != kDbOk) return status;
+    if ((status = CheckLength(request.data, record)) != kDbOk) return status;
+    if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
+    status = InsertWithinBracket(request.dataHandle, record);
+    EndOperation(request.dataHandle);
+    return status;
+}
+
+EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previous) {
+    if (record == nullptr) return kDbIllegalParameter;
+    RequestBlock request;
+    EngineStatus status = ResolvePair(handle, kWriteAccess, request);
+    if (status != kDbOk) return status;
+    FileControlBlock* data = request.data;
+    if (record->position == kAllRecords) {
+        record->position = data->recordCount();
+        record->length = data->unitSize();
+        return kDbOk;
+    }
+    if (record->data == nullptr) return kDbIllegalParameter;
+    const uint8_t* oldBytes = nullptr;
+    if (previous != nullptr && previous != record && previous->data != nullptr && !(data->mode & kFileShared))
+        oldBytes = static_cast<const uint8_t*>(previous->data);
+    if ((status = CheckLength(data, record)) != kDbOk) return status;
+    if (!IsRecordPosition(data, record->position)) return kDbIllegalParameter;
+    if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
+    status = UpdateWithinBracket(request.dataHandle, record, oldBytes);
+    EndOperation(request.dataHandle);
+    return status;
+}
+
+EngineStatus DbDelete(uint16_t handle, RecordBuffer* record) {
+    if (record == nullptr) return kDbIllegalParameter;
+    RequestBlock request;
+    EngineStatus status = ResolvePair(handle, kWriteAccess, request);
+    if (status != kDbOk) return status;
+    if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
+    status = DeleteWithinBracket(request.dataHandle, record);
+    EndOperation(request.dataHandle);
+    return status;
+}
+
+EngineStatus DbReadAt(uint16_t handle, RecordBuffer* record) {
+    if (record == nullptr) return kDbIllegalParameter;
+    RequestBlock request;
+    EngineStatus status = ResolvePair(handle, 0, request);
+    if (status != kDbOk) return status;
+    FileControlBlock* data = request.data;
+    if (record->position == kAllRecords) {
+        record->position = data->recordCount();
+        record->length = data->unitSize();
+        return kDbOk;
+    }
+    if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
+    SlotHeader header;
+    status = IsRecordPosition(data, record->position) ? ReadRecord(data, record->position, record, true, header)
+                                                    : kDbIllegalParameter;
+    EndOperation(request.dataHandle);
+    return status;
+}
