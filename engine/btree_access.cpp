@@ -23,6 +23,17 @@ bool UsableKey(const Tree& tree) {
            3u * tree.keyLength <= tree.nodeSize;
 }
 
+// Order of (value, position) against entry i: the positions count only in
+// a key with duplicates.
+int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
+                     const Node& node, unsigned i) {
+    const uint8_t* key = node.key(i);
+    int order = tree.compare(value, length, key, ValueLength(tree, key, node.keyLength(i)));
+    if (order != 0 || !tree.duplicates) return order;
+    const uint32_t stored = node.record(i);
+    return position < stored ? -1 : position > stored ? 1 : 0;
+}
+
 }  // namespace
 
 EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
@@ -75,15 +86,6 @@ uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length) {
     if (!tree.text) return length;
     const void* zero = std::memchr(key, 0, length);
     return zero == nullptr ? length : static_cast<uint16_t>(static_cast<const uint8_t*>(zero) - key);
-}
-
-int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
-                     const Node& node, unsigned i) {
-    const uint8_t* key = node.key(i);
-    int order = tree.compare(value, length, key, ValueLength(tree, key, node.keyLength(i)));
-    if (order != 0 || !tree.duplicates) return order;
-    const uint32_t stored = node.record(i);
-    return position < stored ? -1 : position > stored ? 1 : 0;
 }
 
 NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,

@@ -38,10 +38,7 @@ inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.dat
 
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
-// Order of (value, position) against entry i of a node: <0, 0, >0.  The
-// positions count only in a key with duplicates.
-int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
-                     const Node& node, unsigned i);
+// The first entry not below (value, position) with FindInNode's status.
 NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
                       const Node& node);
 

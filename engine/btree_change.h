@@ -45,7 +45,6 @@ public:
         return page;
     }
 
-    bool held() const { return page_.data != nullptr; }
     Node node() const { return Node(page_.data, tree_->nodeSize); }
     uint32_t position() const { return page_.position; }
     PageRef& page() { return page_; }

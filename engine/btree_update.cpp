@@ -246,6 +246,8 @@ EngineStatus DeleteKey(RequestBlock& request) {
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
     status = SearchKey(request, SearchKind::Delete);
+    // A unique key matches the value alone; the pair must match exactly.
+    if (status == kDbOk && request.b.position != pair.position) status = kDbNotFound;
     request.b = pair;
     if (status != kDbOk) {
         cursor = before;

@@ -6,14 +6,16 @@
 
 namespace {
 
-// blocks[h] is the block of handle h; slot 0 is never used.
+// blocks[h] is the block of handle h; slot 0 is never used.  Both tables
+// are never destroyed: the engine's at-exit shutdown frees blocks after
+// static destructors may already have run.
 std::vector<void*>& Blocks() {
-    static std::vector<void*> blocks(1, nullptr);
-    return blocks;
+    static auto* blocks = new std::vector<void*>(1, nullptr);
+    return *blocks;
 }
 std::vector<uint16_t>& FreeHandles() {
-    static std::vector<uint16_t> handles;
-    return handles;
+    static auto* handles = new std::vector<uint16_t>;
+    return *handles;
 }
 size_t g_live = 0;
 

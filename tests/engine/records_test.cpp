@@ -471,4 +471,31 @@ TEST_F(OptionsTest, VariableLengthFilesReuseFreedSpaceOfTheSameLength) {
     EXPECT_STREQ(static_cast<char*>(record_.data) + 16, "etwas laenger");
 }
 
+TEST_F(OptionsTest, AFileStoredInSharedModeRefusesEveryOperation) {
+    Open(kFileShared, false);
+    Fill(1, "x");
+    EXPECT_EQ(DbInsert(handle_, &record_), kDbLockedByOther);
+    RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
+    EXPECT_EQ(DbReadAt(handle_, &count), kDbOk) << "the count comes from the header image";
+    record_.position = 512;
+    EXPECT_EQ(DbReadAt(handle_, &record_), kDbLockedByOther);
+    EXPECT_EQ(DbStep(handle_, 10, &record_, 1), kDbLockedByOther);
+    RecordBuffer info{};
+    EXPECT_EQ(DbReadInfo(handle_, &info, 4), kDbLockedByOther);
+    EXPECT_EQ(DbClose(handle_), kDbOk) << "closing still works";
+    handle_ = 0;
+}
+
+TEST_F(OptionsTest, OpenerMayMaskSharedModeOff) {
+    Open(kFileShared, false);
+    ASSERT_EQ(DbClose(handle_), kDbOk);
+    DbFreeBuffer(&record_);
+    OpenRequest request{};
+    request.modeMask = kFileShared;  // the bit under the mask, with the value 0
+    ASSERT_EQ(OpenCollection("OPT", &handle_, &request), kDbOk);
+    ASSERT_EQ(DbAllocBuffer(handle_, 0, &record_), kDbOk);
+    Fill(1, "x");
+    EXPECT_EQ(DbInsert(handle_, &record_), kDbOk);
+}
+
 }  // namespace
