@@ -33,9 +33,8 @@ Bytes F64(double v) {
     return b;
 }
 Bytes Stamp(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t hundredths = 0) {
-    Bytes b = U16(year);
-    b.insert(b.end(), {month, day, hour, minute, 0, hundredths});
-    return b;
+    return Bytes{static_cast<uint8_t>(year), static_cast<uint8_t>(year >> 8), month, day, hour, minute, 0,
+                 hundredths};
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }

@@ -34,7 +34,9 @@ TEST_F(SysFileTest, OpeningMoreFilesThanSlotsGrowsTheTableByTen) {
     uint16_t before = SysSlotCount();
     std::vector<uint16_t> slots;
     for (int i = 0; i < before + 1; ++i) {
-        std::string path = dir_.File("f" + std::to_string(i));
+        std::string name = "f";
+        name += std::to_string(i);
+        std::string path = dir_.File(name);
         WriteFileBytes(path, {1});
         slots.push_back(OpenExisting(path));
         ASSERT_NE(slots.back(), 0);

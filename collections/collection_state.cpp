@@ -1,0 +1,6 @@
+#include "collections/collection_state.h"
+
+bool CollectionOpen = false;
+uint16_t CollectionHandle = 0;
+RecordBuffer MainRecord{};
+RecordBuffer SecondRecord{};

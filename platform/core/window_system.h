@@ -1,0 +1,83 @@
+// The shared window system: its state and the operations the backends call
+// when the user acts. The application's API (windows.h) is built on it.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/core/host.h"
+#include "platform/core/window_object.h"
+
+namespace platform {
+
+struct PostedMessage {
+  WindowHandle window;
+  MessageId message;
+  uintptr_t first;
+  intptr_t second;
+};
+
+struct WindowSystem {
+  std::map<std::string, WindowClass> classes;  // by upper-case name
+  std::map<WindowHandle, std::unique_ptr<WindowObject>> windows;
+  WindowHandle next_handle = 1;
+  WindowHandle main_window = 0;
+  WindowHandle focus = 0;
+  WindowHandle capture = 0;
+  CursorShape cursor = CursorShape::kArrow;
+  std::set<Key> keys_down;
+  std::deque<PostedMessage> posted;
+  bool quit_posted = false;
+  int quit_code = 0;
+};
+
+WindowSystem& System();
+// Forgets every window, class and message: a fresh start for the next run.
+void ResetWindowSystem();
+
+WindowObject* Find(WindowHandle handle);
+WindowObject* FindControl(WindowHandle dialog, int id);
+// The topmost open dialog (the one created last), or null.
+WindowObject* TopDialog();
+
+// Sends to a window or dialog procedure, with the dialog's default handling.
+intptr_t Send(WindowObject& window, MessageId message, uintptr_t first, intptr_t second);
+// Paints every window with an invalid area, parents before children.
+void PaintPending();
+void PaintWindow(WindowObject& window);
+// Handles the posted messages; false when none waited.
+bool DispatchPosted();
+
+// What the user does, from the script or from the widgets.
+void UserFocus(WindowObject& control);
+void UserType(WindowObject& edit, std::string_view text);
+void UserClick(WindowObject& button);
+// Selects the line; a double click follows the selection on the same line.
+void UserSelectLine(WindowObject& list, int index, bool double_click);
+// The second click of a double click on the selected line.
+void UserListDoubleClicked(WindowObject& list);
+void UserKey(Key key, bool shift);
+void UserMenu(WindowObject& window, int command);
+void UserLeftClick(WindowObject& window, Point point);
+void UserClose(WindowObject& window);
+
+// The colours a static control or check box paints with, as its dialog
+// answered the colour request.
+struct ControlColours {
+  bool has_brush = false;
+  Colour brush = 0;
+  Colour text = 0;
+  Colour background = RgbColour(255, 255, 255);
+  bool opaque = true;
+};
+ControlColours AskControlColours(WindowObject& control);
+
+// Default dialog background.
+constexpr Colour kDialogBackground = RgbColour(255, 255, 255);
+
+bool MenuHasCommand(std::span<const MenuItem> menu, int command);
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// The profile: an INI file of sections and entries, in place of the
+// system's WIN.INI: $XDG_CONFIG_HOME/velmaro/win.ini, or
+// ~/.config/velmaro/win.ini without XDG_CONFIG_HOME. Section and entry names
+// compare without regard to letter case.
+#pragma once
+
+#include <string>
+
+std::string ProfilePath();
+// Copies the entry's value (or `fallback` when there is none) into the
+// buffer; returns the characters copied.
+int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer,
+                  int size);
+// Adds or replaces one entry and keeps the rest of the file as it was; the
+// file is replaced atomically. False when it cannot be written.
+bool WriteProfileString(const char* section, const char* entry, const char* value);

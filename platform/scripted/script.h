@@ -1,0 +1,33 @@
+// Scripts of user actions, one a line; '#' starts a comment. A line that
+// cannot be read becomes an action whose `error` tells why, so that it is
+// reported when the run reaches it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/windows.h"
+
+namespace platform {
+
+enum class Verb : uint8_t {
+  kMenu, kType, kFocus, kClick, kCheck, kSelect, kDoubleClick, kKey, kLeftClick,
+  kAnswer, kDump, kCaption, kSnapshot, kChangeDirectory, kQuit, kInvalid,
+};
+
+struct ScriptAction {
+  int line = 0;
+  Verb verb = Verb::kInvalid;
+  int id = 0;
+  int number = 0;           // menu command, check state, list line
+  std::string text;         // UTF-8
+  Key key = Key::kNone;
+  bool shift = false;
+  BoxAnswer answer = BoxAnswer::kOk;
+  std::string error;        // kInvalid only
+};
+
+std::vector<ScriptAction> ParseScript(std::string_view script);
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+// Window system services: windows, dialogs, controls, list boxes, message
+// boxes, cursors, mouse capture, the keyboard and the message loop.
+//
+// Texts are CP1252 bytes. Functions that fill a buffer take its size in
+// bytes including the terminating zero (6 gives at most 5 characters), always
+// terminate it when the size is at least 1, and return the characters copied.
+// A handle or control id that names nothing makes a call do nothing and
+// return 0, false or an empty value. A backend must be in use first: the Qt
+// backend (platform/qt/qt_backend.h) or a scripted session.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/messages.h"
+#include "platform/templates.h"
+
+// --- windows -------------------------------------------------------------
+
+// False when the name is taken or the procedure is missing.
+bool RegisterWindowClass(const WindowClass& window_class);
+// The window gets kMsgCreate before this returns; 0 when the class is unknown
+// or the procedure answered -1 to kMsgCreate.
+WindowHandle CreateAppWindow(const WindowSpec& spec);
+// Destroys the window and then its children and the dialogs it owns; each
+// gets kMsgDestroy.
+void DestroyAppWindow(WindowHandle window);
+bool IsAppWindow(WindowHandle window);
+// The main window: the first top-level window created, 0 when none lives.
+WindowHandle MainWindow();
+
+void ShowMaximised(WindowHandle window);
+// Paints the window's invalid area now.
+void UpdateNow(WindowHandle window);
+void SetWindowCaption(WindowHandle window, std::string_view caption);
+int WindowCaption(WindowHandle window, char* buffer, int size);
+
+// Marks an area of the client (null: all of it) for painting; with erase the
+// class background is filled in before the window paints.
+void InvalidateArea(WindowHandle window, const Rect* area, bool erase);
+// Client rectangle: left and top are 0.
+Rect ClientArea(WindowHandle window);
+// Outer rectangle in screen pixels.
+Rect WindowArea(WindowHandle window);
+// Moves a top-level window (screen pixels) or a child (parent client pixels).
+void MoveWindowTo(WindowHandle window, const Rect& area);
+
+void EnableWindow(WindowHandle window, bool enable);
+bool IsWindowEnabled(WindowHandle window);
+
+intptr_t SendToWindow(WindowHandle window, MessageId message, uintptr_t first, intptr_t second);
+// Queues the message; it is handled by the message loop.
+void PostToWindow(WindowHandle window, MessageId message, uintptr_t first, intptr_t second);
+// The system's own handling: kMsgClose and kSysCommandClose destroy the
+// window; kMsgSetCursor sets the class cursor; kMsgPaint validates.
+intptr_t DefaultWindowProcedure(WindowHandle window, MessageId message, uintptr_t first,
+                                intptr_t second);
+
+// --- dialogs -------------------------------------------------------------
+
+// Creates the dialog from its template, disables the owner, sends
+// kMsgInitDialog and runs until EndModalDialog; returns its result.
+// -1 when the template or a control's window class is unusable.
+int RunModalDialog(WindowHandle owner, const DialogTemplate& dialog, DialogProcedure procedure,
+                   intptr_t start_parameter);
+void EndModalDialog(WindowHandle dialog, int result);
+// A modeless dialog: the message loop gives it its keyboard handling (Enter,
+// Escape). Destroy it with DestroyAppWindow. 0 on failure.
+WindowHandle OpenModelessDialog(WindowHandle owner, const DialogTemplate& dialog,
+                                DialogProcedure procedure);
+
+WindowHandle ControlHandle(WindowHandle dialog, int id);
+int ControlId(WindowHandle control);
+
+// --- controls ------------------------------------------------------------
+
+int ControlText(WindowHandle dialog, int id, char* buffer, int size);
+// An edit field keeps at most as many characters as fit into its width.
+void SetControlText(WindowHandle dialog, int id, std::string_view text);
+void SelectAllText(WindowHandle dialog, int id);
+bool IsChecked(WindowHandle dialog, int id);
+void SetChecked(WindowHandle dialog, int id, bool checked);
+void EnableControl(WindowHandle dialog, int id, bool enable);
+
+// Moves the focus; an edit field that loses or gets it tells its dialog.
+void SetFocusTo(WindowHandle window);
+void FocusControl(WindowHandle dialog, int id);
+WindowHandle FocusedWindow();
+
+// --- list boxes ----------------------------------------------------------
+
+constexpr int kNoSelection = -1;
+
+// Returns the index of the new line, or -1.
+int ListAddLine(WindowHandle dialog, int id, std::string_view line);
+void ListDeleteLine(WindowHandle dialog, int id, int index);
+void ListClear(WindowHandle dialog, int id);
+int ListCount(WindowHandle dialog, int id);
+int ListLine(WindowHandle dialog, int id, int index, char* buffer, int size);
+int ListSelection(WindowHandle dialog, int id);
+// kNoSelection clears it. No notification follows.
+void ListSelect(WindowHandle dialog, int id, int index);
+// Tab positions every `distance` dialog units.
+void ListSetTabStops(WindowHandle dialog, int id, int distance);
+void ListSetRedraw(WindowHandle dialog, int id, bool redraw);
+
+// Empties the list and fills it with "[..]" (unless at the root) and
+// "[name]" for each subdirectory of `directory`, which becomes the current
+// directory; static `path_id` (0: none) shows its path. False, with nothing
+// changed, when the directory cannot be entered.
+bool ListSubdirectories(WindowHandle dialog, int id, const char* directory, int path_id);
+// Adds the ordinary files of the current directory whose names match
+// `pattern` ('*', '?'; letter case ignored), sorted by name.
+void ListAddMatchingFiles(WindowHandle dialog, int id, const char* pattern);
+// The selected line as a path: a file by its name, a directory entry as its
+// name with a '/' behind ("../" for "[..]"). True when it is a directory.
+bool ListSelectedPath(WindowHandle dialog, int id, char* buffer, int size);
+
+// --- message boxes -------------------------------------------------------
+
+enum class BoxIcon : uint8_t { kNone, kStop, kInformation, kWarning };
+enum class BoxButtons : uint8_t { kOk, kYesNo };
+enum class BoxModality : uint8_t { kApplication, kSystem };
+enum class BoxAnswer : int { kOk = 1, kYes = 6, kNo = 7 };
+
+struct BoxStyle {
+  BoxIcon icon = BoxIcon::kNone;
+  BoxButtons buttons = BoxButtons::kOk;
+  BoxModality modality = BoxModality::kApplication;
+};
+
+// caption null: the system's default caption. owner 0: no owner.
+BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption,
+                         BoxStyle style);
+void Beep();
+
+// --- cursor, mouse, keyboard ---------------------------------------------
+
+// Returns the shape shown before.
+CursorShape SetCursorShape(CursorShape shape);
+CursorShape CurrentCursorShape();
+void CaptureMouse(WindowHandle window);
+void ReleaseMouseCapture();
+WindowHandle MouseCaptureWindow();
+
+enum class Key : uint8_t { kNone, kEnter, kEscape, kShift, kF1 };
+bool IsKeyDown(Key key);
+
+// --- message loop --------------------------------------------------------
+
+// Runs until PostQuit; returns its code.
+int RunMessageLoop();
+void PostQuit(int code);
+// Handles one waiting message, if there is one (a modeless dialog gets its
+// keyboard handling first); false when none was waiting.
+bool DispatchWaitingMessage();

@@ -1,0 +1,176 @@
+#include "records/record_steps.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "pictures/picture_choice.h"
+#include "records/record_texts.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+bool QuietInsert = false;
+
+namespace {
+
+// Controls of the entry and editing dialogs.
+constexpr int kControlKatalognummer = 301;
+constexpr int kControlKennung = 302;
+constexpr int kControlErhaltung = 305;
+constexpr int kControlMenge = 307;
+constexpr int kControlKennzeichen = 310;
+constexpr int kControlKatalogpreis = 312;
+constexpr int kControlEinkaufspreis = 314;
+constexpr int kControlVerkaufspreis = 317;
+
+constexpr size_t kHeaderInfoLength = 60;
+constexpr size_t kRecordCountOffset = 48;
+
+// Reads a control's text into `text`, keeping at most `characters`.
+void ReadField(WindowHandle dialog, int control, char* text, int characters) {
+    ControlText(dialog, control, text, characters + 1);
+}
+
+bool RefuseField(WindowHandle dialog, int control, const char* message) {
+    ShowErrorBox(dialog, message, texts::kCaptionInputError);
+    SetControlText(dialog, control, "");
+    FocusControl(dialog, control);
+    return false;
+}
+
+EngineStatus Remember(EngineStatus status) {
+    LastEngineStatus = status;
+    return status;
+}
+
+void PutText(uint16_t id, const char* text, size_t length) {
+    RecordBuffer value{0, const_cast<char*>(text), static_cast<uint16_t>(length), 0, 0};
+    Remember(DbPutField(CollectionHandle, id, &MainRecord, &value));
+}
+
+// One put per field, in a fixed order; a failed put is not reported.
+void PutRecordTexts() {
+    auto number = static_cast<uint32_t>(std::strtol(RecordTexts.katalognummer, nullptr, 10));
+    RecordBuffer value{0, &number, sizeof number, 0, 0};
+    Remember(DbPutField(CollectionHandle, field::kKatalognummer, &MainRecord, &value));
+    PutText(field::kKennung, RecordTexts.kennung, DbStrLenMax(RecordTexts.kennung, 8));
+    PutText(field::kErhaltung, RecordTexts.erhaltung, DbStrLenMax(RecordTexts.erhaltung, 3));
+    PutText(field::kMenge, RecordTexts.menge, std::strlen(RecordTexts.menge));
+    PutText(field::kKennzeichen, RecordTexts.kennzeichen, std::strlen(RecordTexts.kennzeichen));
+    PutText(field::kKatalogpreis, RecordTexts.katalogpreis, 0);
+    PutText(field::kEinkaufspreis, RecordTexts.einkaufspreis, 0);
+    PutText(field::kVerkaufspreis, RecordTexts.verkaufspreis, 0);
+    PutText(field::kBild, RecordTexts.bild, std::strlen(RecordTexts.bild));
+}
+
+EngineStatus GetText(uint16_t id, char* text) {
+    RecordBuffer value{0, text, 0, 0, 0};
+    return Remember(DbGetField(CollectionHandle, id, &MainRecord, &value));
+}
+
+}  // namespace
+
+bool ReadAndCheckRecordTexts(WindowHandle dialog) {
+    ClearRecordTexts();
+    ReadField(dialog, kControlKatalognummer, RecordTexts.katalognummer, 6);
+    if (!CheckDigits(RecordTexts.katalognummer))
+        return RefuseField(dialog, kControlKatalognummer, texts::kErrorKatalognummer);
+    ReadField(dialog, kControlErhaltung, RecordTexts.erhaltung, 2);
+    if (!CheckDigitRange(RecordTexts.erhaltung, '0', '8'))
+        return RefuseField(dialog, kControlErhaltung, texts::kErrorErhaltung);
+    ReadField(dialog, kControlKatalogpreis, RecordTexts.katalogpreis, 9);
+    if (!NormalisePrice(RecordTexts.katalogpreis))
+        return RefuseField(dialog, kControlKatalogpreis, texts::kErrorKatalogpreis);
+    ReadField(dialog, kControlEinkaufspreis, RecordTexts.einkaufspreis, 9);
+    if (!NormalisePrice(RecordTexts.einkaufspreis))
+        return RefuseField(dialog, kControlEinkaufspreis, texts::kErrorEinkaufspreis);
+    ReadField(dialog, kControlVerkaufspreis, RecordTexts.verkaufspreis, 9);
+    if (!NormalisePrice(RecordTexts.verkaufspreis))
+        return RefuseField(dialog, kControlVerkaufspreis, texts::kErrorVerkaufspreis);
+    ReadField(dialog, kControlKennung, RecordTexts.kennung, 7);
+    ReadField(dialog, kControlMenge, RecordTexts.menge, 7);
+    ReadField(dialog, kControlKennzeichen, RecordTexts.kennzeichen, 6);
+    const char* picture = PictureChosen ? ChosenPicture : NoPictureMarker;
+    std::memcpy(RecordTexts.bild, picture, DbStrLenMax(picture, sizeof RecordTexts.bild - 1));
+    return true;
+}
+
+void StoreNewRecord(WindowHandle owner) {
+    PutRecordTexts();
+    if (Remember(DbInsert(CollectionHandle, &MainRecord)) != kDbOk) {
+        ShowEngineError(owner, LastEngineStatus);
+        return;
+    }
+    if (!QuietInsert) ShowInformationBox(owner, texts::kRecordStored, texts::kCaptionInformationFile);
+}
+
+void StoreChangedRecord(WindowHandle owner) {
+    SecondRecord.length = MainRecord.length;
+    SecondRecord.position = MainRecord.position;
+    std::memcpy(SecondRecord.data, MainRecord.data, MainRecord.length);
+    PutRecordTexts();
+    if (Remember(DbUpdate(CollectionHandle, &MainRecord, &SecondRecord)) != kDbOk) {
+        ShowEngineError(owner, LastEngineStatus);
+        return;
+    }
+    ShowInformationBox(owner, texts::kRecordChanged, texts::kCaptionInformationFile);
+}
+
+bool LoadRecordTexts(WindowHandle owner) {
+    uint32_t number = 0;
+    RecordBuffer value{0, &number, sizeof number, 0, 0};
+    if (Remember(DbGetField(CollectionHandle, field::kKatalognummer, &MainRecord, &value)) != kDbOk)
+        ShowEngineError(owner, LastEngineStatus);
+    DbLongToText(number, 10, RecordTexts.katalognummer);
+    GetText(field::kKennung, RecordTexts.kennung);
+    GetText(field::kErhaltung, RecordTexts.erhaltung);
+    GetText(field::kMenge, RecordTexts.menge);
+    GetText(field::kKennzeichen, RecordTexts.kennzeichen);
+    GetText(field::kKatalogpreis, RecordTexts.katalogpreis);
+    GetText(field::kEinkaufspreis, RecordTexts.einkaufspreis);
+    GetText(field::kVerkaufspreis, RecordTexts.verkaufspreis);
+    if (GetText(field::kBild, RecordTexts.bild) != kDbOk) {
+        ShowEngineError(owner, LastEngineStatus);
+        return false;
+    }
+    return true;
+}
+
+DeleteOutcome DeleteCurrentRecord(WindowHandle owner) {
+    if (Remember(DbDelete(CollectionHandle, &MainRecord)) != kDbOk) {
+        ShowEngineError(owner, LastEngineStatus);
+        return DeleteOutcome::Failed;
+    }
+    ShowInformationBox(owner, texts::kRecordDeleted, texts::kCaptionInformationFile);
+    if (CollectionEmpty()) return DeleteOutcome::CollectionEmptied;
+    if (StepRecord(owner, 1, false)) StepRecord(owner, -1, true);
+    return DeleteOutcome::RecordsRemain;
+}
+
+bool StepRecord(WindowHandle owner, int32_t count, bool warn) {
+    if (Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, count)) == kDbOk) return true;
+    bool ranOffStart = count <= 0;
+    if (warn) ShowErrorBox(owner, ranOffStart ? texts::kAtStartOfFile : texts::kAtEndOfFile, texts::kCaptionWarningFile);
+    Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, ranOffStart ? 1 : -1));
+    return false;
+}
+
+bool RewindRecords(WindowHandle owner) {
+    if (Remember(DbRewind(CollectionHandle, field::kKatalognummer)) == kDbOk) return true;
+    EnableWindow(owner, false);
+    ShowMessageBox(owner, texts::kRewindFailed, texts::kCaptionInformationFile,
+                   BoxStyle{BoxIcon::kStop, BoxButtons::kOk, BoxModality::kApplication});
+    EnableWindow(owner, true);
+    return false;
+}
+
+bool CollectionEmpty() {
+    uint8_t header[kHeaderInfoLength] = {};
+    RecordBuffer value{0, header, sizeof header, 0, 0};
+    DbReadInfo(CollectionHandle, &value, 2);
+    uint32_t count;
+    std::memcpy(&count, header + kRecordCountOffset, sizeof count);
+    return count == 0;
+}

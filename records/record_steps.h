@@ -1,0 +1,29 @@
+// The shared steps that read a typed entry, store, load, delete and step
+// through the records of the open collection.  Each takes the window that
+// owns its message boxes; every engine status is kept in LastEngineStatus.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows.h"
+
+// Set while the automatic numbering runs: new records are stored without
+// their confirmation.
+extern bool QuietInsert;
+
+// Reads the fields of the entry dialog in their fixed order and checks them;
+// the first failing field is reported, emptied and focused.
+bool ReadAndCheckRecordTexts(WindowHandle dialog);
+void StoreNewRecord(WindowHandle owner);
+void StoreChangedRecord(WindowHandle owner);
+bool LoadRecordTexts(WindowHandle owner);
+
+enum class DeleteOutcome { RecordsRemain = 0, CollectionEmptied = 1, Failed = 2 };
+DeleteOutcome DeleteCurrentRecord(WindowHandle owner);
+
+// Moves the catalogue-number cursor by `count` and reads the record there
+// into MainRecord.  Past either end the cursor comes back to the nearest
+// record (with a warning when asked) and the result is false.
+bool StepRecord(WindowHandle owner, int32_t count, bool warn);
+bool RewindRecords(WindowHandle owner);
+bool CollectionEmpty();

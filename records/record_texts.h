@@ -1,0 +1,35 @@
+// The current entry as text: the nine buffers every dialog, report, filter,
+// print and export reads and writes, and the checks a typed entry passes.
+#pragma once
+
+#include <cstddef>
+
+// Each buffer holds one character more than its record field can return,
+// so a loaded value always ends with a zero.
+struct RecordTextBuffers {
+    char katalognummer[17];
+    char kennung[9];
+    char erhaltung[4];
+    char menge[9];
+    char kennzeichen[8];
+    char katalogpreis[11];
+    char einkaufspreis[11];
+    char verkaufspreis[11];
+    char bild[71];
+};
+extern RecordTextBuffers RecordTexts;
+
+// The picture name of an entry without a picture: the single byte 0xF8.
+inline constexpr char NoPictureMarker[] = "\xF8";
+
+void ClearRecordTexts();
+// Every character '0' to '9'; an empty text passes.
+bool CheckDigits(const char* text);
+// Every character between low and high inclusive; an empty text passes.
+bool CheckDigitRange(const char* text, char low, char high);
+// Commas become points; without a point the text is cut to 6 characters and
+// gets ".00".  Valid when only digits and points remain.  `text` needs room
+// for 3 more characters than a 6-character text has.
+bool NormalisePrice(char* text);
+// The display form of a condition code's first character.
+const char* ErhaltungDisplayText(char code);

@@ -1,0 +1,30 @@
+// The program's message boxes: the three kinds every step uses, and the
+// error box of an engine status.
+#pragma once
+
+#include <string_view>
+
+#include "engine/db.h"
+#include "platform/windows.h"
+
+// The status of the application's most recent engine call. Every engine
+// call stores its status here at once; nothing reads it later to decide.
+extern EngineStatus LastEngineStatus;
+
+// Error box: stop icon, application-modal, owned by `owner`, which stays
+// enabled. Returns the box's answer.
+BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* caption);
+
+// Information box: the owner is disabled, the box shown (information icon,
+// system-modal, owned by `owner`), the owner enabled again.
+void ShowInformationBox(WindowHandle owner, std::string_view text, const char* caption);
+
+// Question box: stop icon, Yes and No, owned by the window that has the
+// focus. True only for Yes.
+bool AskQuestion(std::string_view text, const char* caption);
+
+// For a status from 0xD000 to 0xD00A: the error box with its text and the
+// caption "Dateifehler", owned by `owner`; the result is the box's answer.
+// Any other status shows nothing; the result is the status minus 0xD000
+// (16-bit wrap-around). Never looks at LastEngineStatus itself.
+int ShowEngineError(WindowHandle owner, EngineStatus status);
