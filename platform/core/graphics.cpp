@@ -43,27 +43,19 @@ Bitmap AddBitmap(dib::Image image) {
   return handle;
 }
 
+// Decodes through the one DIB decoder; a table of palette indices refers
+// to the palette selected into `context`.
 bool DecodeDib(const ContextObject* context, std::span<const uint8_t> header,
                std::span<const uint8_t> bits, DibColours colours, dib::Image& image) {
-  if (header.size() < dib::kInfoHeaderSize) return false;
-  const dib::InfoHeader info = dib::LoadInfoHeader(header.data());
-  if (info.size != dib::kInfoHeaderSize) return false;
-  const uint32_t count = dib::ColourCount(info);
-  const std::span<const uint8_t> table = header.subspan(dib::kInfoHeaderSize);
-  std::vector<uint32_t> resolved;
-  if (colours == DibColours::kRgb) {
-    resolved = dib::ColoursFromRgbTable(table, count, 4);
-  } else {
-    std::vector<uint32_t> palette;
-    if (context) {
-      const auto found = Graphics().palettes.find(context->palette);
-      if (found != Graphics().palettes.end()) {
-        for (Colour entry : found->second) palette.push_back(Pixel(entry));
-      }
+  if (colours == DibColours::kRgb) return dib::DecodeDib(header, bits, image) == dib::DecodeResult::kOk;
+  std::vector<uint32_t> palette;
+  if (context) {
+    const auto found = Graphics().palettes.find(context->palette);
+    if (found != Graphics().palettes.end()) {
+      for (Colour entry : found->second) palette.push_back(Pixel(entry));
     }
-    resolved = dib::ColoursFromPaletteIndices(table, count, palette);
   }
-  return dib::DecodeBits(info, resolved, bits, image) == dib::DecodeResult::kOk;
+  return dib::DecodeDibWithPalette(header, bits, palette, image) == dib::DecodeResult::kOk;
 }
 
 Colour BackgroundOf(const WindowObject& window) {
