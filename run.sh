@@ -8,4 +8,5 @@ cmake --build build -j"$(nproc)"
 if [ -x build/velmaro ]; then
   exec build/velmaro "$@"
 fi
-echo "Built the engine library (build/engine/libengine.a); the program velmaro arrives with the window layer."
+echo "Built the engine, the window layer and the scenario runner (build/tools/velmaro-script/velmaro-script)."
+echo "The program velmaro itself arrives with its main window and menu."
