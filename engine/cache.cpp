@@ -71,6 +71,52 @@ List Unpinned(FileControlBlock* fcb) {
 
 FileControlBlock* OwnerOf(uint16_t buffer) { return g_engine.handles[D(buffer).owner].fcb; }
 
+// The cached pages by file and position: open addressing with linear
+// probing, at most half full (the pool has at most 126 pages).
+constexpr size_t kIndexSlots = 256;
+uint16_t g_pageIndex[kIndexSlots];
+
+size_t IndexHome(uint16_t handle, uint32_t position) {
+    uint32_t key = (position / kBlockSize) * 0x9E3779B1u ^ handle * 0x85EBCA6Bu;
+    return (key ^ (key >> 16)) & (kIndexSlots - 1);
+}
+
+uint16_t IndexFind(uint16_t handle, uint32_t position) {
+    for (size_t i = IndexHome(handle, position);; i = (i + 1) & (kIndexSlots - 1)) {
+        uint16_t b = g_pageIndex[i];
+        if (b == 0 || (D(b).owner == handle && D(b).position == position)) return b;
+    }
+}
+
+void IndexAdd(uint16_t b) {
+    size_t i = IndexHome(D(b).owner, D(b).position);
+    while (g_pageIndex[i] != 0) i = (i + 1) & (kIndexSlots - 1);
+    g_pageIndex[i] = b;
+}
+
+// Removes page b and moves later members of its probe run back into the gap.
+void IndexRemove(uint16_t b) {
+    size_t i = IndexHome(D(b).owner, D(b).position);
+    while (g_pageIndex[i] != b) i = (i + 1) & (kIndexSlots - 1);
+    g_pageIndex[i] = 0;
+    for (size_t j = (i + 1) & (kIndexSlots - 1); g_pageIndex[j] != 0; j = (j + 1) & (kIndexSlots - 1)) {
+        uint16_t moved = g_pageIndex[j];
+        size_t home = IndexHome(D(moved).owner, D(moved).position);
+        bool reachable = i < j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!reachable) {
+            g_pageIndex[i] = moved;
+            g_pageIndex[j] = 0;
+            i = j;
+        }
+    }
+}
+
+// A page leaves the cache: its buffers become free.
+void DropPage(uint16_t b) {
+    IndexRemove(b);
+    D(b).state = 0;
+}
+
 void LinkUnpinned(uint16_t b, bool leastRecent) {
     FileControlBlock* fcb = OwnerOf(b);
     if (leastRecent) {
@@ -98,8 +144,8 @@ void Unpin(uint16_t b, bool leastRecent) {
 
 // Writes the pages (all of one file) in ascending file position, merging
 // pages that continue each other both in the pool and in the file into one
-// write.  Write errors are not reported; the pages are then still clean, as
-// the callers of a flush expect no status.
+// write.  Write errors are not reported, as the callers of a flush expect
+// no status; the file remembers them (kStateWriteLost) for its close.
 void WriteBack(uint16_t* queue, size_t count, bool drop) {
     if (count == 0) return;
     std::sort(queue, queue + count, [](uint16_t a, uint16_t b) { return D(a).position < D(b).position; });
@@ -115,10 +161,13 @@ void WriteBack(uint16_t* queue, size_t count, bool drop) {
                 break;
             ++run;
         }
-        WriteAt(D(queue[i]).position, static_cast<uint32_t>(run * nodeSize), BufferBytes(queue[i]), fcb->sysSlot);
+        if (WriteAt(D(queue[i]).position, static_cast<uint32_t>(run * nodeSize), BufferBytes(queue[i]),
+                    fcb->sysSlot) != kDbOk)
+            fcb->state |= kStateWriteLost;
         for (size_t j = i; j < i + run; ++j) {
             BufferDescriptor& d = D(queue[j]);
-            d.state = drop ? 0 : static_cast<uint8_t>(d.state & ~kPageDirty);
+            if (drop) DropPage(queue[j]);
+            else d.state = static_cast<uint8_t>(d.state & ~kPageDirty);
         }
         i += run;
     }
@@ -196,6 +245,7 @@ uint16_t TakeVictim(uint8_t k) {
     if (D(victim).state & kPageDirty) WriteBackVictim(victim);
     Unpinned(OwnerOf(victim)).Unlink(victim);
     Lru().Unlink(victim);
+    IndexRemove(victim);
     uint8_t r = D(victim).runLength;
     if (r == k) return victim;
     uint16_t behind = static_cast<uint16_t>(victim + r);
@@ -224,13 +274,6 @@ uint16_t AllocateBuffers(uint8_t k) {
     return 0;
 }
 
-uint16_t FindCached(List list, uint32_t position) {
-    for (uint16_t b = list.head; b != 0; b = D(b).*list.next) {
-        if (D(b).position == position) return b;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void ResetCacheLists() {
@@ -239,6 +282,7 @@ void ResetCacheLists() {
     D(1).runLength = static_cast<uint8_t>(g_engine.lastBuffer);
     g_engine.freeRunHead = g_engine.freeRunTail = 1;
     g_engine.lruHead = g_engine.lruTail = 0;
+    std::memset(g_pageIndex, 0, sizeof g_pageIndex);
 }
 
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
@@ -248,10 +292,10 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
     bool pin = flags & kFetchPin;
     uint16_t b = 0;
     if (!(flags & kFetchNotCached)) {
-        if ((b = FindCached(Unpinned(fcb), page.position)) != 0) {
-            if (pin) Pin(b);
-        } else if ((b = FindCached(Pinned(fcb), page.position)) != 0) {
-            if (!pin) Unpin(b, false);
+        if ((b = IndexFind(handle, page.position)) != 0) {
+            bool pinned = D(b).state & kPagePinned;
+            if (pin && !pinned) Pin(b);
+            else if (!pin && pinned) Unpin(b, false);
         }
     }
     if (b == 0) {
@@ -262,9 +306,14 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
         d.runLength = k;
         d.owner = handle;
         d.state = kPageValid;
-        if (!(flags & kFetchNew) &&
-            ReadAt(page.position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk)
-            flags |= kFetchNew;
+        if (!(flags & kFetchNew) && ReadAt(page.position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk) {
+            // Taking an unreadable node as a new, empty one would write the
+            // empty node over it later: the fetch fails and keeps nothing.
+            d.state = 0;
+            RebuildFreeRuns();
+            return kDbIoError;
+        }
+        IndexAdd(b);
         if (pin) {
             Pinned(fcb).PushHead(b);
             d.state |= kPagePinned;
@@ -274,7 +323,7 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
     }
     if (flags & kFetchNew) {
         std::memset(BufferBytes(b), 0, fcb->unitSize());
-        D(b).state |= kPageDirty;
+        D(b).state = static_cast<uint8_t>((D(b).state | kPageDirty) & ~kPageChecked);
     }
     page.buffer = b;
     page.data = BufferBytes(b);
@@ -303,9 +352,9 @@ void FlushPages(uint16_t handle, unsigned flags) {
     uint16_t queue[kMaxPages];
     size_t count = 0;
     if (flags & kFlushDiscard) {
-        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) D(b).state = 0;
+        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) DropPage(b);
         for (uint16_t b = fcb->unpinnedHead; b != 0; b = D(b).fileNext) {
-            D(b).state = 0;
+            DropPage(b);
             Lru().Unlink(b);
         }
         fcb->pinnedHead = fcb->pinnedTail = fcb->unpinnedHead = fcb->unpinnedTail = 0;
@@ -322,14 +371,14 @@ void FlushPages(uint16_t handle, unsigned flags) {
     }
     if (flags & kFlushDropAll) {
         for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) {
-            if (D(b).state & kPageDirty) queue[count++] = b; else D(b).state = 0;
+            if (D(b).state & kPageDirty) queue[count++] = b; else DropPage(b);
         }
         fcb->pinnedHead = fcb->pinnedTail = 0;
     }
     if (flags & (kFlushDropAll | kFlushDropUnpinned)) {
         for (uint16_t b = fcb->unpinnedHead; b != 0;) {
             uint16_t next = D(b).fileNext;
-            if (D(b).state & kPageDirty) queue[count++] = b; else D(b).state = 0;
+            if (D(b).state & kPageDirty) queue[count++] = b; else DropPage(b);
             Lru().Unlink(b);
             b = next;
         }

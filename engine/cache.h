@@ -26,6 +26,7 @@ struct BufferDescriptor {
 constexpr uint8_t kPageValid = 0x02;
 constexpr uint8_t kPagePinned = 0x04;
 constexpr uint8_t kPageDirty = 0x08;
+constexpr uint8_t kPageChecked = 0x10;  // a node that passed its structure check since it was read
 
 // FetchPage flags.
 constexpr unsigned kFetchNew = 0x01;          // do not read: clear and mark dirty
@@ -56,8 +57,8 @@ struct PageRef {
 // Sets up the free-run list after DbInit allocated the pool.
 void ResetCacheLists();
 
-// 0, or kDbOverflow when no buffers can be had.  A failed read is not
-// reported: the page comes back zero-filled and dirty.
+// 0, or kDbOverflow when no buffers can be had, or kDbIoError when the
+// page cannot be read (nothing is cached for it then).
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
 // Returns the buffer number (0 for buffer 0, which is left alone).
 uint16_t ReleasePage(uint16_t buffer, unsigned flags);

@@ -159,6 +159,10 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // request->dataStatus/indexStatus tell per file: 0, kDbLockedByOther (shared
 // mode refused, opened exclusively) or kDbCheckValueError (accepted open mark;
 // or the partner was created by this call).
+// With kFileReadOnly in both mode mask and mode values the files are only
+// read: a missing one is kDbNotFound, no open mark is written, nothing is
+// written at close, every change is kDbIoError, and a file that a program
+// holds open for writing is refused with the host's EAGAIN.
 EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut);
 // Closes both files of the pair (index first).  kDbIllegalParameter for a
 // handle not in use.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "engine/bytes.h"
 
@@ -73,37 +74,67 @@ int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Numeric orders read their type's width from both sides; the key lengths
-// are not consulted.
-int CompareInt8(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
-    return Order(static_cast<int8_t>(a[0]), static_cast<int8_t>(b[0]));
+// Numeric orders read their type's width; a shorter value (only a damaged
+// file or a short search value holds one) counts as zero-padded, so no
+// order reads past a value.
+template <size_t Width, typename Compare>
+int CompareFixed(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength, Compare compare) {
+    if (aLength >= Width && bLength >= Width) return compare(a, b);
+    uint8_t x[Width] = {}, y[Width] = {};
+    for (uint32_t i = 0; i < Width && i < aLength; ++i) x[i] = a[i];
+    for (uint32_t i = 0; i < Width && i < bLength; ++i) y[i] = b[i];
+    return compare(x, y);
 }
-int CompareUInt8(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) { return Order(a[0], b[0]); }
-int CompareInt16(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
-    return Order(static_cast<int16_t>(Load16(a)), static_cast<int16_t>(Load16(b)));
+
+int CompareInt8(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<1>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
+        return Order(static_cast<int8_t>(x[0]), static_cast<int8_t>(y[0]));
+    });
 }
-int CompareUInt16(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) { return Order(Load16(a), Load16(b)); }
-int CompareInt32(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
-    return Order(static_cast<int32_t>(Load32(a)), static_cast<int32_t>(Load32(b)));
+int CompareUInt8(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<1>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) { return Order(x[0], y[0]); });
 }
-int CompareUInt32(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) { return Order(Load32(a), Load32(b)); }
+int CompareInt16(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<2>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
+        return Order(static_cast<int16_t>(Load16(x)), static_cast<int16_t>(Load16(y)));
+    });
+}
+int CompareUInt16(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<2>(a, aLength, b, bLength,
+                           [](const uint8_t* x, const uint8_t* y) { return Order(Load16(x), Load16(y)); });
+}
+int CompareInt32(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<4>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
+        return Order(static_cast<int32_t>(Load32(x)), static_cast<int32_t>(Load32(y)));
+    });
+}
+int CompareUInt32(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<4>(a, aLength, b, bLength,
+                           [](const uint8_t* x, const uint8_t* y) { return Order(Load32(x), Load32(y)); });
+}
 
 // Unordered values (a NaN on either side) compare equal.
-int CompareFloat(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
-    return Order(std::bit_cast<float>(Load32(a)), std::bit_cast<float>(Load32(b)));
+int CompareFloat(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<4>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
+        return Order(std::bit_cast<float>(Load32(x)), std::bit_cast<float>(Load32(y)));
+    });
 }
-int CompareDouble(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
-    auto load64 = [](const uint8_t* p) { return Load32(p) | (static_cast<uint64_t>(Load32(p + 4)) << 32); };
-    return Order(std::bit_cast<double>(load64(a)), std::bit_cast<double>(load64(b)));
+int CompareDouble(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<8>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
+        auto load64 = [](const uint8_t* p) { return Load32(p) | (static_cast<uint64_t>(Load32(p + 4)) << 32); };
+        return Order(std::bit_cast<double>(load64(x)), std::bit_cast<double>(load64(y)));
+    });
 }
 
 // Year, then month, day, hour, minute, second and hundredths.
-int CompareDateTime(const uint8_t* a, uint32_t, const uint8_t* b, uint32_t) {
-    if (int year = Order(Load16(a), Load16(b))) return year;
-    for (unsigned i = 2; i < 8; ++i) {
-        if (int part = Order(a[i], b[i])) return part;
-    }
-    return 0;
+int CompareDateTime(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
+    return CompareFixed<8>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
+        if (int year = Order(Load16(x), Load16(y))) return year;
+        for (unsigned i = 2; i < 8; ++i) {
+            if (int part = Order(x[i], y[i])) return part;
+        }
+        return 0;
+    });
 }
 
 enum class TextOrder { Bytes, NoCase, National, NationalNoCase };
@@ -180,6 +211,16 @@ constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 const CharInfo& CharInfoOf(uint8_t byte) { return kCharTable[byte]; }
 
 KeyCompare CompareForType(uint16_t type) { return type < kTypeLimit ? kCompareTable[type] : nullptr; }
+
+uint16_t OrderWidth(uint16_t type) {
+    switch (type) {
+        case kTypeInt8: case kTypeUInt8: return 1;
+        case kTypeInt16: case kTypeUInt16: return 2;
+        case kTypeInt32: case kTypeUInt32: case kTypeFloat: case 13: case 14: return 4;
+        case kTypeDouble: case kTypeDateTime: return 8;
+        default: return 0;
+    }
+}
 
 char* DbLongToText(uint32_t value, int radix, char* out) {
     if (out == nullptr || radix < 2 || radix > 36) return nullptr;

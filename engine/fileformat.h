@@ -99,6 +99,7 @@ constexpr uint8_t kStateSizeChanged = 0x02;
 constexpr uint8_t kStateReload = 0x04;
 constexpr uint8_t kStateWriteHeader = 0x08;
 constexpr uint8_t kStateAlone = 0x10;
+constexpr uint8_t kStateWriteLost = 0x20;  // a page of the file could not be written back
 
 struct KeyCursor;
 

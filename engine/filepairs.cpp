@@ -10,6 +10,7 @@
 #include "engine/controlblock.h"
 #include "engine/crypto.h"
 #include "engine/dictionary.h"
+#include "engine/fieldtypes.h"
 #include "engine/frame.h"
 #include "engine/memory.h"
 #include "engine/sysfile.h"
@@ -26,6 +27,11 @@ bool OptionSet(const OpenRequest& request, uint16_t option) {
     return (request.modeMask & request.modeValues & option) != 0;
 }
 
+// A read-only open looks at existing files without changing a byte: no
+// open mark, no header written at close, and a shared lock that a program
+// holding the file open for writing keeps out.
+bool ReadOnlyRequest(const OpenRequest& request) { return OptionSet(request, kFileReadOnly); }
+
 uint16_t ModeWord(const OpenWork& work, uint16_t storedFlags) {
     uint16_t mask = work.request->modeMask & kStoredFlagMask;
     return static_cast<uint16_t>((mask & work.modeValues) | (~mask & storedFlags));
@@ -39,6 +45,31 @@ uint16_t HeaderBlocksFor(uint16_t entryCount) {
 
 uint32_t GrowthBlocks(const DictEntry& fileEntry) {
     return fileEntry.keyLength != 0 ? fileEntry.keyLength : DbSettings().growthUnit;
+}
+
+// Fields and keys are found by id, so an id may name one entry only.
+bool IdsUnique(const FileControlBlock* fcb) {
+    std::vector<uint16_t> ids;
+    for (uint16_t i = 0; i < fcb->entryCount(); ++i)
+        if (fcb->entries()[i].id != 0) ids.push_back(fcb->entries()[i].id);
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+// A data file's entry table must lay its fields and keys out inside the
+// record, as record buffers are sized from it.
+bool EntriesFitRecord(const FileControlBlock* fcb) {
+    const DictEntry* entries = fcb->entries();
+    const uint16_t recordLength = fcb->unitSize();
+    if (entries[0].type != kTypeDataFile || entries[0].size != recordLength) return false;
+    for (uint16_t i = 2; i < fcb->entryCount(); ++i) {
+        const DictEntry& field = entries[i];
+        if (static_cast<uint32_t>(field.offset) + field.size > recordLength) return false;
+        if ((field.flags & kFlagKey) && (static_cast<uint32_t>(field.keyStart) + field.keyLength > field.size ||
+                                         field.keyLength < OrderWidth(field.type)))
+            return false;
+    }
+    return true;
 }
 
 // The stored header must describe a file the engine can work in; anything
@@ -55,7 +86,7 @@ bool HeaderIsSound(const FileControlBlock* fcb, bool isIndex) {
     if (fcb->endOfData() < dataStart || fcb->Get16(hdr::kGrowthUnit) == 0 || unit == 0) return false;
     if (isIndex != ((fcb->Get16(hdr::kFileFlags) & kFileIndex) != 0)) return false;
     if (isIndex && unit % kBlockSize != 0) return false;
-    return true;
+    return IdsUnique(fcb) && (isIndex || EntriesFitRecord(fcb));
 }
 
 // Growth unit in bytes, rounded up to whole clusters of the file's file system.
@@ -70,13 +101,16 @@ void SetGrowthBytes(FileControlBlock* fcb) {
     fcb->drive = drive;
 }
 
-EngineStatus SetUpCursors(uint16_t handle) {
+EngineStatus SetUpCursors(uint16_t handle, bool created) {
     EngineStatus status = AllocKeyCursors(handle);
     if (status != kDbOk) return status;
     FileControlBlock* fcb = ControlBlockOf(handle);
     for (uint16_t i = 0; i < fcb->entryCount(); ++i) {
         const DictEntry& entry = fcb->entries()[i];
         if (3u * entry.keyLength > fcb->unitSize()) return kDbIllegalParameter;
+        // A number's order reads its whole width from every stored key.
+        if (entry.keyLength == 0 || entry.keyLength < OrderWidth(entry.type))
+            return created ? kDbIllegalParameter : kDbWrongFormat;
         status = SetUpKeyCursor(handle, entry, i);
         if (status != kDbOk) return status;
     }
@@ -102,10 +136,16 @@ EngineStatus ReadExistingHeader(OpenWork& work, const uint8_t* passwordCheck) {
     status = ReloadHeader(work.handle);
     if (status != kDbOk) return status;
     if (!HeaderIsSound(fcb, work.isIndex)) return kDbWrongFormat;
+    // A file cut short holds less than its header claims.
+    uint32_t fileSize = 0;
+    status = SysFileSeek(fcb->sysSlot, kSeekEnd, 0, &fileSize);
+    if (status != kDbOk) return status;
+    if (fileSize < fcb->endOfData()) return kDbWrongFormat;
     fcb->Set32(hdr::kChangeCounter, 0);
     fcb->Set16(hdr::kReserved64, 0);
     SetGrowthBytes(fcb);
     fcb->mode = ModeWord(work, fcb->Get16(hdr::kFileFlags));
+    if (ReadOnlyRequest(*work.request)) fcb->mode |= kFileReadOnly;
     return kDbOk;
 }
 
@@ -141,6 +181,16 @@ void AbandonOpen(OpenWork& work, const char* name) {
         if (work.created) DbDeleteFile(name);
     }
     ReleaseHandle(&work.handle);
+}
+
+// Nothing of a read-only file reaches the disk: its pages are dropped unwritten.
+EngineStatus CloseReadOnly(uint16_t handle, FileControlBlock* fcb) {
+    if (fcb->isIndex()) FlushPages(handle, kFlushDiscard);
+    if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
+    SysFileClose(fcb->sysSlot);
+    fcb->sysSlot = 0;
+    ReleaseHandle(&handle);
+    return kDbOk;
 }
 
 }  // namespace
@@ -252,21 +302,26 @@ EngineStatus OpenFile(OpenWork& work) {
     FileControlBlock* fcb = ControlBlockOf(work.handle);
     fcb->name = path;
 
+    const bool readOnly = ReadOnlyRequest(request);
     bool mustCreate = OptionSet(request, kOpenCreate);
-    if (!mustCreate) {
-        status = path[0] != '\0' ? SysFileOpen(path, kSysModeReadWriteDenyWrite, work.handle, &fcb->sysSlot)
+    if (readOnly && mustCreate) {
+        status = kDbIllegalParameter;
+        mustCreate = false;
+    } else if (!mustCreate) {
+        const uint16_t sysMode = readOnly ? kSysModeReadDenyWrite : kSysModeReadWriteDenyWrite;
+        status = path[0] != '\0' ? SysFileOpen(path, sysMode, work.handle, &fcb->sysSlot)
                                  : static_cast<EngineStatus>(ENOENT);
         if (status == kDbOk) {
             status = ReadExistingHeader(work, passwordCheck);
         } else if (status == ENOENT) {
             // Only a missing file is created; one that exists but cannot be
             // opened is left alone.
-            if (OptionSet(request, kOpenMustExist)) status = kDbNotFound;
+            if (readOnly || OptionSet(request, kOpenMustExist)) status = kDbNotFound;
             else mustCreate = true;
         }
     }
     if (mustCreate) status = CreateNewFile(work, path, passwordCheck);
-    if (status == kDbOk && work.isIndex) status = SetUpCursors(work.handle);
+    if (status == kDbOk && work.isIndex) status = SetUpCursors(work.handle, work.created);
     uint16_t nameHandle = 0;
     if (status == kDbOk) status = MemCopyText(path, &nameHandle);
     if (status != kDbOk) {
@@ -276,6 +331,7 @@ EngineStatus OpenFile(OpenWork& work) {
     fcb = ControlBlockOf(work.handle);
     fcb->nameHandle = nameHandle;
     fcb->name = static_cast<const char*>(MemLock(nameHandle));
+    if (readOnly) return kDbOk;
     fcb->Set16(hdr::kOpenMarks, static_cast<uint16_t>(hdr::kMarkOpen |
                                                       ((fcb->mode & kFileShared) ? hdr::kMarkShared : 0)));
     fcb->state |= kStateWriteHeader | kStateAlone;
@@ -283,17 +339,27 @@ EngineStatus OpenFile(OpenWork& work) {
     return kDbOk;
 }
 
-void LinkPair(uint16_t dataHandle, uint16_t indexHandle) {
+bool LinkPair(uint16_t dataHandle, uint16_t indexHandle) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
     FileControlBlock* index = ControlBlockOf(indexHandle);
     data->partner = indexHandle;
     index->partner = dataHandle;
     uint16_t k = 0;
+    bool matching = true;
     for (uint16_t i = 2; i < data->entryCount(); ++i) {
-        if (!(data->entries()[i].flags & kFlagKey)) continue;
+        const DictEntry& field = data->entries()[i];
+        if (!(field.flags & kFlagKey)) continue;
         uint16_t cursor = static_cast<uint16_t>(2 + k++);
-        if (cursor < index->keyCursorCapacity) index->keyCursors[cursor].dataEntry = i;
+        if (cursor >= index->keyCursorCapacity) continue;
+        // A key is ordered by the index's entry and built from the field's.
+        const DictEntry& key = index->entries()[cursor];
+        if (key.id != field.id || key.type != field.type || key.keyLength != field.keyLength) {
+            matching = false;
+            continue;
+        }
+        index->keyCursors[cursor].dataEntry = i;
     }
+    return matching;
 }
 
 EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* handleOut) {
@@ -326,7 +392,13 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
                 if (data.created) request->indexStatus = kDbCheckValueError;
                 else request->dataStatus = kDbCheckValueError;
             }
-            LinkPair(data.handle, index.handle);
+            if (!LinkPair(data.handle, index.handle)) {
+                // The index was made for another data file.
+                CloseFile(index.handle);
+                CloseFile(data.handle);
+                *handleOut = 0;
+                return kDbWrongFormat;
+            }
         } else {
             *handleOut = index.handle;
         }
@@ -337,10 +409,14 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
 EngineStatus CloseFile(uint16_t handle) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr || fcb->sysSlot == 0) return kDbOk;
+    if (fcb->mode & kFileReadOnly) return CloseReadOnly(handle, fcb);
     fcb->state |= kStateAlone;
     BeginOperation(handle);
     fcb->Set16(hdr::kOpenMarks, fcb->Get16(hdr::kOpenMarks) & static_cast<uint16_t>(~(hdr::kMarkOpen | hdr::kMarkShared)));
     if (fcb->isIndex()) FlushPages(handle, kFlushDropAll);
+    // Pages that never reached the disk leave the file marked open, so the
+    // next open reports it instead of trusting it.
+    if (fcb->state & kStateWriteLost) fcb->Set16(hdr::kOpenMarks, hdr::kMarkOpen);
     fcb->Set32(hdr::kClosed, DbNow(nullptr));
     if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
     if (fcb->state & kStateSizeChanged) SetDataEnd(handle, fcb->endOfData(), true);

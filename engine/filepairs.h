@@ -19,7 +19,9 @@ struct OpenWork {
 
 EngineStatus OpenFile(OpenWork& work);
 EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* handleOut);
-void LinkPair(uint16_t dataHandle, uint16_t indexHandle);
+// Links the two files and binds each key to the field it is built from;
+// false when a key does not match its field (id, type, key length).
+bool LinkPair(uint16_t dataHandle, uint16_t indexHandle);
 EngineStatus CloseFile(uint16_t handle);
 EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex);
 // Moves the end of data, resizing the file in growth units; with `fill` the

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,17 @@ EngineStatus ResolvePair(uint16_t handle, unsigned flags, RequestBlock& request)
     return ValidateRequest(request, kNeedData | flags);
 }
 
+// Where the last key value of a record ends: keys are read from the
+// record's bytes, so a shorter variable-length record cannot be keyed.
+uint32_t KeyedEnd(const FileControlBlock* data) {
+    uint32_t end = 0;
+    for (uint16_t i = 2; i < data->entryCount(); ++i) {
+        const DictEntry& field = data->entries()[i];
+        if (field.flags & kFlagKey) end = std::max<uint32_t>(end, field.offset + field.keyStart + field.keyLength);
+    }
+    return end;
+}
+
 // The record length a buffer asks for, checked against the file.
 EngineStatus CheckLength(const FileControlBlock* data, RecordBuffer* record) {
     if (!IsVariableLength(data)) {
@@ -32,6 +44,7 @@ EngineStatus CheckLength(const FileControlBlock* data, RecordBuffer* record) {
         if (!(data->mode & kFileEnciphered)) return kDbIllegalParameter;
         record->length = data->unitSize();
     }
+    if (HasMaintainedKeys(data) && record->length < KeyedEnd(data)) return kDbIllegalParameter;
     return kDbOk;
 }
 
@@ -39,7 +52,9 @@ EngineStatus CheckLength(const FileControlBlock* data, RecordBuffer* record) {
 class OwnedRecord {
 public:
     EngineStatus Read(FileControlBlock* data, uint32_t position, uint16_t length) {
-        bytes_.assign(length, 0);
+        // Room for the whole record: its keys are read from these bytes
+        // even when a damaged slot stores a shorter length.
+        bytes_.assign(std::max(length, data->unitSize()), 0);
         RecordBuffer buffer{0, bytes_.data(), length, 0, position};
         SlotHeader header;
         return ReadRecord(data, position, &buffer, false, header);
@@ -50,12 +65,39 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-void EmptyPair(uint16_t dataHandle) {
+// Slots cut off the data area may stay in the file as spare space; they are
+// marked free there, so that a repair looking for records written behind a
+// stale end of data never brings a deleted record back.
+EngineStatus ClearRetiredSlots(FileControlBlock* data, uint32_t from, uint32_t to) {
+    const uint32_t end = std::min(to, data->allocatedSize());
+    uint8_t* zeros = ScratchBuffer();
+    std::memset(zeros, 0, kBlockSize);
+    EngineStatus status = kDbOk;
+    for (uint32_t at = from; at < end && status == kDbOk; at += kBlockSize)
+        status = WriteAt(at, std::min(kBlockSize, end - at), zeros, data->sysSlot);
+    return status;
+}
+
+// Ends the data area before its last slot.
+EngineStatus RetireLastSlot(uint16_t dataHandle, FileControlBlock* data, uint32_t position) {
+    const uint32_t oldEnd = data->endOfData();
+    EngineStatus status = SetDataEnd(dataHandle, position, false);
+    if (status != kDbOk) return status;
+    if (position < data->allocatedSize()) status = WriteFreeSlot(data, position, 0);
+    if (status != kDbOk) SetDataEnd(dataHandle, oldEnd, false);
+    return status;
+}
+
+EngineStatus EmptyPair(uint16_t dataHandle) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
+    const uint32_t oldEnd = data->endOfData();
+    EngineStatus status = SetDataEnd(dataHandle, data->dataStart(), false);
+    if (status != kDbOk) return status;
     data->Set32(hdr::kRecordCount, 0);
     data->Set32(hdr::kFreeChain, 0);
     data->currentPosition = 0;
-    SetDataEnd(dataHandle, data->dataStart(), false);
+    data->state |= kStateModified | kStateWriteHeader;
+    status = ClearRetiredSlots(data, data->dataStart(), oldEnd);
     if (FileControlBlock* index = ControlBlockOf(data->partner)) {
         FlushPages(data->partner, kFlushDropAll);
         for (uint16_t i = 0; i < index->entryCount(); ++i) {
@@ -72,7 +114,7 @@ void EmptyPair(uint16_t dataHandle) {
         SetDataEnd(data->partner, index->dataStart(), false);
         index->state |= kStateModified | kStateWriteHeader;
     }
-    data->state |= kStateModified | kStateWriteHeader;
+    return status;
 }
 
 // Where a new record goes.
@@ -163,10 +205,7 @@ void RememberFreeSpace(FileControlBlock* data, uint32_t position, uint16_t lengt
 EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
     uint32_t position = record->position;
-    if (position == kAllRecords) {
-        EmptyPair(dataHandle);
-        return kDbOk;
-    }
+    if (position == kAllRecords) return EmptyPair(dataHandle);
     if (!IsRecordPosition(data, position)) return kDbIllegalParameter;
     SlotHeader header;
     EngineStatus status = ReadSlotHeader(data, position, header);
@@ -179,7 +218,7 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     OwnedRecord stored;
     const uint8_t* bytes = nullptr;
     if (keyed) {
-        if (record->data != nullptr && record->length >= header.length) {
+        if (record->data != nullptr && record->length >= std::max<uint32_t>(header.length, KeyedEnd(data))) {
             bytes = static_cast<const uint8_t*>(record->data);
         } else {
             if ((status = stored.Read(data, position, header.length)) != kDbOk) return status;
@@ -191,7 +230,7 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
 
     uint32_t stride = SlotStride(data, header.length);
     if (position + stride == data->endOfData()) {
-        status = SetDataEnd(dataHandle, position, false);
+        status = RetireLastSlot(dataHandle, data, position);
     } else {
         status = WriteFreeSlot(data, position, data->freeChain());
         if (status == kDbOk) data->Set32(hdr::kFreeChain, position);
@@ -202,6 +241,8 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     }
     if (data->currentPosition == position) data->currentPosition = position + stride;
     data->Set32(hdr::kRecordCount, data->recordCount() - 1);
+    // The record is gone either way: an empty pair that cannot be shrunk
+    // keeps its free slots, which is as consistent.
     if (data->recordCount() == 0) EmptyPair(dataHandle);
     return kDbOk;
 }
@@ -344,7 +385,8 @@ EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previ
     }
     if (record->data == nullptr) return kDbIllegalParameter;
     const uint8_t* oldBytes = nullptr;
-    if (previous != nullptr && previous != record && previous->data != nullptr && !(data->mode & kFileShared))
+    if (previous != nullptr && previous != record && previous->data != nullptr && !(data->mode & kFileShared) &&
+        previous->length >= KeyedEnd(data))
         oldBytes = static_cast<const uint8_t*>(previous->data);
     if ((status = CheckLength(data, record)) != kDbOk) return status;
     if (!IsRecordPosition(data, record->position)) return kDbIllegalParameter;

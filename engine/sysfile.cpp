@@ -1,5 +1,9 @@
 #include "engine/sysfile.h"
 
+#include <memory>
+
+#include "engine/mapped_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +22,7 @@ struct SystemFileSlot {
     uint32_t position = 0;   // where the next transfer happens
     uint16_t attribute = 0;
     uint16_t mode = 0;
+    std::shared_ptr<MappedFile> map;  // null: positioned transfers
 };
 
 constexpr uint16_t kNoOwner = 0xFFFF;
@@ -30,6 +35,27 @@ constexpr rlim_t kOpenFileStep = 20;
 std::vector<SystemFileSlot> g_slots;
 SysFileCounters g_counters;
 
+struct ArmedFault {
+    bool armed = false;
+    bool persistent = false;
+    bool struck = false;
+    SysCall call = SysCall::Read;
+    uint64_t remaining = 0;  // calls of that kind still to pass
+};
+ArmedFault g_fault;
+
+// True when this call is to fail.
+bool Faulty(SysCall call) {
+    if (!g_fault.armed || g_fault.call != call) return false;
+    if (g_fault.remaining > 1) {
+        --g_fault.remaining;
+        return false;
+    }
+    g_fault.struck = true;
+    if (!g_fault.persistent) g_fault.armed = false;
+    return true;
+}
+
 EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
 
 SystemFileSlot* SlotOf(uint16_t slot) {
@@ -37,11 +63,17 @@ SystemFileSlot* SlotOf(uint16_t slot) {
     return &g_slots[slot];
 }
 
+SystemFileSlot TakenBy(uint16_t owner) {
+    SystemFileSlot slot;
+    slot.owner = owner == 0 ? kNoOwner : owner;
+    return slot;
+}
+
 EngineStatus TakeSlot(uint16_t owner, uint16_t* slot) {
     if (g_slots.empty()) SysInit(kSysInitialSlots);
     for (size_t i = 1; i < g_slots.size(); ++i) {
         if (g_slots[i].owner == 0) {
-            g_slots[i] = SystemFileSlot{owner == 0 ? kNoOwner : owner};
+            g_slots[i] = TakenBy(owner);
             *slot = static_cast<uint16_t>(i);
             return kDbOk;
         }
@@ -52,7 +84,7 @@ EngineStatus TakeSlot(uint16_t owner, uint16_t* slot) {
     }
     size_t first = g_slots.size();
     g_slots.resize(first + kSysSlotGrowth);
-    g_slots[first] = SystemFileSlot{owner == 0 ? kNoOwner : owner};
+    g_slots[first] = TakenBy(owner);
     *slot = static_cast<uint16_t>(first);
     return kDbOk;
 }
@@ -77,10 +109,11 @@ int OpenHost(const char* name, int flags) {
 }
 
 // Denying others write access: an open-file-description lock on the whole
-// file, which conflicts with any other open that asks for the same.
-bool LockWhole(int fd) {
+// file.  A writer's lock is exclusive, so it conflicts with any other open
+// that denies write access; a reader's is shared and only keeps writers out.
+bool LockWhole(int fd, bool writer) {
     struct flock lock{};
-    lock.l_type = F_WRLCK;
+    lock.l_type = writer ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
@@ -90,10 +123,12 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
     EngineStatus status = TakeSlot(owner, slot);
     if (status != kDbOk) return status;
     ++g_counters.opens;
-    int fd = OpenHost(name, flags);
+    int fd = -1;
+    if (Faulty(SysCall::Open)) errno = kSysInjectedError;
+    else fd = OpenHost(name, flags);
     if (fd < 0) {
         status = HostError();
-    } else if (denyWrite && !LockWhole(fd)) {
+    } else if (denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY)) {
         status = static_cast<EngineStatus>(errno == EACCES ? EAGAIN : HostError());
     } else if (empty && ::ftruncate(fd, 0) != 0) {
         status = HostError();
@@ -106,6 +141,9 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
     }
     SystemFileSlot& s = g_slots[*slot];
     s.fd = fd;
+    // Transfers go through a shared map where the host allows one.
+    auto map = std::make_shared<MappedFile>();
+    if (map->Attach(fd, (flags & O_ACCMODE) != O_RDONLY)) s.map = std::move(map);
     s.attribute = attribute;
     s.mode = mode;
     return kDbOk;
@@ -142,7 +180,7 @@ EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16
     if (slot == nullptr || name == nullptr) return kSysShortTransfer;
     int access = mode & 0x3;
     int flags = access == 2 ? O_RDWR : access == 1 ? O_WRONLY : O_RDONLY;
-    bool denyWrite = (mode & kShareMask) == kShareDenyWrite && access != 0;
+    bool denyWrite = (mode & kShareMask) == kShareDenyWrite;
     return AttachHostFile(name, flags, denyWrite, false, owner, 0, mode, slot);
 }
 
@@ -151,7 +189,19 @@ EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
     uint32_t wanted = *count;
     uint32_t done = 0;
-    if (wanted != 0) ++g_counters.reads;
+    if (wanted != 0) {
+        ++g_counters.reads;
+        if (Faulty(SysCall::Read)) {
+            *count = 0;
+            return kSysInjectedError;
+        }
+    }
+    if (s->map) {
+        s->map->Read(s->position, wanted, buffer, &done);
+        *count = done;
+        s->position += done;
+        return done < wanted ? kSysShortTransfer : kDbOk;
+    }
     while (done < wanted) {
         ssize_t n = ::pread(s->fd, static_cast<uint8_t*>(buffer) + done, wanted - done,
                             static_cast<off_t>(s->position) + done);
@@ -174,7 +224,23 @@ EngineStatus SysFileWrite(uint16_t slotNumber, uint32_t* count, const void* buff
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
     uint32_t wanted = *count;
     uint32_t done = 0;
-    if (wanted != 0) ++g_counters.writes;
+    if (wanted != 0) {
+        ++g_counters.writes;
+        if (Faulty(SysCall::Write)) {
+            *count = 0;
+            return kSysInjectedError;
+        }
+    }
+    if (s->map) {
+        EngineStatus status = s->map->Write(s->position, wanted, buffer);
+        if (status != kDbOk) {
+            *count = 0;
+            return status;
+        }
+        *count = wanted;
+        s->position += wanted;
+        return kDbOk;
+    }
     while (done < wanted) {
         ssize_t n = ::pwrite(s->fd, static_cast<const uint8_t*>(buffer) + done, wanted - done,
                              static_cast<off_t>(s->position) + done);
@@ -215,7 +281,13 @@ EngineStatus SysFileSetSize(uint16_t slotNumber, uint32_t size) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
     ++g_counters.sizeChanges;
-    if (::ftruncate(s->fd, static_cast<off_t>(size)) != 0) return HostError();
+    if (Faulty(SysCall::SetSize)) return kSysInjectedError;
+    if (s->map) {
+        EngineStatus status = s->map->Resize(size);
+        if (status != kDbOk) return status;
+    } else if (::ftruncate(s->fd, static_cast<off_t>(size)) != 0) {
+        return HostError();
+    }
     s->position = size;
     return kDbOk;
 }
@@ -223,6 +295,7 @@ EngineStatus SysFileSetSize(uint16_t slotNumber, uint32_t size) {
 EngineStatus SysFileClose(uint16_t slotNumber) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
+    s->map.reset();
     EngineStatus status = ::close(s->fd) == 0 ? kDbOk : HostError();
     FreeSlot(slotNumber);
     return status;
@@ -254,3 +327,11 @@ EngineStatus DbDeleteFile(const char* name) {
     if (name == nullptr) return kDbIllegalParameter;
     return ::unlink(name) == 0 ? kDbOk : HostError();
 }
+
+void SysArmFault(SysCall call, uint64_t nth, bool persistent) {
+    g_fault = ArmedFault{nth != 0, persistent, false, call, nth};
+}
+
+void SysDisarmFault() { g_fault.armed = false; }
+
+bool SysFaultStruck() { return g_fault.struck; }

@@ -5,6 +5,7 @@
 // pwrite), so a seek costs no system call.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 
 #include "engine/db.h"
@@ -14,6 +15,10 @@
 // open of the same file, from this process or another, fails.
 constexpr uint16_t kSysModeReadWriteDenyWrite = 0x12;
 constexpr uint16_t kSysModeReadOnly = 0x00;
+// Reading while others are denied write access: a shared advisory lock, so
+// a file that a program holds open for writing cannot be opened this way,
+// and other readers may share it.
+constexpr uint16_t kSysModeReadDenyWrite = 0x10;
 
 constexpr uint16_t kSysInitialSlots = 20;
 constexpr uint16_t kSysSlotGrowth = 10;
@@ -52,3 +57,14 @@ struct SysFileCounters {
     uint64_t reads = 0, writes = 0, sizeChanges = 0, opens = 0;
 };
 SysFileCounters& SysCounters();
+
+// Test seam: makes the host calls of one kind fail on purpose.  The n-th
+// call of that kind from now on (1 = the next) fails with kSysInjectedError;
+// with `persistent` every later one fails too.  Costs one test of a flag per
+// call while nothing is armed.
+enum class SysCall : uint8_t { Read, Write, SetSize, Open };
+constexpr EngineStatus kSysInjectedError = EIO;  // as a failing disk answers
+void SysArmFault(SysCall call, uint64_t nth, bool persistent);
+void SysDisarmFault();
+// Whether the armed fault has struck since it was armed.
+bool SysFaultStruck();

@@ -27,6 +27,8 @@ protected:
         OpenRequest request{};
         request.indexName = path_.c_str();
         ASSERT_EQ(DbOpenPair(1, &request, &handle_), kDbOk);
+        // Room for the nodes the tests fetch: an unreadable node is an error.
+        std::filesystem::resize_file(path_, Node(16));
     }
     void TearDown() override {
         DbShutdown();
@@ -159,6 +161,12 @@ TEST_F(CacheTest, DiscardDropsDirtyPagesUnwritten) {
     FlushPages(handle_, kFlushDiscard);
     EXPECT_EQ(SysCounters().writes, writes);
     EXPECT_EQ(FreeRuns(), (std::vector<std::pair<uint16_t, uint8_t>>{{1, 9}}));
+}
+
+TEST_F(CacheTest, AnUnreadablePageFailsAndKeepsNoBuffer) {
+    Fetch(Node(40), kFetchPin, kDbIoError);  // behind the end of the file
+    EXPECT_EQ(FreeRuns(), (std::vector<std::pair<uint16_t, uint8_t>>{{1, 9}}));
+    EXPECT_EQ(g_engine.lruHead, 0);
 }
 
 }  // namespace

@@ -126,6 +126,37 @@ TEST_F(SysFileTest, ClusterSizeIsTheFileSystemBlockSize) {
     SysFileClose(slot);
 }
 
+// The test seam: the n-th read after arming fails, once or from then on.
+TEST_F(SysFileTest, AnArmedFaultFailsTheNthCallOnceOrFromThenOn) {
+    const std::string path = dir_.File("seam");
+    WriteFileBytes(path, std::vector<uint8_t>(64, 7));
+    uint16_t slot = OpenExisting(path);
+    struct Case {
+        bool persistent;
+        std::vector<EngineStatus> results;  // of five reads in a row
+    };
+    for (const Case& c : {Case{false, {kDbOk, kDbOk, kSysInjectedError, kDbOk, kDbOk}},
+                          Case{true, {kDbOk, kDbOk, kSysInjectedError, kSysInjectedError, kSysInjectedError}}}) {
+        SysArmFault(SysCall::Read, 3, c.persistent);
+        for (EngineStatus expected : c.results) {
+            uint8_t byte = 0;
+            uint32_t count = 1;
+            SysFileSeek(slot, kSeekSet, 0, nullptr);
+            EXPECT_EQ(SysFileRead(slot, &count, &byte), expected) << c.persistent;
+            EXPECT_EQ(count, expected == kDbOk ? 1u : 0u);
+        }
+        EXPECT_TRUE(SysFaultStruck());
+        SysDisarmFault();
+    }
+    SysArmFault(SysCall::Write, 1, false);  // another kind of call passes
+    uint8_t byte = 1;
+    uint32_t count = 1;
+    EXPECT_EQ(SysFileRead(slot, &count, &byte), kDbOk);
+    EXPECT_FALSE(SysFaultStruck());
+    SysDisarmFault();
+    SysFileClose(slot);
+}
+
 TEST(SysDrive, DriveLetterRule) {
     struct Case {
         const char* name;

@@ -1,0 +1,101 @@
+#include "engine/mapped_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Address space is reserved in large steps so that a growing file is
+// remapped rarely.
+constexpr size_t kMinimumMap = size_t{1} << 20;
+
+EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
+
+size_t MapLengthFor(uint64_t bytes, size_t current) {
+    size_t length = std::max(kMinimumMap, current);
+    while (length < bytes) length *= 2;
+    return length;
+}
+
+}  // namespace
+
+MappedFile::~MappedFile() { Detach(); }
+
+bool MappedFile::Attach(int fd, bool writable) {
+    Detach();
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size_t length = MapLengthFor(static_cast<uint64_t>(st.st_size), 0);
+    void* base = ::mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED) return false;
+    fd_ = fd;
+    writable_ = writable;
+    base_ = static_cast<uint8_t*>(base);
+    mapped_ = length;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void MappedFile::Detach() {
+    if (base_ != nullptr) ::munmap(base_, mapped_);
+    base_ = nullptr;
+    mapped_ = 0;
+    size_ = 0;
+    fd_ = -1;
+}
+
+void MappedFile::RefreshSize() {
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0 || static_cast<uint64_t>(st.st_size) <= size_) return;
+    if (Reserve(static_cast<uint64_t>(st.st_size)) == kDbOk) size_ = static_cast<uint64_t>(st.st_size);
+}
+
+void MappedFile::Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done) {
+    if (static_cast<uint64_t>(position) + count > size_) RefreshSize();
+    uint64_t available = position < size_ ? size_ - position : 0;
+    auto n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
+    if (n != 0) std::memcpy(buffer, base_ + position, n);
+    *done = n;
+}
+
+EngineStatus MappedFile::Reserve(uint64_t bytes) {
+    if (bytes <= mapped_) return kDbOk;
+    size_t length = MapLengthFor(bytes, mapped_);
+    void* base = ::mremap(base_, mapped_, length, MREMAP_MAYMOVE);
+    if (base == MAP_FAILED) return HostError();
+    base_ = static_cast<uint8_t*>(base);
+    mapped_ = length;
+    return kDbOk;
+}
+
+EngineStatus MappedFile::Resize(uint32_t size) {
+    if (!writable_) return EBADF;
+    if (size > size_) {
+        // Blocks for the new part now: a page of the map that finds no room
+        // on disk later could only fail with a signal.
+        int error = ::posix_fallocate(fd_, static_cast<off_t>(size_), static_cast<off_t>(size - size_));
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return static_cast<EngineStatus>(error);
+        if (error != 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return HostError();
+    } else if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        return HostError();
+    }
+    size_ = size;
+    return Reserve(size_);
+}
+
+EngineStatus MappedFile::Write(uint32_t position, uint32_t count, const void* buffer) {
+    if (!writable_) return EBADF;
+    uint64_t end = static_cast<uint64_t>(position) + count;
+    if (end > 0xFFFFFFFFu) return EFBIG;
+    if (end > size_) {
+        EngineStatus status = Resize(static_cast<uint32_t>(end));
+        if (status != kDbOk) return status;
+    }
+    if (count != 0) std::memcpy(base_ + position, buffer, count);
+    return kDbOk;
+}

@@ -1,0 +1,48 @@
+// A host file seen through a shared memory map, so that the engine's many
+// small positioned transfers cost a memory copy instead of a system call.
+//
+// The map is shared with the host's page cache: every byte written is at
+// once what another program reading the file sees, and what a crash leaves
+// behind, exactly as with a positioned write.  The file keeps its exact size;
+// the map may reach past its end but is never touched there.  Growth is
+// allocated on disk first, so a full disk is a status, not a fault on a page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/db.h"
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // False when the file cannot be mapped; the caller then transfers with
+    // positioned reads and writes.
+    bool Attach(int fd, bool writable);
+    void Detach();
+    bool attached() const { return base_ != nullptr; }
+
+    // Copies up to `count` bytes at `position`; *done receives how many
+    // lay inside the file.
+    void Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done);
+    // Writes `count` bytes at `position`, growing the file when they reach
+    // past its end; 0 or the host's error number.
+    EngineStatus Write(uint32_t position, uint32_t count, const void* buffer);
+    // Makes the file exactly `size` bytes long.
+    EngineStatus Resize(uint32_t size);
+
+private:
+    EngineStatus Reserve(uint64_t bytes);
+    // Takes the file's size from the host again, for a file grown by another.
+    void RefreshSize();
+
+    int fd_ = -1;
+    bool writable_ = false;
+    uint8_t* base_ = nullptr;
+    size_t mapped_ = 0;    // bytes of address space mapped
+    uint64_t size_ = 0;    // bytes in the file
+};

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/mapped_file.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+using enginetest::ReadFileBytes;
+using enginetest::TempDir;
+using enginetest::WriteFileBytes;
+
+class MappedFileTest : public ::testing::Test {
+protected:
+    int Open(int flags) {
+        fd_ = ::open(path_.c_str(), flags);
+        return fd_;
+    }
+    void TearDown() override {
+        file_.Detach();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TempDir dir_;
+    std::string path_ = dir_.File("MAP.ZBK");
+    int fd_ = -1;
+    MappedFile file_;
+};
+
+TEST_F(MappedFileTest, WritesAreAtOnceWhatOtherReadersSee) {
+    WriteFileBytes(path_, std::vector<uint8_t>(100, 1));
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    const uint8_t bytes[] = {7, 8, 9};
+    ASSERT_EQ(file_.Write(50, 3, bytes), kDbOk);
+    auto seen = ReadFileBytes(path_);
+    ASSERT_EQ(seen.size(), 100u);
+    EXPECT_EQ(seen[50], 7);
+    EXPECT_EQ(seen[52], 9);
+    uint8_t back[3];
+    uint32_t done = 0;
+    file_.Read(50, 3, back, &done);
+    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(back[1], 8);
+}
+
+TEST_F(MappedFileTest, WritingPastTheEndGrowsTheFileExactly) {
+    WriteFileBytes(path_, {});
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    std::vector<uint8_t> block(512, 0x42);
+    const uint32_t far = 3u << 20;  // past the first reservation of address space
+    ASSERT_EQ(file_.Write(far, 512, block.data()), kDbOk);
+    EXPECT_EQ(std::filesystem::file_size(path_), far + 512u);
+    uint8_t back = 0;
+    uint32_t done = 0;
+    file_.Read(far + 511, 1, &back, &done);
+    EXPECT_EQ(back, 0x42);
+    file_.Read(far + 512, 1, &back, &done);
+    EXPECT_EQ(done, 0u) << "nothing lies past the end";
+}
+
+TEST_F(MappedFileTest, ResizeCutsAndReadsStopAtTheEnd) {
+    WriteFileBytes(path_, std::vector<uint8_t>(4096, 5));
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    ASSERT_EQ(file_.Resize(1000), kDbOk);
+    EXPECT_EQ(std::filesystem::file_size(path_), 1000u);
+    std::vector<uint8_t> buffer(60);
+    uint32_t done = 0;
+    file_.Read(980, 60, buffer.data(), &done);
+    EXPECT_EQ(done, 20u);
+    ASSERT_EQ(file_.Resize(2000), kDbOk);
+    file_.Read(1500, 1, buffer.data(), &done);
+    EXPECT_EQ(done, 1u);
+    EXPECT_EQ(buffer[0], 0) << "grown space reads as zeros";
+}
+
+TEST_F(MappedFileTest, AReadOnlyMapRefusesChanges) {
+    WriteFileBytes(path_, std::vector<uint8_t>(10, 3));
+    ASSERT_GE(Open(O_RDONLY), 0);
+    ASSERT_TRUE(file_.Attach(fd_, false));
+    const uint8_t byte = 1;
+    EXPECT_EQ(file_.Write(0, 1, &byte), EBADF);
+    EXPECT_EQ(file_.Resize(5), EBADF);
+    EXPECT_EQ(std::filesystem::file_size(path_), 10u);
+}
+
+}  // namespace
