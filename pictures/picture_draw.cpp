@@ -95,7 +95,7 @@ void DrawDibBands(WindowHandle window, DrawContext context) {
     band_rows -= kBandStep;
   }
   if (!obtained) {
-    if (FocusedWindow() == window) ShowPictureError(kPictureNoMemory);
+    if (FocusedWindow() == window) ShowPictureError(texts::kPictureNoMemory);
     else Beep();
     return;
   }
@@ -124,12 +124,12 @@ void DrawDibBands(WindowHandle window, DrawContext context) {
     rows_header.height = top_down ? -rows : rows;
     dib::StoreInfoHeader(rows_header, band_header.data());
     if (!PutDibRows(band.memory, band.bitmap, band_header, std::span(band.rows).first(bytes), colours)) {
-      ShowPictureError(kPictureScansFailed);
+      ShowPictureError(texts::kPictureScansFailed);
       break;
     }
     // The band's rows lie at the bottom of the band bitmap.
     if (!CopyArea(context, 0, top, width, rows, band.memory, 0, band_rows - rows)) {
-      ShowPictureError(kPictureCopyFailed);
+      ShowPictureError(texts::kPictureCopyFailed);
       break;
     }
     done += rows;

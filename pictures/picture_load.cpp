@@ -47,19 +47,19 @@ uint16_t LoadPicture(WindowHandle) {
   {
     const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture);
     if (!file) {
-      ShowPictureError(kPictureCannotOpen, ShownPicture);
+      ShowPictureError(texts::kPictureCannotOpen, ShownPicture);
       return 0;
     }
     PictureState.header_block = ReadDibHeader(*file);
     PictureState.bits_offset = static_cast<uint32_t>(file->Tell());
   }
   if (PictureState.header_block.empty()) {
-    ShowPictureError(kPictureNotADib, ShownPicture);
+    ShowPictureError(texts::kPictureNotADib, ShownPicture);
     return 0;
   }
   PictureState.palette = CreateDibPalette(PictureState.header_block);
   if (!PictureState.palette) {
-    ShowPictureError(kPictureNoPalette);
+    ShowPictureError(texts::kPictureNoPalette);
     FreePicture();
     return 0;
   }
@@ -73,13 +73,13 @@ uint16_t LoadPicture(WindowHandle) {
   PictureState.whole_dib = ReadWholeDib(ShownPicture);
   if (PictureState.whole_dib.empty()) {
     if (header.compression == dib::kCompressionNone) return 1;
-    ShowPictureError(kPictureRleUnreadable);
+    ShowPictureError(texts::kPictureRleUnreadable);
     FreePicture();
     return 0;
   }
   PictureState.device_bitmap = DibToBitmap(PictureState.whole_dib, PictureState.palette);
   if (!PictureState.device_bitmap) {
-    ShowPictureError(kPictureNoBitmap);
+    ShowPictureError(texts::kPictureNoBitmap);
     FreePicture();
     return 0;
   }

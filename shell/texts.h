@@ -58,4 +58,14 @@ inline constexpr const char* kAtStartOfFile = "Sie befinden sich am Anfang der D
 inline constexpr const char* kAtEndOfFile = "Sie befinden sich am Ende der Datei (Index) !";
 inline constexpr const char* kRewindFailed = "Sie befinden sich am Anfang der Datei (Index).";
 
+// The picture module's messages (formats: the first two take the file name).
+inline constexpr char kPictureCannotOpen[] = "Datei '%s' kann nicht ge\xF6" "ffnet werden !";
+inline constexpr char kPictureNotADib[] = "%s keine DIB-Grafikdatei !";
+inline constexpr char kPictureNoPalette[] = "CreatePalette() nicht m\xF6" "glich !";
+inline constexpr char kPictureRleUnreadable[] = "Kannn RLE-Datei nicht lesen !";
+inline constexpr char kPictureNoBitmap[] = "Eine Bitmap kann nicht angelegt werden !";
+inline constexpr char kPictureNoMemory[] = "No memory available!";
+inline constexpr char kPictureScansFailed[] = "Could not draw DIB scans!";
+inline constexpr char kPictureCopyFailed[] = "Could not draw map to screen!";
+
 }  // namespace texts

@@ -124,14 +124,14 @@ TEST_F(PictureModuleTest, TextFileNamedBmpIsNoDib) {
   const std::string path = Write("NOTIZ.BMP", {'K', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd', '.', '\n'});
   const WindowHandle window = MakeWindow(10, 10, false);
   EXPECT_EQ(Load(window, path), 0);
-  ExpectWarning(kPictureNotADib, path);
+  ExpectWarning(texts::kPictureNotADib, path);
   ExpectEmptyState();
 }
 
 TEST_F(PictureModuleTest, MissingFileCannotBeOpened) {
   const std::string path = (dir_ / "fehlt.bmp").string();
   EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
-  ExpectWarning(kPictureCannotOpen, path);
+  ExpectWarning(texts::kPictureCannotOpen, path);
   ExpectEmptyState();
 }
 
@@ -270,9 +270,9 @@ constexpr int kTooWideForBands = static_cast<int>(dib::kMaxPixels / 50) + 1;
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, BandedDrawingFailureTest,
-    testing::Values(BandFailureCase{"NoMemoryWithFocus", kTooWideForBands, 1, true, kPictureNoMemory},
+    testing::Values(BandFailureCase{"NoMemoryWithFocus", kTooWideForBands, 1, true, texts::kPictureNoMemory},
                     BandFailureCase{"NoMemoryWithoutFocusBeeps", kTooWideForBands, 1, false, nullptr},
-                    BandFailureCase{"RowsThatCannotBeConverted", 8, 2, false, kPictureScansFailed}),
+                    BandFailureCase{"RowsThatCannotBeConverted", 8, 2, false, texts::kPictureScansFailed}),
     [](const testing::TestParamInfo<BandFailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

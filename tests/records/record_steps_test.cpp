@@ -179,6 +179,8 @@ const char* kCatalogueError = "Eingabefehler im Feld \"Katalognummer\".\nVerwend
 const char* kConditionError = "Eingabefehler im Feld \"Erhaltung\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  8\n";
 const char* kPriceError = "Eingabefehler im Feld \"Katalogpreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
                           "und die Zeichen \" , \" oder \"  . \"";
+const char* kPurchasePriceError = "Eingabefehler im Feld \"Einkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
+                                  "und die Zeichen \" , \" oder \"  . \"";
 const char* kSalePriceError = "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
                               "und die Zeichen \" , \" oder \"  . \"";
 
@@ -187,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InputErrorCase{"ConditionNine", "type 305 \"9\"\n", kConditionError, 305},
                       InputErrorCase{"LettersInNumber", "type 301 \"12a\"\ntype 312 \"x\"\n", kCatalogueError, 301},
                       InputErrorCase{"BlankInPrice", "type 312 \"1 2\"\n", kPriceError, 312},
+                      InputErrorCase{"PurchasePrice", "type 314 \"3-\"\n", kPurchasePriceError, 314},
                       InputErrorCase{"SalePrice", "type 317 \"3e\"\n", kSalePriceError, 317}),
     [](const auto& info) { return info.param.name; });
 
