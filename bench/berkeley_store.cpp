@@ -116,7 +116,8 @@ public:
         Cursor cursor(*this);
         for (uint32_t v : values) {
             PrimaryKey(keyBytes_, v, 0);
-            DBT key = Memory(keyBytes_, kPrimaryKeyLength, kPrimaryKeyLength), data = Memory(bytes_, 0, kRecordLength);
+            DBT key = Memory(keyBytes_, kPrimaryKeyLength, kPrimaryKeyLength),
+                data = Memory(bytes_, 0, kRecordLength);
             int rc = cursor.c->get(cursor.c, &key, &data, DB_SET_RANGE);
             if (rc == DB_NOTFOUND) continue;
             Check("cursor set range", rc);
@@ -131,7 +132,8 @@ public:
         for (uint32_t k : ranks) {
             db_recno_t recno = k;
             std::memcpy(keyBytes_, &recno, sizeof recno);
-            DBT key = Memory(keyBytes_, sizeof recno, kPrimaryKeyLength), data = Memory(bytes_, 0, kRecordLength);
+            DBT key = Memory(keyBytes_, sizeof recno, kPrimaryKeyLength),
+                data = Memory(bytes_, 0, kRecordLength);
             Check("cursor set recno", cursor.c->get(cursor.c, &key, &data, DB_SET_RECNO));
             digest.Add(bytes_);
         }

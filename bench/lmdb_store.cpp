@@ -16,8 +16,8 @@ constexpr unsigned kIndexFlags = MDB_DUPSORT | MDB_DUPFIXED | MDB_INTEGERDUP | M
 MDB_val Value(const void* data, size_t size) { return MDB_val{size, const_cast<void*>(data)}; }
 
 int KennungOrder(const MDB_val* a, const MDB_val* b) {
-    return CompareKennung(static_cast<const uint8_t*>(a->mv_data), a->mv_size, static_cast<const uint8_t*>(b->mv_data),
-                          b->mv_size);
+    return CompareKennung(static_cast<const uint8_t*>(a->mv_data), a->mv_size,
+                          static_cast<const uint8_t*>(b->mv_data), b->mv_size);
 }
 
 class LmdbStore : public Store {
@@ -60,7 +60,8 @@ public:
         Cursor cursor(*this, txn, number_);
         MDB_val key, seq;
         int rc;
-        for (MDB_cursor_op op = MDB_FIRST; (rc = mdb_cursor_get(cursor.c, &key, &seq, op)) == 0; op = MDB_NEXT)
+        for (MDB_cursor_op op = MDB_FIRST; (rc = mdb_cursor_get(cursor.c, &key, &seq, op)) == 0;
+             op = MDB_NEXT)
             digest.Add(ReadRecord(txn, seq));
         if (rc != MDB_NOTFOUND) Check("cursor next", rc);
         return digest;
@@ -88,7 +89,8 @@ public:
         for (uint32_t k : ranks) {
             MDB_val key, seq;
             Check("cursor first", mdb_cursor_get(cursor.c, &key, &seq, MDB_FIRST));
-            for (uint32_t i = 1; i < k; ++i) Check("cursor next", mdb_cursor_get(cursor.c, &key, &seq, MDB_NEXT));
+            for (uint32_t i = 1; i < k; ++i)
+                Check("cursor next", mdb_cursor_get(cursor.c, &key, &seq, MDB_NEXT));
             digest.Add(ReadRecord(txn, seq));
         }
         return digest;

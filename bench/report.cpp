@@ -8,14 +8,15 @@ namespace bench {
 namespace {
 
 constexpr const char* kPhaseNames[kPhaseCount] = {
-    "1 bulk insert", "2 random insert", "3 scan", "4 finds", "5 k-th records", "6 count", "7 delete half",
-    "8 reopen+scan",
+    "1 bulk insert",  "2 random insert", "3 scan",        "4 finds",
+    "5 k-th records", "6 count",         "7 delete half", "8 reopen+scan",
 };
 
 // Operations per phase: records, searches or reads.
 uint64_t PhaseOps(const Workload& w, size_t phase) {
     const uint64_t n = w.n;
-    const uint64_t ops[kPhaseCount] = {n, n, 2 * n, w.findValues.size(), w.ranks.size(), 1, w.deleted, w.remaining.count};
+    const uint64_t ops[kPhaseCount] = {
+        n, n, 2 * n, w.findValues.size(), w.ranks.size(), 1, w.deleted, w.remaining.count};
     return ops[phase];
 }
 
@@ -31,8 +32,8 @@ enum class Table { Wall, Cpu, Rates };
 
 void PrintTable(const Workload& w, const std::vector<StoreResult>& results, Table table) {
     const bool rates = table == Table::Rates;
-    const bool ratios = table == Table::Cpu &&
-                        std::any_of(results.begin(), results.end(), [](const StoreResult& r) { return !r.ours; });
+    const bool ratios = table == Table::Cpu && std::any_of(results.begin(), results.end(),
+                                                           [](const StoreResult& r) { return !r.ours; });
     const char* title[] = {"wall seconds", "cpu seconds", "ops/cpu second"};
     std::printf("%-16s %8s", title[static_cast<int>(table)], "ops");
     for (const StoreResult& r : results) std::printf(" %13s", r.store.c_str());

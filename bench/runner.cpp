@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -40,7 +40,9 @@ struct Options {
 };
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr, "usage: engine-bench N [--buffers 10..127] [--stores velmaro,sqlite,bdb,lmdb] [--dir PATH]\n");
+    std::fprintf(
+        stderr,
+        "usage: engine-bench N [--buffers 10..127] [--stores velmaro,sqlite,bdb,lmdb] [--dir PATH]\n");
     std::exit(2);
 }
 
@@ -55,11 +57,16 @@ Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--buffers" && i + 1 < argc) options.buffers = static_cast<uint16_t>(Number(argv[++i], 10, 127));
-        else if (arg == "--dir" && i + 1 < argc) options.directory = argv[++i];
-        else if (arg == "--stores" && i + 1 < argc) options.stores = argv[++i];
-        else if (options.n == 0) options.n = static_cast<uint32_t>(Number(argv[i], 1, 10000000));
-        else Usage();
+        if (arg == "--buffers" && i + 1 < argc)
+            options.buffers = static_cast<uint16_t>(Number(argv[++i], 10, 127));
+        else if (arg == "--dir" && i + 1 < argc)
+            options.directory = argv[++i];
+        else if (arg == "--stores" && i + 1 < argc)
+            options.stores = argv[++i];
+        else if (options.n == 0)
+            options.n = static_cast<uint32_t>(Number(argv[i], 1, 10000000));
+        else
+            Usage();
     }
     if (options.n == 0) Usage();
     for (size_t from = 0; from <= options.stores.size();) {
@@ -97,7 +104,8 @@ public:
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result_.correct[phase_] = correct;
         std::fprintf(stderr, "  %s phase %zu: %.6f s cpu, %.6f s wall%s\n", result_.store.c_str(), phase_ + 1,
-                     result_.cpuSeconds[phase_], result_.wallSeconds[phase_], correct ? "" : " (wrong result)");
+                     result_.cpuSeconds[phase_], result_.wallSeconds[phase_],
+                     correct ? "" : " (wrong result)");
     }
 
 private:
@@ -116,8 +124,14 @@ StoreResult RunStore(Store& store, bool ours, const Workload& w, const std::stri
     std::filesystem::create_directories(directory);
     store.Create(directory);
 
-    PhaseClock(result, 0).Run([&] { store.Insert(w.bulk, FirstSequence(w, false)); return true; });
-    PhaseClock(result, 1).Run([&] { store.Insert(w.random, FirstSequence(w, true)); return true; });
+    PhaseClock(result, 0).Run([&] {
+        store.Insert(w.bulk, FirstSequence(w, false));
+        return true;
+    });
+    PhaseClock(result, 1).Run([&] {
+        store.Insert(w.random, FirstSequence(w, true));
+        return true;
+    });
     PhaseClock(result, 2).Run([&] { return store.Scan() == w.scan; });
     PhaseClock(result, 3).Run([&] { return store.Find(w.findValues) == w.found; });
     PhaseClock(result, 4).Run([&] { return store.ReadRanks(w.ranks) == w.ranked; });
@@ -147,7 +161,9 @@ int main(int argc, char** argv) {
 
     // Room for the records and three indexes, generously.
     const size_t lmdbMapSize = std::max<size_t>(size_t{1} << 30, size_t{4096} * options.n);
-    auto chosen = [&](const std::string& name) { return ("," + options.stores + ",").find("," + name + ",") != std::string::npos; };
+    auto chosen = [&](const std::string& name) {
+        return ("," + options.stores + ",").find("," + name + ",") != std::string::npos;
+    };
     std::vector<std::unique_ptr<Store>> stores;
     if (chosen("velmaro")) {
         stores.push_back(MakeVelmaroStore(EngineSettings{}.bufferCount));

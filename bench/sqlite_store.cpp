@@ -42,7 +42,8 @@ public:
             sqlite3_bind_text(insert.s, 2, reinterpret_cast<const char*>(p + kKennungOffset),
                               static_cast<int>(TextLength(p + kKennungOffset, kKennungSize)), SQLITE_STATIC);
             sqlite3_bind_text(insert.s, 3, reinterpret_cast<const char*>(p + kErhaltungOffset),
-                              static_cast<int>(TextLength(p + kErhaltungOffset, kErhaltungSize)), SQLITE_STATIC);
+                              static_cast<int>(TextLength(p + kErhaltungOffset, kErhaltungSize)),
+                              SQLITE_STATIC);
             sqlite3_bind_blob(insert.s, 4, p, kRecordLength, SQLITE_STATIC);
             insert.StepDone();
         }
@@ -63,7 +64,8 @@ public:
     Digest Find(const std::vector<uint32_t>& values) override {
         Digest digest;
         Exec("BEGIN");
-        Statement find(*this, "SELECT record FROM stamp WHERE katalognummer >= ?1 ORDER BY katalognummer LIMIT 1");
+        Statement find(*this,
+                       "SELECT record FROM stamp WHERE katalognummer >= ?1 ORDER BY katalognummer LIMIT 1");
         for (uint32_t v : values) {
             sqlite3_bind_int64(find.s, 1, v);
             if (find.StepRow()) digest.Add(find.Record(bytes_));
@@ -154,7 +156,8 @@ private:
         }
         // Copies the record column into the caller's buffer.
         const uint8_t* Record(uint8_t* into) {
-            if (sqlite3_column_bytes(s, 0) != static_cast<int>(kRecordLength)) owner.Failed("record length", 0);
+            if (sqlite3_column_bytes(s, 0) != static_cast<int>(kRecordLength))
+                owner.Failed("record length", 0);
             std::memcpy(into, sqlite3_column_blob(s, 0), kRecordLength);
             return into;
         }
@@ -163,7 +166,8 @@ private:
     };
 
     void Open() {
-        if (int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (int rc =
+                sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             rc != SQLITE_OK)
             Failed("open", rc);
         Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");

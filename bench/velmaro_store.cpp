@@ -15,7 +15,8 @@ public:
     ~VelmaroStore() override { DbShutdown(); }
 
     std::string Name() const override {
-        return bufferCount_ == EngineSettings{}.bufferCount ? "velmaro" : "velmaro/" + std::to_string(bufferCount_);
+        return bufferCount_ == EngineSettings{}.bufferCount ? "velmaro"
+                                                            : "velmaro/" + std::to_string(bufferCount_);
     }
 
     void Create(const std::string& directory) override {
@@ -25,7 +26,8 @@ public:
         DbSettings() = EngineSettings{};
         DbSettings().bufferCount = bufferCount_;
         Check("DbInit", DbInit());
-        if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail(Name(), "DbRegisterDictionary", 0);
+        if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1)
+            Fail(Name(), "DbRegisterDictionary", 0);
         Open();
     }
 
@@ -126,6 +128,8 @@ static_assert(kStampRecordLength == kRecordLength);
 
 }  // namespace
 
-std::unique_ptr<Store> MakeVelmaroStore(uint16_t bufferCount) { return std::make_unique<VelmaroStore>(bufferCount); }
+std::unique_ptr<Store> MakeVelmaroStore(uint16_t bufferCount) {
+    return std::make_unique<VelmaroStore>(bufferCount);
+}
 
 }  // namespace bench

@@ -26,7 +26,9 @@ public:
         return z ^ (z >> 31);
     }
     // Uniform enough for a benchmark: the modulo bias is below 1e-12.
-    uint32_t Between(uint32_t low, uint32_t high) { return low + static_cast<uint32_t>(Next() % (high - low + 1)); }
+    uint32_t Between(uint32_t low, uint32_t high) {
+        return low + static_cast<uint32_t>(Next() % (high - low + 1));
+    }
 
 private:
     uint64_t state_;

@@ -30,18 +30,18 @@ struct Digest {
 
 struct Workload {
     uint32_t n = 0;
-    std::vector<RecordBytes> bulk;    // phase 1: numbers 1..n ascending
-    std::vector<RecordBytes> random;  // phase 2: random numbers and Kennungen
-    std::vector<uint32_t> findValues; // phase 4: catalogue numbers to find
-    std::vector<uint32_t> ranks;      // phase 5: k (from 1) in catalogue-number order
+    std::vector<RecordBytes> bulk;     // phase 1: numbers 1..n ascending
+    std::vector<RecordBytes> random;   // phase 2: random numbers and Kennungen
+    std::vector<uint32_t> findValues;  // phase 4: catalogue numbers to find
+    std::vector<uint32_t> ranks;       // phase 5: k (from 1) in catalogue-number order
 
     // What a correct store delivers.
-    Digest scan;       // phase 3: all records in catalogue-number order
-    Digest found;      // phase 4: the record found for each value
-    Digest ranked;     // phase 5: the k-th record for each k
-    uint64_t count = 0;  // phase 6
+    Digest scan;           // phase 3: all records in catalogue-number order
+    Digest found;          // phase 4: the record found for each value
+    Digest ranked;         // phase 5: the k-th record for each k
+    uint64_t count = 0;    // phase 6
     uint64_t deleted = 0;  // phase 7
-    Digest remaining;  // phase 8: the records left, in order
+    Digest remaining;      // phase 8: the records left, in order
 };
 
 // Records are numbered in insertion order from 1 (bulk first): the key of

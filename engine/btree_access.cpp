@@ -7,9 +7,7 @@
 
 namespace {
 
-bool UsableNodeSize(uint32_t nodeSize) {
-    return nodeSize >= kBlockSize && nodeSize % kBlockSize == 0;
-}
+bool UsableNodeSize(uint32_t nodeSize) { return nodeSize >= kBlockSize && nodeSize % kBlockSize == 0; }
 
 void DescribeKey(const DictEntry& key, Tree& tree) {
     tree.keyLength = key.keyLength;
@@ -106,7 +104,8 @@ NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, u
     }
     const auto slot = static_cast<uint16_t>(low);
     auto sameValue = [&](unsigned i) {
-        return tree.compare(value, length, node.key(i), ValueLength(tree, node.key(i), node.keyLength(i))) == 0;
+        return tree.compare(value, length, node.key(i), ValueLength(tree, node.key(i), node.keyLength(i))) ==
+               0;
     };
     if (slot <= n && sameValue(slot)) {
         if (!tree.duplicates || node.record(slot) == position) return {kDbOk, slot};

@@ -56,7 +56,8 @@ void Begin(Sequence& sequence, const Tree& tree, const PinnedNode& left) {
         sequence.lead.childCount = copy.childCount(0);
     }
     sequence.leadOrigin = left.position();
-    for (unsigned i = 1; i <= copy.count(); ++i) sequence.elements.push_back({copy.entry(i), left.position()});
+    for (unsigned i = 1; i <= copy.count(); ++i)
+        sequence.elements.push_back({copy.entry(i), left.position()});
 }
 
 // Appends P's separator at `index` and the entries of `right`.
@@ -69,7 +70,8 @@ void AddSeparatorAndRight(Sequence& sequence, const Tree& tree, const Node& pare
     separator.child = copy.interior() ? copy.child(0) : 0;
     separator.childCount = copy.interior() ? copy.childCount(0) : 0;
     sequence.elements.push_back({separator, right.position()});
-    for (unsigned i = 1; i <= copy.count(); ++i) sequence.elements.push_back({copy.entry(i), right.position()});
+    for (unsigned i = 1; i <= copy.count(); ++i)
+        sequence.elements.push_back({copy.entry(i), right.position()});
 }
 
 int32_t Weight(bool interior, const Element& element) {
@@ -194,7 +196,8 @@ EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry
     const unsigned n = x.node().count();
     Begin(sequence, tree, x);
     sequence.elements.insert(sequence.elements.begin() + (s - 1), {pending.entry, x.position()});
-    const int t = ChooseSeparator(tree, sequence.elements, interior, static_cast<int>((n + 1) / 2), INT32_MAX);
+    const int t =
+        ChooseSeparator(tree, sequence.elements, interior, static_cast<int>((n + 1) / 2), INT32_MAX);
     if (t < 0) return kDbOverflow;
 
     PinnedNode y(tree);
@@ -239,7 +242,8 @@ EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const
     const size_t leftCount = sequence.elements.size();
     AddSeparatorAndRight(sequence, tree, p.node(), index, right);
     const size_t at = toLeft ? leftCount + 1 + (s - 1) : s - 1;
-    sequence.elements.insert(sequence.elements.begin() + static_cast<long>(at), {pending.entry, x.position()});
+    sequence.elements.insert(sequence.elements.begin() + static_cast<long>(at),
+                             {pending.entry, x.position()});
 
     const Node parent = p.node();
     const int32_t parentRoom = parent.freeSpace() + node::EntryWeight(true, parent.keyLength(index));
@@ -269,7 +273,8 @@ EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNo
     AddSeparatorAndRight(sequence, tree, p.node(), index, right);
 
     if (TotalWeight(sequence.elements, interior) <= node::Capacity(tree.nodeSize, interior)) {
-        Build(tree, sequence, left, interior, sequence.lead, sequence.leadOrigin, 0, sequence.elements.size());
+        Build(tree, sequence, left, interior, sequence.lead, sequence.leadOrigin, 0,
+              sequence.elements.size());
         Node parent = p.node();
         RemoveEntry(parent, index);
         parent.setChildCount(k, left.node().subtreeCount());
@@ -283,8 +288,8 @@ EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNo
     if (!tree.variable) {
         const unsigned siblingEntries = siblingIsLeft ? leftEntries : rightEntries;
         if (2 * siblingEntries <= leftEntries + rightEntries + 1) return kDbOk;
-        t = ChooseSeparator(tree, sequence.elements, interior, static_cast<int>((sequence.elements.size() - 1) / 2),
-                            INT32_MAX);
+        t = ChooseSeparator(tree, sequence.elements, interior,
+                            static_cast<int>((sequence.elements.size() - 1) / 2), INT32_MAX);
     } else {
         // Evening out by bytes keeps a node from staying empty.
         t = ChooseSeparator(tree, sequence.elements, interior, -1, INT32_MAX);

@@ -202,8 +202,10 @@ EngineStatus InsertKey(RequestBlock& request) {
     const RecordBuffer pair = request.b;
     status = SearchKey(request, SearchKind::Insert);
     request.b = pair;
-    if (status == kDbOk || (status == kDbRejected && !tree.duplicates)) status = kDbRejected;
-    else if (NoSuchPair(status)) status = kDbOk;
+    if (status == kDbOk || (status == kDbRejected && !tree.duplicates))
+        status = kDbRejected;
+    else if (NoSuchPair(status))
+        status = kDbOk;
     if (status != kDbOk) {
         cursor = before;
         return status;

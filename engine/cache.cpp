@@ -9,7 +9,9 @@
 namespace {
 
 BufferDescriptor& D(uint16_t buffer) { return g_engine.descriptors[buffer]; }
-uint8_t* BufferBytes(uint16_t buffer) { return g_engine.bufferArea + static_cast<size_t>(buffer) * kBlockSize; }
+uint8_t* BufferBytes(uint16_t buffer) {
+    return g_engine.bufferArea + static_cast<size_t>(buffer) * kBlockSize;
+}
 
 // A doubly linked list through one pair of descriptor links; head is the
 // most recently used (or lowest) end.
@@ -21,20 +23,32 @@ struct List {
 
     void Unlink(uint16_t b) {
         uint16_t n = D(b).*next, p = D(b).*prev;
-        if (p != 0) D(p).*next = n; else head = n;
-        if (n != 0) D(n).*prev = p; else tail = p;
+        if (p != 0)
+            D(p).*next = n;
+        else
+            head = n;
+        if (n != 0)
+            D(n).*prev = p;
+        else
+            tail = p;
         D(b).*next = D(b).*prev = 0;
     }
     void PushHead(uint16_t b) {
         D(b).*prev = 0;
         D(b).*next = head;
-        if (head != 0) D(head).*prev = b; else tail = b;
+        if (head != 0)
+            D(head).*prev = b;
+        else
+            tail = b;
         head = b;
     }
     void PushTail(uint16_t b) {
         D(b).*next = 0;
         D(b).*prev = tail;
-        if (tail != 0) D(tail).*next = b; else head = b;
+        if (tail != 0)
+            D(tail).*next = b;
+        else
+            head = b;
         tail = b;
     }
     void InsertAfter(uint16_t after, uint16_t b) {
@@ -43,15 +57,24 @@ struct List {
         D(b).*prev = after;
         D(b).*next = n;
         D(after).*next = b;
-        if (n != 0) D(n).*prev = b; else tail = b;
+        if (n != 0)
+            D(n).*prev = b;
+        else
+            tail = b;
     }
     // b takes over the place of `old` in the list.
     void Replace(uint16_t old, uint16_t b) {
         uint16_t n = D(old).*next, p = D(old).*prev;
         D(b).*next = n;
         D(b).*prev = p;
-        if (p != 0) D(p).*next = b; else head = b;
-        if (n != 0) D(n).*prev = b; else tail = b;
+        if (p != 0)
+            D(p).*next = b;
+        else
+            head = b;
+        if (n != 0)
+            D(n).*prev = b;
+        else
+            tail = b;
     }
 };
 
@@ -157,7 +180,8 @@ void WriteBack(uint16_t* queue, size_t count, bool drop) {
         while (i + run < count) {
             const BufferDescriptor& last = D(queue[i + run - 1]);
             uint16_t nextBuffer = queue[i + run];
-            if (nextBuffer != queue[i + run - 1] + last.runLength || D(nextBuffer).position != last.position + nodeSize)
+            if (nextBuffer != queue[i + run - 1] + last.runLength ||
+                D(nextBuffer).position != last.position + nodeSize)
                 break;
             ++run;
         }
@@ -166,8 +190,10 @@ void WriteBack(uint16_t* queue, size_t count, bool drop) {
             fcb->state |= kStateWriteLost;
         for (size_t j = i; j < i + run; ++j) {
             BufferDescriptor& d = D(queue[j]);
-            if (drop) DropPage(queue[j]);
-            else d.state = static_cast<uint8_t>(d.state & ~kPageDirty);
+            if (drop)
+                DropPage(queue[j]);
+            else
+                d.state = static_cast<uint8_t>(d.state & ~kPageDirty);
         }
         i += run;
     }
@@ -294,8 +320,10 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
     if (!(flags & kFetchNotCached)) {
         if ((b = IndexFind(handle, page.position)) != 0) {
             bool pinned = D(b).state & kPagePinned;
-            if (pin && !pinned) Pin(b);
-            else if (!pin && pinned) Unpin(b, false);
+            if (pin && !pinned)
+                Pin(b);
+            else if (!pin && pinned)
+                Unpin(b, false);
         }
     }
     if (b == 0) {
@@ -306,7 +334,8 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
         d.runLength = k;
         d.owner = handle;
         d.state = kPageValid;
-        if (!(flags & kFetchNew) && ReadAt(page.position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk) {
+        if (!(flags & kFetchNew) &&
+            ReadAt(page.position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk) {
             // Taking an unreadable node as a new, empty one would write the
             // empty node over it later: the fetch fails and keeps nothing.
             d.state = 0;
@@ -371,14 +400,20 @@ void FlushPages(uint16_t handle, unsigned flags) {
     }
     if (flags & kFlushDropAll) {
         for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) {
-            if (D(b).state & kPageDirty) queue[count++] = b; else DropPage(b);
+            if (D(b).state & kPageDirty)
+                queue[count++] = b;
+            else
+                DropPage(b);
         }
         fcb->pinnedHead = fcb->pinnedTail = 0;
     }
     if (flags & (kFlushDropAll | kFlushDropUnpinned)) {
         for (uint16_t b = fcb->unpinnedHead; b != 0;) {
             uint16_t next = D(b).fileNext;
-            if (D(b).state & kPageDirty) queue[count++] = b; else DropPage(b);
+            if (D(b).state & kPageDirty)
+                queue[count++] = b;
+            else
+                DropPage(b);
             Lru().Unlink(b);
             b = next;
         }

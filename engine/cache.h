@@ -17,8 +17,8 @@
 struct BufferDescriptor {
     uint32_t position;
     uint8_t runLength;
-    uint8_t state;        // kPage... bits; 0 = free
-    uint16_t owner;       // index file handle; the queue link while queued for write-back
+    uint8_t state;   // kPage... bits; 0 = free
+    uint16_t owner;  // index file handle; the queue link while queued for write-back
     uint16_t fileNext, filePrev;
     uint16_t globalNext, globalPrev;
 };
@@ -29,26 +29,26 @@ constexpr uint8_t kPageDirty = 0x08;
 constexpr uint8_t kPageChecked = 0x10;  // a node that passed its structure check since it was read
 
 // FetchPage flags.
-constexpr unsigned kFetchNew = 0x01;          // do not read: clear and mark dirty
+constexpr unsigned kFetchNew = 0x01;  // do not read: clear and mark dirty
 constexpr unsigned kFetchPin = 0x04;
 constexpr unsigned kFetchLeastRecent = 0x10;  // an unpinned page goes to the LRU end
 constexpr unsigned kFetchNotCached = 0x40;    // known not to be cached: skip the lookup
 
 // ReleasePage flags.
-constexpr unsigned kReleaseRecent = 0x02;       // unpin as most recently used
+constexpr unsigned kReleaseRecent = 0x02;  // unpin as most recently used
 constexpr unsigned kReleasePin = 0x04;
 constexpr unsigned kReleaseDirty = 0x08;
 constexpr unsigned kReleaseLeastRecent = 0x10;  // unpin as least recently used
 
 // FlushPages flags.
-constexpr unsigned kFlushDropAll = 0x01;      // write dirty pages, drop every page
-constexpr unsigned kFlushKeep = 0x08;         // write dirty pages, keep them clean
-constexpr unsigned kFlushDropUnpinned = 0x10; // write dirty unpinned pages, drop unpinned
-constexpr unsigned kFlushDiscard = 0x40;      // drop every page without writing
+constexpr unsigned kFlushDropAll = 0x01;       // write dirty pages, drop every page
+constexpr unsigned kFlushKeep = 0x08;          // write dirty pages, keep them clean
+constexpr unsigned kFlushDropUnpinned = 0x10;  // write dirty unpinned pages, drop unpinned
+constexpr unsigned kFlushDiscard = 0x40;       // drop every page without writing
 
 // A page in work: the caller sets position; FetchPage fills buffer and data.
 struct PageRef {
-    uint16_t slot = 0;         // slot index within the node, for the B-tree's use
+    uint16_t slot = 0;  // slot index within the node, for the B-tree's use
     uint8_t* data = nullptr;
     uint16_t buffer = 0;
     uint32_t position = 0;

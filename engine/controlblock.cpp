@@ -13,8 +13,7 @@ EngineStatus AllocControlBlock(uint16_t handle, uint16_t entryCount) {
     if (slot.fcb == nullptr || slot.fcb->imageLength < imageLength) {
         uint16_t memHandle;
         void* block;
-        EngineStatus status =
-            MemAllocArray(sizeof(FileControlBlock) + imageLength, 1, &memHandle, &block);
+        EngineStatus status = MemAllocArray(sizeof(FileControlBlock) + imageLength, 1, &memHandle, &block);
         if (status != kDbOk) return status;
         auto* fcb = new (block) FileControlBlock;
         if (slot.fcb != nullptr) {

@@ -94,8 +94,10 @@ EngineStatus DbRewind(uint16_t handle, uint16_t id) {
     EngineStatus status = ResolveCursor(handle, id, order);
     if (status != kDbOk) return status;
     RequestBlock& r = g_engine.shared;
-    if (order == Order::Key) r.cursor->state = 0;
-    else r.data->currentPosition = 0;
+    if (order == Order::Key)
+        r.cursor->state = 0;
+    else
+        r.data->currentPosition = 0;
     return kDbOk;
 }
 
@@ -109,7 +111,8 @@ EngineStatus DbStep(uint16_t handle, uint16_t id, RecordBuffer* record, int32_t 
     if (order == Order::Physical && step < kLowestPhysicalStep) return kDbIllegalParameter;
     uint16_t dataHandle = r.dataHandle;
     if ((status = BeginOperation(dataHandle)) != kDbOk) return status;
-    status = order == Order::Key ? StepInKeyOrder(r, record, step) : StepInPhysicalOrder(r.data, record, step);
+    status =
+        order == Order::Key ? StepInKeyOrder(r, record, step) : StepInPhysicalOrder(r.data, record, step);
     EndOperation(dataHandle);
     return status;
 }

@@ -39,11 +39,11 @@ constexpr EngineStatus kDbLockedByOther = 0xD009;
 constexpr EngineStatus kDbTypeNotAllowed = 0xD00A;
 
 // Small codes of the memory and system file layer.
-constexpr EngineStatus kSysNoSlot = 4;        // no system file slot could be had
-constexpr EngineStatus kSysBadDrive = 5;      // a drive letter outside A to Z
-constexpr EngineStatus kSysBadHandle = 6;     // memory handle 0, or the host refused
+constexpr EngineStatus kSysNoSlot = 4;     // no system file slot could be had
+constexpr EngineStatus kSysBadDrive = 5;   // a drive letter outside A to Z
+constexpr EngineStatus kSysBadHandle = 6;  // memory handle 0, or the host refused
 constexpr EngineStatus kSysOutOfMemory = 8;
-constexpr EngineStatus kSysShortTransfer = 13; // fewer bytes than asked, or a missing argument
+constexpr EngineStatus kSysShortTransfer = 13;  // fewer bytes than asked, or a missing argument
 
 // One entry of a data dictionary; 20 bytes, also its stored form in a file
 // header.  Words 1-6 are filled by the caller, the rest by the engine.
@@ -58,8 +58,7 @@ constexpr uint16_t kTypeEnd = 0;
 constexpr uint16_t kTypeInt8 = 1, kTypeUInt8 = 2, kTypeInt16 = 3, kTypeUInt16 = 4;
 constexpr uint16_t kTypeInt32 = 5, kTypeUInt32 = 6, kTypeFloat = 7, kTypeDouble = 8;
 constexpr uint16_t kTypeDateTime = 15;
-constexpr uint16_t kTypeText = 16, kTypeTextNoCase = 17, kTypeTextNational = 18,
-                   kTypeTextNationalNoCase = 19;
+constexpr uint16_t kTypeText = 16, kTypeTextNoCase = 17, kTypeTextNational = 18, kTypeTextNationalNoCase = 19;
 constexpr uint16_t kTypeDataFile = 30, kTypeIndexFile = 31;
 constexpr uint16_t kTypeLimit = 48;  // types from here on are refused
 
@@ -87,7 +86,7 @@ constexpr uint16_t kOpenAcceptMarked = 0x8000;
 // Caller-owned descriptor of a record, a field value or a key value.
 struct RecordBuffer {
     uint16_t reserved;
-    void*    data;       // null = none
+    void* data;          // null = none
     uint16_t length;     // bytes at data; for a record 0 means the record length
     uint16_t memHandle;  // memory from DbAllocBuffer; 0 when the caller owns it
     uint32_t position;   // record position in the data file; 0 = none
@@ -98,18 +97,18 @@ struct RecordBuffer {
 constexpr uint32_t kAllRecords = 0xFFFFFFFF;
 
 struct OpenRequest {
-    const char* dataName;     // null = open no data file
-    const char* indexName;    // null = open no index file
-    uint32_t    reserved;
-    const char* password;     // null or empty = no password
-    uint16_t    modeMask, modeValues;
-    uint16_t    dataStatus, indexStatus;  // out: per-file status
+    const char* dataName;   // null = open no data file
+    const char* indexName;  // null = open no index file
+    uint32_t reserved;
+    const char* password;  // null or empty = no password
+    uint16_t modeMask, modeValues;
+    uint16_t dataStatus, indexStatus;  // out: per-file status
 };
 
 // Local date and time; the same 8-byte layout as field type 15.
 struct DateTimeStamp {
     uint16_t year;
-    uint8_t  month, day, hour, minute, second, hundredths;
+    uint8_t month, day, hour, minute, second, hundredths;
 };
 static_assert(sizeof(DateTimeStamp) == 8);
 
@@ -122,15 +121,15 @@ using RecordCipherHook = EngineStatus (*)(uint8_t* target, const uint8_t* source
 // Read by DbInit; an embedding program may change them before the first
 // engine call.
 struct EngineSettings {
-    uint16_t bufferCount      = 32;       // 512-byte cache buffers, 10..127
-    uint16_t handleTableSize  = 6;        // initial handle slots, 2..255
-    void*    callerBufferArea = nullptr;  // bufferCount * 512 bytes, never freed by the engine
-    uint16_t growthUnit       = 2;        // blocks, when a file entry gives 0
-    uint16_t writeBackBatch   = 2;        // LRU pages examined when a dirty page gives way
+    uint16_t bufferCount = 32;         // 512-byte cache buffers, 10..127
+    uint16_t handleTableSize = 6;      // initial handle slots, 2..255
+    void* callerBufferArea = nullptr;  // bufferCount * 512 bytes, never freed by the engine
+    uint16_t growthUnit = 2;           // blocks, when a file entry gives 0
+    uint16_t writeBackBatch = 2;       // LRU pages examined when a dirty page gives way
     uint16_t passwordKeyWords[4] = {0x5A3C, 0x1E96, 0xC3A5, 0x7B4D};  // password check key
-    uint8_t  cipherConstant   = 0x5D;     // record cipher constant
-    RecordCheckHook  checkValue = nullptr;  // null = CRC-16/XMODEM
-    RecordCipherHook cipher     = nullptr;  // null = the position-keyed byte chain
+    uint8_t cipherConstant = 0x5D;                                    // record cipher constant
+    RecordCheckHook checkValue = nullptr;                             // null = CRC-16/XMODEM
+    RecordCipherHook cipher = nullptr;                                // null = the position-keyed byte chain
 };
 
 EngineSettings& DbSettings();
@@ -143,7 +142,7 @@ EngineStatus DbInit();
 EngineStatus DbShutdown();
 
 // Registers (or replaces) dictionary `id`.  1 registered, 0 registry full.
-int        DbRegisterDictionary(DictEntry* dictionary, uint16_t id);
+int DbRegisterDictionary(DictEntry* dictionary, uint16_t id);
 DictEntry* DbFindDictionary(uint16_t id);
 // Entry 0 is the dictionary's first entry; null when absent.
 DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
@@ -253,9 +252,9 @@ int DbFormat(char* out, size_t capacity, const char* format, ...);
 
 // Time values are seconds since 1970-01-01 00:00 UTC; the engine's local
 // time is UTC + 1 hour without daylight saving.
-void     DbSplitDateTime(DateTimeStamp* out, uint32_t timeValue);
+void DbSplitDateTime(DateTimeStamp* out, uint32_t timeValue);
 uint32_t DbNow(DateTimeStamp* out);  // out may be null
 
-void*  DbFill(void* destination, uint8_t value, size_t count);
+void* DbFill(void* destination, uint8_t value, size_t count);
 size_t DbStrLenMax(const char* text, size_t maximum);
-void*  DbMove(void* destination, const void* source, size_t count);
+void* DbMove(void* destination, const void* source, size_t count);

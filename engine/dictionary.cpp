@@ -118,15 +118,18 @@ EngineStatus LayOutDictionary(DictEntry* dictionary, bool forIndex, DictionaryLa
     }
     if (!anyEntry) return kDbIllegalParameter;
     l.recordLength = static_cast<uint16_t>(running);
-    l.nodeBlocks = static_cast<uint16_t>(((3u * l.longestKey + kBlockBytes - 1) / kBlockBytes) & kNodeBlockMask);
+    l.nodeBlocks =
+        static_cast<uint16_t>(((3u * l.longestKey + kBlockBytes - 1) / kBlockBytes) & kNodeBlockMask);
     if (forIndex) {
-        if (l.indexEntry == nullptr || l.longestKey >= kMaxKeyLength || l.nodeBlocks > g_engine.lastBuffer + 1u)
+        if (l.indexEntry == nullptr || l.longestKey >= kMaxKeyLength ||
+            l.nodeBlocks > g_engine.lastBuffer + 1u)
             return kDbIllegalParameter;
     } else if (l.dataEntry == nullptr || l.fieldCount == 0) {
         return kDbIllegalParameter;
     }
     if (l.dataEntry != nullptr) l.dataEntry->size = l.recordLength;
-    if (l.indexEntry != nullptr && (l.indexEntry->size & 0xFF) < l.nodeBlocks) l.indexEntry->size = l.nodeBlocks;
+    if (l.indexEntry != nullptr && (l.indexEntry->size & 0xFF) < l.nodeBlocks)
+        l.indexEntry->size = l.nodeBlocks;
     *layout = l;
     return kDbOk;
 }

@@ -8,7 +8,7 @@
 constexpr uint16_t kRegistryCapacity = 127;
 constexpr uint16_t kClassDictionary = 3;
 
-int   RegistryAdd(uint16_t registryClass, uint16_t id, void* object);
+int RegistryAdd(uint16_t registryClass, uint16_t id, void* object);
 void* RegistryFind(uint16_t registryClass, uint16_t id);
 
 // What a dictionary lays out to.  The walk completes the caller's entries in
@@ -21,7 +21,7 @@ struct DictionaryLayout {
     uint16_t keyCount = 0;
     uint16_t recordLength = 0;
     uint16_t longestKey = 0;
-    uint16_t nodeBlocks = 0;   // blocks a node needs for three of the longest keys
+    uint16_t nodeBlocks = 0;  // blocks a node needs for three of the longest keys
 };
 
 // kDbIllegalParameter for a broken dictionary, or when the file asked for

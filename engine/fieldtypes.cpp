@@ -92,7 +92,8 @@ int CompareInt8(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t b
     });
 }
 int CompareUInt8(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
-    return CompareFixed<1>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) { return Order(x[0], y[0]); });
+    return CompareFixed<1>(a, aLength, b, bLength,
+                           [](const uint8_t* x, const uint8_t* y) { return Order(x[0], y[0]); });
 }
 int CompareInt16(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<2>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
@@ -121,7 +122,9 @@ int CompareFloat(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t 
 }
 int CompareDouble(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<8>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
-        auto load64 = [](const uint8_t* p) { return Load32(p) | (static_cast<uint64_t>(Load32(p + 4)) << 32); };
+        auto load64 = [](const uint8_t* p) {
+            return Load32(p) | (static_cast<uint64_t>(Load32(p + 4)) << 32);
+        };
         return Order(std::bit_cast<double>(load64(x)), std::bit_cast<double>(load64(y)));
     });
 }
@@ -143,7 +146,8 @@ enum class TextOrder { Bytes, NoCase, National, NationalNoCase };
 // at a zero byte or at its length.
 class TextUnits {
 public:
-    TextUnits(const uint8_t* text, uint32_t length, TextOrder order) : text_(text), left_(length), order_(order) {}
+    TextUnits(const uint8_t* text, uint32_t length, TextOrder order)
+        : text_(text), left_(length), order_(order) {}
 
     uint8_t Next() {
         if (pending_ != 0) {
@@ -155,7 +159,8 @@ public:
         --left_;
         uint8_t unit = *text_++;
         if (order_ == TextOrder::Bytes) return unit;
-        if (order_ != TextOrder::National && (kCharTable[unit].classes & kCharUpper)) unit = kCharTable[unit].partner;
+        if (order_ != TextOrder::National && (kCharTable[unit].classes & kCharUpper))
+            unit = kCharTable[unit].partner;
         if (order_ == TextOrder::NoCase) return unit;
         const CharInfo& info = kCharTable[unit];
         if (info.classes & kCharAccented) {
@@ -214,11 +219,23 @@ KeyCompare CompareForType(uint16_t type) { return type < kTypeLimit ? kCompareTa
 
 uint16_t OrderWidth(uint16_t type) {
     switch (type) {
-        case kTypeInt8: case kTypeUInt8: return 1;
-        case kTypeInt16: case kTypeUInt16: return 2;
-        case kTypeInt32: case kTypeUInt32: case kTypeFloat: case 13: case 14: return 4;
-        case kTypeDouble: case kTypeDateTime: return 8;
-        default: return 0;
+        case kTypeInt8:
+        case kTypeUInt8:
+            return 1;
+        case kTypeInt16:
+        case kTypeUInt16:
+            return 2;
+        case kTypeInt32:
+        case kTypeUInt32:
+        case kTypeFloat:
+        case 13:
+        case 14:
+            return 4;
+        case kTypeDouble:
+        case kTypeDateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 

@@ -18,8 +18,8 @@ constexpr uint8_t kCharUpper = 0x04;
 constexpr uint8_t kCharLower = 0x08;
 constexpr uint8_t kCharPunct = 0x10;
 constexpr uint8_t kCharSymbol = 0x20;
-constexpr uint8_t kCharAccented = 0x40;   // base letter in `base`
-constexpr uint8_t kCharTwoLetters = 0x80; // second letter in `second`
+constexpr uint8_t kCharAccented = 0x40;    // base letter in `base`
+constexpr uint8_t kCharTwoLetters = 0x80;  // second letter in `second`
 
 struct CharInfo {
     uint8_t classes, partner, base, second;

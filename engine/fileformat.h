@@ -70,8 +70,8 @@ constexpr unsigned kOpenMarks = 54;
 constexpr unsigned kEntryCount = 56;
 constexpr unsigned kChangeCounter = 60;
 constexpr unsigned kReserved64 = 64;
-constexpr unsigned kFixedSize = 76;     // the entry table follows
-constexpr unsigned kInfoLength = 60;    // bytes exchanged by header info code 2
+constexpr unsigned kFixedSize = 76;   // the entry table follows
+constexpr unsigned kInfoLength = 60;  // bytes exchanged by header info code 2
 constexpr unsigned kEntrySize = 20;
 
 constexpr uint8_t kSignatureBytes[4] = {0x4D, 0x46, 0x1A, 0xEC};
@@ -110,11 +110,11 @@ struct FileControlBlock {
     uint32_t currentPosition = 0;     // data file: physical-order cursor
     uint16_t sysSlot = 0;             // 0 = not open
     uint16_t drive = 0;
-    uint16_t partner = 0;             // handle of the other file of the pair
-    uint16_t mode = 0;                // file flags as they apply while open
+    uint16_t partner = 0;  // handle of the other file of the pair
+    uint16_t mode = 0;     // file flags as they apply while open
     uint8_t state = 0;
     uint16_t keyCursorCapacity = 0;
-    uint32_t growthBytes = 0;         // growth unit in bytes, whole clusters
+    uint32_t growthBytes = 0;  // growth unit in bytes, whole clusters
     uint16_t imageLength = 0;
     uint16_t nameHandle = 0;
     uint16_t cursorsHandle = 0;
@@ -141,9 +141,7 @@ struct FileControlBlock {
 
     // The entry table; entries are 4-byte aligned because the image is.
     DictEntry* entries() { return reinterpret_cast<DictEntry*>(image() + hdr::kFixedSize); }
-    const DictEntry* entries() const {
-        return reinterpret_cast<const DictEntry*>(image() + hdr::kFixedSize);
-    }
+    const DictEntry* entries() const { return reinterpret_cast<const DictEntry*>(image() + hdr::kFixedSize); }
 };
 static_assert(sizeof(FileControlBlock) % 8 == 0, "the header image must stay aligned");
 static_assert(offsetof(DictEntry, root) == 16, "DictEntry is also its stored form");

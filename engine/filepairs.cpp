@@ -39,8 +39,9 @@ uint16_t ModeWord(const OpenWork& work, uint16_t storedFlags) {
 
 // Header blocks needed for the fixed fields and n entries.
 uint16_t HeaderBlocksFor(uint16_t entryCount) {
-    return std::max<uint16_t>(1, static_cast<uint16_t>((hdr::kFixedSize + hdr::kEntrySize * entryCount +
-                                                         kBlockSize - 1) / kBlockSize));
+    return std::max<uint16_t>(
+        1, static_cast<uint16_t>((hdr::kFixedSize + hdr::kEntrySize * entryCount + kBlockSize - 1) /
+                                 kBlockSize));
 }
 
 uint32_t GrowthBlocks(const DictEntry& fileEntry) {
@@ -65,8 +66,9 @@ bool EntriesFitRecord(const FileControlBlock* fcb) {
     for (uint16_t i = 2; i < fcb->entryCount(); ++i) {
         const DictEntry& field = entries[i];
         if (static_cast<uint32_t>(field.offset) + field.size > recordLength) return false;
-        if ((field.flags & kFlagKey) && (static_cast<uint32_t>(field.keyStart) + field.keyLength > field.size ||
-                                         field.keyLength < OrderWidth(field.type)))
+        if ((field.flags & kFlagKey) &&
+            (static_cast<uint32_t>(field.keyStart) + field.keyLength > field.size ||
+             field.keyLength < OrderWidth(field.type)))
             return false;
     }
     return true;
@@ -94,8 +96,8 @@ void SetGrowthBytes(FileControlBlock* fcb) {
     uint32_t bytes = static_cast<uint32_t>(fcb->Get16(hdr::kGrowthUnit)) * kBlockSize;
     uint16_t drive = 0;
     uint32_t cluster = 0;
-    if (SysDriveOf(fcb->name, &drive) == kDbOk && drive == 0 && SysClusterSize(fcb->sysSlot, &cluster) == kDbOk &&
-        cluster > 0)
+    if (SysDriveOf(fcb->name, &drive) == kDbOk && drive == 0 &&
+        SysClusterSize(fcb->sysSlot, &cluster) == kDbOk && cluster > 0)
         bytes = (bytes + cluster - 1) / cluster * cluster;
     fcb->growthBytes = bytes;
     fcb->drive = drive;
@@ -121,7 +123,8 @@ EngineStatus ReadExistingHeader(OpenWork& work, const uint8_t* passwordCheck) {
     FileControlBlock* fcb = ControlBlockOf(work.handle);
     EngineStatus status = ReadAt(0, hdr::kInfoLength, fcb->image(), fcb->sysSlot);
     if (status != kDbOk) return status;
-    if (std::memcmp(fcb->image(), hdr::kSignatureBytes, sizeof hdr::kSignatureBytes) != 0) return kDbWrongFormat;
+    if (std::memcmp(fcb->image(), hdr::kSignatureBytes, sizeof hdr::kSignatureBytes) != 0)
+        return kDbWrongFormat;
     if (std::memcmp(fcb->image() + hdr::kPasswordCheck, passwordCheck, 8) != 0) return kDbRejected;
     if (fcb->Get16(hdr::kOpenMarks) & hdr::kMarkOpen) {
         if (!OptionSet(*work.request, kOpenAcceptMarked)) return kDbCheckValueError;
@@ -212,11 +215,14 @@ EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex) {
         indexEntry.keyStart = std::max(indexEntry.keyStart, headerBlocks);
         fileEntry = &indexEntry;
         fcb->Set16(hdr::kUnitSize, static_cast<uint16_t>((indexEntry.size & 0xFF) * kBlockSize));
-        table[0] = DictEntry{kInternalPositionKey, kTypeUInt32, 4, kFlagKey | kFlagNotMaintained, 4, 0, 0, 0, 0};
-        table[1] = DictEntry{kInternalLengthKey, kTypeUInt16, 2, kFlagKey | kFlagNotMaintained, 2, 0, 0, 0, 0};
+        table[0] =
+            DictEntry{kInternalPositionKey, kTypeUInt32, 4, kFlagKey | kFlagNotMaintained, 4, 0, 0, 0, 0};
+        table[1] =
+            DictEntry{kInternalLengthKey, kTypeUInt16, 2, kFlagKey | kFlagNotMaintained, 2, 0, 0, 0, 0};
         uint16_t i = 2;
         for (const DictEntry* e = dictionary; e->type != kTypeEnd; ++e) {
-            if (e->id != 0 && e->type != kTypeDataFile && e->type != kTypeIndexFile && (e->flags & kFlagKey)) {
+            if (e->id != 0 && e->type != kTypeDataFile && e->type != kTypeIndexFile &&
+                (e->flags & kFlagKey)) {
                 table[i] = *e;
                 table[i++].root = 0;
             }
@@ -267,7 +273,8 @@ EngineStatus SetDataEnd(uint16_t handle, uint32_t newEnd, bool fill) {
         std::memset(buffer, 0, kBlockSize);
         chunk = std::min<uint32_t>(chunk, kBlockSize);
     }
-    if (kBannerLength + kBannerOffset < chunk) std::memcpy(buffer + kBannerOffset, kFillerBanner, kBannerLength);
+    if (kBannerLength + kBannerOffset < chunk)
+        std::memcpy(buffer + kBannerOffset, kFillerBanner, kBannerLength);
     EngineStatus status = kDbOk;
     for (uint32_t at = newEnd; at < allocated; at += chunk)
         status = WriteAt(at, std::min(chunk, allocated - at), buffer, fcb->sysSlot);
@@ -316,8 +323,10 @@ EngineStatus OpenFile(OpenWork& work) {
         } else if (status == ENOENT) {
             // Only a missing file is created; one that exists but cannot be
             // opened is left alone.
-            if (readOnly || OptionSet(request, kOpenMustExist)) status = kDbNotFound;
-            else mustCreate = true;
+            if (readOnly || OptionSet(request, kOpenMustExist))
+                status = kDbNotFound;
+            else
+                mustCreate = true;
         }
     }
     if (mustCreate) status = CreateNewFile(work, path, passwordCheck);
@@ -332,8 +341,8 @@ EngineStatus OpenFile(OpenWork& work) {
     fcb->nameHandle = nameHandle;
     fcb->name = static_cast<const char*>(MemLock(nameHandle));
     if (readOnly) return kDbOk;
-    fcb->Set16(hdr::kOpenMarks, static_cast<uint16_t>(hdr::kMarkOpen |
-                                                      ((fcb->mode & kFileShared) ? hdr::kMarkShared : 0)));
+    fcb->Set16(hdr::kOpenMarks,
+               static_cast<uint16_t>(hdr::kMarkOpen | ((fcb->mode & kFileShared) ? hdr::kMarkShared : 0)));
     fcb->state |= kStateWriteHeader | kStateAlone;
     EndOperation(work.handle);
     return kDbOk;
@@ -389,8 +398,10 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
         request->indexStatus = index.fileStatus;
         if (data.handle != 0) {
             if (data.created != index.created) {
-                if (data.created) request->indexStatus = kDbCheckValueError;
-                else request->dataStatus = kDbCheckValueError;
+                if (data.created)
+                    request->indexStatus = kDbCheckValueError;
+                else
+                    request->dataStatus = kDbCheckValueError;
             }
             if (!LinkPair(data.handle, index.handle)) {
                 // The index was made for another data file.
@@ -412,7 +423,8 @@ EngineStatus CloseFile(uint16_t handle) {
     if (fcb->mode & kFileReadOnly) return CloseReadOnly(handle, fcb);
     fcb->state |= kStateAlone;
     BeginOperation(handle);
-    fcb->Set16(hdr::kOpenMarks, fcb->Get16(hdr::kOpenMarks) & static_cast<uint16_t>(~(hdr::kMarkOpen | hdr::kMarkShared)));
+    fcb->Set16(hdr::kOpenMarks,
+               fcb->Get16(hdr::kOpenMarks) & static_cast<uint16_t>(~(hdr::kMarkOpen | hdr::kMarkShared)));
     if (fcb->isIndex()) FlushPages(handle, kFlushDropAll);
     // Pages that never reached the disk leave the file marked open, so the
     // next open reports it instead of trusting it.

@@ -10,7 +10,7 @@ struct OpenWork {
     OpenRequest* request = nullptr;
     DictEntry* dictionary = nullptr;
     uint16_t handle = 0;
-    uint16_t partner = 0;     // the data file's handle when opening its index
+    uint16_t partner = 0;  // the data file's handle when opening its index
     bool isIndex = false;
     bool created = false;
     uint16_t modeValues = 0;  // the request's mode values, shared mode dropped

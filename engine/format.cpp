@@ -20,7 +20,8 @@ namespace {
 class Sink {
 public:
     Sink(char* out, size_t capacity)
-        : out_(out), room_(out == nullptr || capacity == 0 ? 0 : std::min<size_t>(capacity - 1, INT_MAX)),
+        : out_(out),
+          room_(out == nullptr || capacity == 0 ? 0 : std::min<size_t>(capacity - 1, INT_MAX)),
           terminate_(out != nullptr && capacity != 0) {}
 
     void Put(std::string_view text) {
@@ -161,7 +162,8 @@ void FormatString(Sink& sink, const Conversion& c, Arguments& args) {
 void FormatPointer(Sink& sink, const Conversion& c, Arguments& args) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(va_arg(args.list, void*));
     char text[2 * sizeof(uintptr_t)];
-    for (size_t i = 0; i < sizeof text; ++i) text[i] = "0123456789ABCDEF"[(value >> (4 * (sizeof text - 1 - i))) & 0xF];
+    for (size_t i = 0; i < sizeof text; ++i)
+        text[i] = "0123456789ABCDEF"[(value >> (4 * (sizeof text - 1 - i))) & 0xF];
     Field f;
     f.head = std::string_view(text, sizeof text);
     Emit(sink, c, f, false);
@@ -195,7 +197,8 @@ struct FloatText {
 
 void ToChars(FloatText& t, double value, std::chars_format style, int precision, int limit) {
     const int exact = std::min(precision, limit);
-    t.length = static_cast<size_t>(std::to_chars(t.text, t.text + kFloatTextSize, value, style, exact).ptr - t.text);
+    t.length =
+        static_cast<size_t>(std::to_chars(t.text, t.text + kFloatTextSize, value, style, exact).ptr - t.text);
     t.zeros = static_cast<size_t>(precision - exact);
     t.exponentAt = t.length;
     if (style == std::chars_format::scientific) {
@@ -235,8 +238,8 @@ void FormatGeneral(FloatText& t, double value, const Conversion& c, int precisio
 }
 
 void FormatFloat(Sink& sink, const Conversion& c, Arguments& args) {
-    const double value = c.size == 'L' ? static_cast<double>(va_arg(args.list, long double))
-                                       : va_arg(args.list, double);
+    const double value =
+        c.size == 'L' ? static_cast<double>(va_arg(args.list, long double)) : va_arg(args.list, double);
     const bool upper = c.letter == 'E' || c.letter == 'G';
     Field f;
     f.prefix = SignOf(std::signbit(value), c);
@@ -274,12 +277,18 @@ int ReadNumber(const char*& p) {
 Conversion ParseConversion(const char*& p, Arguments& args) {
     Conversion c;
     for (;; ++p) {
-        if (*p == '-') c.left = true;
-        else if (*p == '+') c.plus = true;
-        else if (*p == ' ') c.space = true;
-        else if (*p == '#') c.alternate = true;
-        else if (*p == '0') c.zero = true;
-        else break;
+        if (*p == '-')
+            c.left = true;
+        else if (*p == '+')
+            c.plus = true;
+        else if (*p == ' ')
+            c.space = true;
+        else if (*p == '#')
+            c.alternate = true;
+        else if (*p == '0')
+            c.zero = true;
+        else
+            break;
     }
     if (*p == '*') {
         ++p;
@@ -309,7 +318,12 @@ Conversion ParseConversion(const char*& p, Arguments& args) {
 // Formats one conversion; false for an unknown conversion letter.
 bool FormatConversion(Sink& sink, const Conversion& c, Arguments& args) {
     switch (c.letter) {
-        case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
             FormatInteger(sink, c, args);
             return true;
         case 'c':
@@ -324,7 +338,11 @@ bool FormatConversion(Sink& sink, const Conversion& c, Arguments& args) {
         case 'n':
             StoreCount(sink, c, args);
             return true;
-        case 'e': case 'E': case 'f': case 'g': case 'G':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G':
             FormatFloat(sink, c, args);
             return true;
         default:
@@ -435,9 +453,13 @@ uint32_t DbNow(DateTimeStamp* out) {
     const unsigned year = static_cast<unsigned>(local.tm_year + 1900);
     const unsigned month = static_cast<unsigned>(local.tm_mon + 1);
     if (out != nullptr) {
-        *out = {static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(local.tm_mday),
-                static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
-                static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(now.tv_nsec / 10000000)};
+        *out = {static_cast<uint16_t>(year),
+                static_cast<uint8_t>(month),
+                static_cast<uint8_t>(local.tm_mday),
+                static_cast<uint8_t>(local.tm_hour),
+                static_cast<uint8_t>(local.tm_min),
+                static_cast<uint8_t>(local.tm_sec),
+                static_cast<uint8_t>(now.tv_nsec / 10000000)};
     }
     const unsigned quads = (year - 1980) / 4, rest = (year - 1980) % 4;
     int64_t days = 1461 * quads + 365 * rest + (rest > 0 ? 1 : 0) + static_cast<unsigned>(local.tm_mday) - 1;

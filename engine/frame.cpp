@@ -58,8 +58,8 @@ EngineStatus AllocateEngineMemory(const EngineSettings& s) {
         g_engine.bufferArea = static_cast<uint8_t*>(area);
     }
     void* descriptors;
-    EngineStatus status = MemAllocArray(s.bufferCount, sizeof(BufferDescriptor),
-                                        &g_engine.descriptorsHandle, &descriptors);
+    EngineStatus status =
+        MemAllocArray(s.bufferCount, sizeof(BufferDescriptor), &g_engine.descriptorsHandle, &descriptors);
     if (status != kDbOk) return status;
     g_engine.descriptors = static_cast<BufferDescriptor*>(descriptors);
     void* handles;

@@ -12,9 +12,9 @@
 using KeyCompare = int (*)(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength);
 
 // Cursor states.
-constexpr uint16_t kCursorOrdinal = 0x01;   // the ordinal is valid
+constexpr uint16_t kCursorOrdinal = 0x01;  // the ordinal is valid
 constexpr uint16_t kCursorOnEntry = 0x02;
-constexpr uint16_t kCursorNode = 0x04;      // node position and slot are valid
+constexpr uint16_t kCursorNode = 0x04;  // node position and slot are valid
 constexpr uint16_t kCursorPositioned = kCursorOrdinal | kCursorOnEntry | kCursorNode;
 constexpr uint16_t kCursorBeforeFirst = 0x40;
 constexpr uint16_t kCursorAfterLast = 0x80;
@@ -24,25 +24,25 @@ struct KeyCursor {
     KeyCompare compare = nullptr;
     uint16_t indexHandle = 0;
     uint16_t nodeSize = 0;
-    uint16_t dataEntry = 0;   // data file entry the key is built from (0 = none)
-    uint16_t slot = 0;        // current slot index in the current node
+    uint16_t dataEntry = 0;  // data file entry the key is built from (0 = none)
+    uint16_t slot = 0;       // current slot index in the current node
     uint32_t nodePosition = 0;
-    uint32_t ordinal = 0;     // 1-based number of the current entry in key order
+    uint32_t ordinal = 0;  // 1-based number of the current entry in key order
     uint16_t state = 0;
 };
 
 struct HandleSlot {
-    uint16_t kind = 0;                  // 1 = an open file
+    uint16_t kind = 0;  // 1 = an open file
     FileControlBlock* fcb = nullptr;
-    uint16_t memHandle = 0;             // 0 = slot free
+    uint16_t memHandle = 0;  // 0 = slot free
 };
 constexpr uint16_t kSlotKindFile = 1;
 constexpr uint16_t kHandleGrowth = 4;
 constexpr uint16_t kMaxHandleSlots = 0xFFF0;
 
 struct RequestBlock {
-    RecordBuffer a{};                    // key value or record to work on
-    RecordBuffer b{};                    // second buffer; b.position carries found positions
+    RecordBuffer a{};  // key value or record to work on
+    RecordBuffer b{};  // second buffer; b.position carries found positions
     FileControlBlock* data = nullptr;
     FileControlBlock* index = nullptr;
     KeyCursor* cursor = nullptr;
@@ -66,9 +66,9 @@ constexpr unsigned kFieldLookup = 0x10;
 struct BufferDescriptor;
 
 struct EngineState {
-    uint16_t lastBuffer = 0;            // buffer count - 1; 0 = not initialised
+    uint16_t lastBuffer = 0;  // buffer count - 1; 0 = not initialised
     uint8_t* bufferArea = nullptr;
-    uint16_t bufferAreaHandle = 0;      // 0 when the caller supplied the area
+    uint16_t bufferAreaHandle = 0;  // 0 when the caller supplied the area
     BufferDescriptor* descriptors = nullptr;
     uint16_t descriptorsHandle = 0;
     HandleSlot* handles = nullptr;

@@ -23,7 +23,10 @@ EngineStatus ResolveInfoFile(uint16_t handle, uint16_t infoCode, bool write, Fil
     bool index = infoCode & kInfoIndexFile;
     unsigned flags = index ? kNeedIndex : kNeedData;
     if (write) flags |= kWriteAccess;
-    if (index) request.indexHandle = handle; else request.dataHandle = handle;
+    if (index)
+        request.indexHandle = handle;
+    else
+        request.dataHandle = handle;
     EngineStatus status = ValidateRequest(request, flags);
     if (status != kDbOk) return status;
     *fileHandle = index ? request.indexHandle : request.dataHandle;
@@ -35,11 +38,16 @@ EngineStatus ReadInfo(FileControlBlock* fcb, RecordBuffer* value, uint16_t code)
     auto* out = static_cast<uint8_t*>(value->data);
     switch (code) {
         case kInfoSlot:
-            if (out != nullptr) Store16(out, fcb->sysSlot); else value->length = fcb->sysSlot;
+            if (out != nullptr)
+                Store16(out, fcb->sysSlot);
+            else
+                value->length = fcb->sysSlot;
             return kDbOk;
         case kInfoHeader:
-            if (out != nullptr) std::memcpy(out, fcb->image(), hdr::kInfoLength);
-            else value->length = hdr::kInfoLength;
+            if (out != nullptr)
+                std::memcpy(out, fcb->image(), hdr::kInfoLength);
+            else
+                value->length = hdr::kInfoLength;
             return kDbOk;
         case kInfoEntryTable:
             value->length = fcb->Get16(hdr::kEntryTableSize);

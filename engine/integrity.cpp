@@ -155,11 +155,11 @@ private:
     // Entry i must lie strictly between `low` and `high`.
     void CheckBounds(uint32_t position, const Node& node, unsigned i, const Bound& low, const Bound& high) {
         bool equal;
-        if (low.key != nullptr &&
-            Order(node.key(i), node.keyLength(i), node.record(i), low.key, low.length, low.record, equal) <= 0)
+        if (low.key != nullptr && Order(node.key(i), node.keyLength(i), node.record(i), low.key, low.length,
+                                        low.record, equal) <= 0)
             Add(report_, "key 0x%04X: node %u entry %u is not above its left bound", keyId_, position, i);
-        if (high.key != nullptr &&
-            Order(node.key(i), node.keyLength(i), node.record(i), high.key, high.length, high.record, equal) >= 0)
+        if (high.key != nullptr && Order(node.key(i), node.keyLength(i), node.record(i), high.key,
+                                         high.length, high.record, equal) >= 0)
             Add(report_, "key 0x%04X: node %u entry %u is not below its right bound", keyId_, position, i);
     }
 
@@ -170,10 +170,11 @@ private:
                                     node.keyLength(i), node.record(i), equal);
             if (order < 0) continue;
             if (equal && !tree_.duplicates)
-                Add(report_, "key 0x%04X: node %u entries %u and %u are equal in a unique key", keyId_, position,
-                    i - 1, i);
+                Add(report_, "key 0x%04X: node %u entries %u and %u are equal in a unique key", keyId_,
+                    position, i - 1, i);
             else
-                Add(report_, "key 0x%04X: node %u entries %u and %u are out of order", keyId_, position, i - 1, i);
+                Add(report_, "key 0x%04X: node %u entries %u and %u are out of order", keyId_, position,
+                    i - 1, i);
         }
     }
 
@@ -212,9 +213,9 @@ private:
         if (node.variable() != tree_.variable)
             Add(report_, "key 0x%04X: node %u has the wrong key-length flag", keyId_, position);
         if (node.link() != parent)
-            Add(report_, "key 0x%04X: node %u names parent %u instead of %u", keyId_, position, node.link(), parent);
-        if (parent != 0 && node.count() == 0)
-            Add(report_, "key 0x%04X: node %u is empty", keyId_, position);
+            Add(report_, "key 0x%04X: node %u names parent %u instead of %u", keyId_, position, node.link(),
+                parent);
+        if (parent != 0 && node.count() == 0) Add(report_, "key 0x%04X: node %u is empty", keyId_, position);
         CheckOrder(position, node);
         for (unsigned i = 1; i <= node.count(); ++i) CheckBounds(position, node, i, low, high);
 
@@ -227,7 +228,8 @@ private:
         uint32_t total = n;
         for (unsigned c = 0; c <= n; ++c) {
             const Bound left = c == 0 ? low : Bound{node.key(c), node.keyLength(c), node.record(c)};
-            const Bound right = c == n ? high : Bound{node.key(c + 1), node.keyLength(c + 1), node.record(c + 1)};
+            const Bound right =
+                c == n ? high : Bound{node.key(c + 1), node.keyLength(c + 1), node.record(c + 1)};
             const uint32_t found = ScanNode(node.child(c), position, left, right, depth + 1, visit);
             if (found != node.childCount(c))
                 Add(report_, "key 0x%04X: node %u child %u counts %u entries, holds %u", keyId_, position, c,
@@ -345,8 +347,10 @@ bool CheckDataFile(uint16_t handle, IntegrityReport& report) {
     std::map<uint32_t, bool> deleted;  // position -> met on the chain
     uint32_t inUse = 0;
     for (const Slot& slot : slots) {
-        if (slot.inUse) ++inUse;
-        else deleted[slot.position] = false;
+        if (slot.inUse)
+            ++inUse;
+        else
+            deleted[slot.position] = false;
     }
     if (inUse != fcb->recordCount())
         Add(report, "data: record count %u, slots in use %u", fcb->recordCount(), inUse);
@@ -429,7 +433,8 @@ bool CheckPairKeys(uint16_t handle, IntegrityReport& report) {
                 RecordKeyValue(field, record.data(), value);
                 const auto* bytes = static_cast<const uint8_t*>(value.data);
                 for (const std::vector<uint8_t>& stored : it->second)
-                    if (tree.compare(bytes, value.length, stored.data(), static_cast<uint32_t>(stored.size())) != 0)
+                    if (tree.compare(bytes, value.length, stored.data(),
+                                     static_cast<uint32_t>(stored.size())) != 0)
                         Add(report, "key 0x%04X: entry for record %u does not match its field", key.id,
                             slot.position);
             }

@@ -1,12 +1,12 @@
 #include "engine/mapped_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -28,7 +28,7 @@ MappedFile::~MappedFile() { Detach(); }
 
 bool MappedFile::Attach(int fd, bool writable) {
     Detach();
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size_t length = MapLengthFor(static_cast<uint64_t>(st.st_size), 0);
     void* base = ::mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
@@ -50,7 +50,7 @@ void MappedFile::Detach() {
 }
 
 void MappedFile::RefreshSize() {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0 || static_cast<uint64_t>(st.st_size) <= size_) return;
     if (Reserve(static_cast<uint64_t>(st.st_size)) == kDbOk) size_ = static_cast<uint64_t>(st.st_size);
 }

@@ -43,6 +43,6 @@ private:
     int fd_ = -1;
     bool writable_ = false;
     uint8_t* base_ = nullptr;
-    size_t mapped_ = 0;    // bytes of address space mapped
-    uint64_t size_ = 0;    // bytes in the file
+    size_t mapped_ = 0;  // bytes of address space mapped
+    uint64_t size_ = 0;  // bytes in the file
 };

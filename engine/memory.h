@@ -12,7 +12,7 @@
 enum class MemKind { FixedZeroed, Movable };
 
 EngineStatus MemAlloc(uint32_t size, MemKind kind, uint16_t* handle);
-void*        MemLock(uint16_t handle);
+void* MemLock(uint16_t handle);
 EngineStatus MemUnlock(uint16_t handle);
 EngineStatus MemFree(uint16_t handle);
 

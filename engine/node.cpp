@@ -30,8 +30,8 @@ NodeEntry Node::entry(unsigned i) const {
 void FormatNode(Node node, bool interior, bool variableKeys) {
     std::memset(node.bytes(), 0, node.size());
     node.bytes()[node::kOverhead] = interior ? node::kInteriorOverhead : node::kLeafOverhead;
-    node.bytes()[node::kFlags] = static_cast<uint8_t>((variableKeys ? node::kFlagVariable : 0) |
-                                                      (interior ? node::kFlagInterior : 0));
+    node.bytes()[node::kFlags] =
+        static_cast<uint8_t>((variableKeys ? node::kFlagVariable : 0) | (interior ? node::kFlagInterior : 0));
     node.setSlot(0, static_cast<uint16_t>(node.size() + 4));
 }
 

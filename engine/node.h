@@ -97,9 +97,7 @@ public:
     void setSlot(unsigned i, uint16_t offset) { Store16(p_ + node::kSlotTable + 2 * i, offset); }
 
     uint8_t* key(unsigned i) const { return p_ + slot(i); }
-    uint16_t keyLength(unsigned i) const {
-        return static_cast<uint16_t>(slot(i - 1) - slot(i) - overhead());
-    }
+    uint16_t keyLength(unsigned i) const { return static_cast<uint16_t>(slot(i - 1) - slot(i) - overhead()); }
     uint32_t record(unsigned i) const { return Load32(p_ + slot(i) - node::kRecordBack); }
     void setRecord(unsigned i, uint32_t position) { Store32(p_ + slot(i) - node::kRecordBack, position); }
 
@@ -109,9 +107,7 @@ public:
     uint32_t childCount(unsigned i) const { return Load32(p_ + slot(i) - node::kChildCountBack); }
     void setChildCount(unsigned i, uint32_t n) { Store32(p_ + slot(i) - node::kChildCountBack, n); }
 
-    int32_t freeSpace() const {
-        return static_cast<int32_t>(slot(count())) - 2 * count() - overhead() - 10;
-    }
+    int32_t freeSpace() const { return static_cast<int32_t>(slot(count())) - 2 * count() - overhead() - 10; }
     uint32_t used() const { return 2u * count() + slot(0) - slot(count()); }
 
     // Entries of this node's whole subtree: n plus the children's counts.

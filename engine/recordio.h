@@ -12,9 +12,9 @@ inline uint32_t RecordHeaderSize(const FileControlBlock* data) {
 }
 
 struct SlotHeader {
-    uint32_t link = 0;      // check value of a record; next deleted slot of a free one
+    uint32_t link = 0;  // check value of a record; next deleted slot of a free one
     uint8_t status = 0;
-    uint16_t length = 0;    // the stored record length
+    uint16_t length = 0;  // the stored record length
     bool inUse() const { return (status & rec::kStatusInUse) != 0; }
     bool locked() const { return (status & rec::kStatusLocked) != 0; }
 };

@@ -28,7 +28,8 @@ uint32_t KeyedEnd(const FileControlBlock* data) {
     uint32_t end = 0;
     for (uint16_t i = 2; i < data->entryCount(); ++i) {
         const DictEntry& field = data->entries()[i];
-        if (field.flags & kFlagKey) end = std::max<uint32_t>(end, field.offset + field.keyStart + field.keyLength);
+        if (field.flags & kFlagKey)
+            end = std::max<uint32_t>(end, field.offset + field.keyStart + field.keyLength);
     }
     return end;
 }
@@ -165,8 +166,10 @@ EngineStatus ChoosePlace(uint16_t dataHandle, FileControlBlock* data, uint16_t l
 
 // Gives a chosen place back when the record could not be stored there.
 void ReturnPlace(uint16_t dataHandle, FileControlBlock* data, const Place& place) {
-    if (place.appended) SetDataEnd(dataHandle, place.oldEnd, false);
-    else data->Set32(hdr::kFreeChain, place.oldFreeHead);
+    if (place.appended)
+        SetDataEnd(dataHandle, place.oldEnd, false);
+    else
+        data->Set32(hdr::kFreeChain, place.oldFreeHead);
 }
 
 EngineStatus InsertWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
@@ -332,8 +335,10 @@ EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
     if (value->length != 0 && value->length < n) n = value->length;
     auto* target = static_cast<uint8_t*>(record->data) + offset;
     std::memcpy(target, value->data, n);
-    if (IsOpenEndedField(request)) record->length = static_cast<uint16_t>(offset + n);
-    else std::memset(target + n, 0, field.size - n);
+    if (IsOpenEndedField(request))
+        record->length = static_cast<uint16_t>(offset + n);
+    else
+        std::memset(target + n, 0, field.size - n);
     return kDbOk;
 }
 
@@ -385,8 +390,8 @@ EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previ
     }
     if (record->data == nullptr) return kDbIllegalParameter;
     const uint8_t* oldBytes = nullptr;
-    if (previous != nullptr && previous != record && previous->data != nullptr && !(data->mode & kFileShared) &&
-        previous->length >= KeyedEnd(data))
+    if (previous != nullptr && previous != record && previous->data != nullptr &&
+        !(data->mode & kFileShared) && previous->length >= KeyedEnd(data))
         oldBytes = static_cast<const uint8_t*>(previous->data);
     if ((status = CheckLength(data, record)) != kDbOk) return status;
     if (!IsRecordPosition(data, record->position)) return kDbIllegalParameter;
@@ -420,8 +425,9 @@ EngineStatus DbReadAt(uint16_t handle, RecordBuffer* record) {
     }
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
     SlotHeader header;
-    status = IsRecordPosition(data, record->position) ? ReadRecord(data, record->position, record, true, header)
-                                                    : kDbIllegalParameter;
+    status = IsRecordPosition(data, record->position)
+                 ? ReadRecord(data, record->position, record, true, header)
+                 : kDbIllegalParameter;
     EndOperation(request.dataHandle);
     return status;
 }

@@ -31,7 +31,8 @@ struct SlotGeometry {
 // A slot header exactly as the engine writes one of a record in use.
 bool IsRecordHeader(const uint8_t* h, const SlotGeometry& g) {
     const uint8_t status = h[rec::kStatusOffset];
-    if ((status != rec::kStatusInUse && status != kStatusInUseLocked) || h[rec::kStatusOffset + 1] != 0) return false;
+    if ((status != rec::kStatusInUse && status != kStatusInUseLocked) || h[rec::kStatusOffset + 1] != 0)
+        return false;
     if (h[2] != 0 || h[3] != 0 || (!g.checkValue && (h[0] != 0 || h[1] != 0))) return false;
     if (!g.variable) return true;
     const uint16_t length = Load16(h + rec::kLengthOffset);
@@ -142,7 +143,8 @@ EngineStatus RewriteDataFile(uint16_t sysSlot, SlotSurvey& survey) {
     if (allocated > UINT32_MAX) return kDbWrongFormat;
     // Whatever stays in the file behind the records is spare space: no
     // stale slot there may read as a record later.
-    status = ZeroRange(sysSlot, survey.newEnd, std::min<uint32_t>(g.fileSize, static_cast<uint32_t>(allocated)));
+    status =
+        ZeroRange(sysSlot, survey.newEnd, std::min<uint32_t>(g.fileSize, static_cast<uint32_t>(allocated)));
     if (status == kDbOk) status = SysFileSetSize(sysSlot, static_cast<uint32_t>(allocated));
     if (status != kDbOk) return status;
     Store32(head + hdr::kAllocatedSize, static_cast<uint32_t>(allocated));
@@ -164,7 +166,8 @@ EngineStatus RepairDataFile(const char* path, SlotSurvey& survey) {
     return status != kDbOk ? status : closed;
 }
 
-EngineStatus OpenExisting(const char* dataPath, const char* indexPath, DictEntry* dictionary, uint16_t& handle) {
+EngineStatus OpenExisting(const char* dataPath, const char* indexPath, DictEntry* dictionary,
+                          uint16_t& handle) {
     OpenRequest request{};
     request.dataName = dataPath;
     request.indexName = indexPath;
@@ -214,7 +217,8 @@ EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey) {
         uint8_t positionValue[4], lengthValue[2];
         Store32(positionValue, position);
         Store16(lengthValue, header.length);
-        status = InsertKeyEntry(data->partner, kFreePositionKey, positionValue, sizeof positionValue, header.length);
+        status = InsertKeyEntry(data->partner, kFreePositionKey, positionValue, sizeof positionValue,
+                                header.length);
         if (status == kDbOk)
             status = InsertKeyEntry(data->partner, kFreeLengthKey, lengthValue, sizeof lengthValue, position);
         if (status != kDbOk) return status;
@@ -233,7 +237,8 @@ EngineStatus RebuildIndex(const char* dataPath, const char* indexPath, const Slo
     status = OpenExisting(dataPath, building.c_str(), dictionary.data(), handle);
     if (status == kDbOk) status = EnterKeys(handle, survey);
     if (handle != 0) DbClose(handle);
-    if (status == kDbOk && std::rename(building.c_str(), indexPath) != 0) status = static_cast<EngineStatus>(errno);
+    if (status == kDbOk && std::rename(building.c_str(), indexPath) != 0)
+        status = static_cast<EngineStatus>(errno);
     if (status != kDbOk) DbDeleteFile(building.c_str());
     return status;
 }

@@ -18,13 +18,13 @@
 // What a walk over a data file's slots finds.
 struct SlotSurvey {
     uint32_t dataStart = 0;
-    uint32_t storedEnd = 0;         // end of data as the header says
+    uint32_t storedEnd = 0;  // end of data as the header says
     uint32_t fileSize = 0;
-    uint32_t newEnd = 0;            // just behind the last record in use
-    std::vector<uint32_t> records;  // positions of the records in use, ascending
+    uint32_t newEnd = 0;              // just behind the last record in use
+    std::vector<uint32_t> records;    // positions of the records in use, ascending
     std::vector<uint32_t> freeSlots;  // the other slots before newEnd
-    uint32_t recordsBeyondEnd = 0;  // records at or behind storedEnd
-    uint32_t damagedSlots = 0;      // slots before newEnd that are neither record nor free slot
+    uint32_t recordsBeyondEnd = 0;    // records at or behind storedEnd
+    uint32_t damagedSlots = 0;        // slots before newEnd that are neither record nor free slot
 };
 
 // Walks the data file of the open pair `handle` (a read-only open will do)

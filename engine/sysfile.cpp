@@ -4,22 +4,22 @@
 
 #include "engine/mapped_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
 
 struct SystemFileSlot {
-    uint16_t owner = 0;      // engine handle, 0xFFFF when none was named; 0 = free
+    uint16_t owner = 0;  // engine handle, 0xFFFF when none was named; 0 = free
     int fd = -1;
-    uint32_t position = 0;   // where the next transfer happens
+    uint32_t position = 0;  // where the next transfer happens
     uint16_t attribute = 0;
     uint16_t mode = 0;
     std::shared_ptr<MappedFile> map;  // null: positioned transfers
@@ -112,7 +112,7 @@ int OpenHost(const char* name, int flags) {
 // file.  A writer's lock is exclusive, so it conflicts with any other open
 // that denies write access; a reader's is shared and only keeps writers out.
 bool LockWhole(int fd, bool writer) {
-    struct flock lock{};
+    struct flock lock {};
     lock.l_type = writer ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
@@ -124,8 +124,10 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
     if (status != kDbOk) return status;
     ++g_counters.opens;
     int fd = -1;
-    if (Faulty(SysCall::Open)) errno = kSysInjectedError;
-    else fd = OpenHost(name, flags);
+    if (Faulty(SysCall::Open))
+        errno = kSysInjectedError;
+    else
+        fd = OpenHost(name, flags);
     if (fd < 0) {
         status = HostError();
     } else if (denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY)) {
@@ -172,8 +174,8 @@ EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint1
     if (name[0] == '\0') MakeTemporaryName(name);
     // Not O_TRUNC: a file that another program holds must not be emptied
     // before the lock proves it is ours.
-    return AttachHostFile(name, O_RDWR | O_CREAT, true, true, owner, attribute,
-                          kSysModeReadWriteDenyWrite, slot);
+    return AttachHostFile(name, O_RDWR | O_CREAT, true, true, owner, attribute, kSysModeReadWriteDenyWrite,
+                          slot);
 }
 
 EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16_t* slot) {
@@ -264,7 +266,7 @@ EngineStatus SysFileSeek(uint16_t slotNumber, int method, int32_t offset, uint32
     if (method == kSeekCurrent) {
         base = s->position;
     } else if (method == kSeekEnd) {
-        struct stat st{};
+        struct stat st {};
         if (::fstat(s->fd, &st) != 0) return HostError();
         base = st.st_size;
     } else if (method != kSeekSet) {
@@ -304,7 +306,7 @@ EngineStatus SysFileClose(uint16_t slotNumber) {
 EngineStatus SysClusterSize(uint16_t slotNumber, uint32_t* bytes) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr || bytes == nullptr) return kSysShortTransfer;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(s->fd, &st) != 0) return HostError();
     *bytes = st.st_blksize > 0 ? static_cast<uint32_t>(st.st_blksize) : kDefaultCluster;
     return kDbOk;

@@ -6,21 +6,21 @@
 #include "pictures/dib_source.h"
 
 class PictureFile final : public DibSource {
- public:
-  // Opens `path` for reading; null when it cannot be opened.
-  static std::unique_ptr<PictureFile> Open(const char* path);
-  ~PictureFile() override;
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
+public:
+    // Opens `path` for reading; null when it cannot be opened.
+    static std::unique_ptr<PictureFile> Open(const char* path);
+    ~PictureFile() override;
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
 
-  size_t Read(void* buffer, size_t count) override;
-  bool Seek(int64_t position) override;
-  int64_t Tell() const override { return position_; }
-  int64_t Size() const override { return size_; }
+    size_t Read(void* buffer, size_t count) override;
+    bool Seek(int64_t position) override;
+    int64_t Tell() const override { return position_; }
+    int64_t Size() const override { return size_; }
 
- private:
-  PictureFile(int fd, int64_t size) : fd_(fd), size_(size) {}
-  int fd_;
-  int64_t size_;
-  int64_t position_ = 0;
+private:
+    PictureFile(int fd, int64_t size) : fd_(fd), size_(size) {}
+    int fd_;
+    int64_t size_;
+    int64_t position_ = 0;
 };

@@ -16,19 +16,19 @@ inline constexpr size_t kShownPictureSize = 128;
 extern char ShownPicture[kShownPictureSize];
 
 struct PictureStateData {
-  Palette palette = 0;
-  // Header and colour table; the table holds palette indices when
-  // palette_indices is set.
-  DibBlock header_block;
-  DibBlock whole_dib;
-  Bitmap device_bitmap = 0;
-  // File offset of the loaded file's bits.
-  uint32_t bits_offset = 0;
-  uint16_t palette_indices = 0;
-  // Set by DrawPicture for the picture information.
-  uint16_t drawn_width = 0;
-  uint16_t drawn_height = 0;
-  const char* drawn_name = nullptr;
+    Palette palette = 0;
+    // Header and colour table; the table holds palette indices when
+    // palette_indices is set.
+    DibBlock header_block;
+    DibBlock whole_dib;
+    Bitmap device_bitmap = 0;
+    // File offset of the loaded file's bits.
+    uint32_t bits_offset = 0;
+    uint16_t palette_indices = 0;
+    // Set by DrawPicture for the picture information.
+    uint16_t drawn_width = 0;
+    uint16_t drawn_height = 0;
+    const char* drawn_name = nullptr;
 };
 
 extern PictureStateData PictureState;

@@ -55,9 +55,9 @@ void DrawTextAt(DrawContext context, int x, int y, const char* text, int count);
 void FillArea(DrawContext context, const Rect& area, Brush brush);
 
 struct TextMetrics {
-  int height = 0;
-  int external_leading = 0;
-  int average_width = 0;
+    int height = 0;
+    int external_leading = 0;
+    int average_width = 0;
 };
 TextMetrics CurrentTextMetrics(DrawContext context);
 
@@ -80,8 +80,8 @@ enum class DibColours : uint8_t { kRgb, kPaletteIndices };
 // A DIB in two parts: `header` is the 40-byte information header followed by
 // its colour table (4-byte RGB entries, or 16-bit indices into the palette
 // selected into `context`); `bits` the rows.
-Bitmap MakeBitmapFromDib(DrawContext context, std::span<const uint8_t> header,
-                         std::span<const uint8_t> bits, DibColours colours);
+Bitmap MakeBitmapFromDib(DrawContext context, std::span<const uint8_t> header, std::span<const uint8_t> bits,
+                         DibColours colours);
 // Replaces the rows of `bitmap` from its bottom with the DIB's rows (its
 // header height tells how many). False when the DIB cannot be decoded.
 bool PutDibRows(DrawContext context, Bitmap bitmap, std::span<const uint8_t> header,
@@ -94,12 +94,12 @@ Bitmap MakeCompatibleBitmap(DrawContext context, int width, int height);
 Bitmap MakeBitmap(const dib::Image& image);
 void DeleteBitmap(Bitmap bitmap);
 struct Size {
-  int width = 0;
-  int height = 0;
+    int width = 0;
+    int height = 0;
 };
 Size BitmapSize(Bitmap bitmap);
 // Selects a bitmap into a memory context; returns the one selected before.
 Bitmap SelectBitmap(DrawContext memory_context, Bitmap bitmap);
 // Copies width x height pixels from source (x, y) to target (x, y).
-bool CopyArea(DrawContext target, int x, int y, int width, int height, DrawContext source,
-              int source_x, int source_y);
+bool CopyArea(DrawContext target, int x, int y, int width, int height, DrawContext source, int source_x,
+              int source_y);

@@ -51,7 +51,7 @@ constexpr uintptr_t kIdleForBox = 0;
 constexpr uintptr_t kIdleForMenu = 2;
 
 // Notifications in the second argument of kMsgCommand.
-constexpr intptr_t kNotifyClicked = 0;         // button, menu item, Enter or Escape
+constexpr intptr_t kNotifyClicked = 0;  // button, menu item, Enter or Escape
 constexpr intptr_t kNotifyEditGotFocus = 0x100;
 constexpr intptr_t kNotifyEditLostFocus = 0x200;
 constexpr intptr_t kNotifyEditChanged = 0x300;
@@ -59,8 +59,8 @@ constexpr intptr_t kNotifyListSelectionChanged = 0x1001;
 constexpr intptr_t kNotifyListDoubleClicked = 0x1002;
 
 constexpr intptr_t PackPoint(Point p) {
-  return static_cast<intptr_t>(static_cast<uint16_t>(p.y)) << 16 | static_cast<uint16_t>(p.x);
+    return static_cast<intptr_t>(static_cast<uint16_t>(p.y)) << 16 | static_cast<uint16_t>(p.x);
 }
 constexpr Point UnpackPoint(intptr_t packed) {
-  return Point{static_cast<int16_t>(packed & 0xFFFF), static_cast<int16_t>((packed >> 16) & 0xFFFF)};
+    return Point{static_cast<int16_t>(packed & 0xFFFF), static_cast<int16_t>((packed >> 16) & 0xFFFF)};
 }

@@ -10,10 +10,10 @@
 #include "platform/types.h"
 
 enum class PrinterEscape : int {
-  kNewFrame = 1,
-  kSetAbortProcedure = 9,
-  kStartDocument = 10,
-  kEndDocument = 11,
+    kNewFrame = 1,
+    kSetAbortProcedure = 9,
+    kStartDocument = 10,
+    kEndDocument = 11,
 };
 constexpr int kEscapeFailed = -1;   // the printer refused
 constexpr int kEscapeAborted = -2;  // the abort procedure stopped the job

@@ -9,8 +9,7 @@
 std::string ProfilePath();
 // Copies the entry's value (or `fallback` when there is none) into the
 // buffer; returns the characters copied.
-int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer,
-                  int size);
+int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer, int size);
 // Adds or replaces one entry and keeps the rest of the file as it was; the
 // file is replaced atomically. False when it cannot be written.
 bool WriteProfileString(const char* section, const char* entry, const char* value);

@@ -18,24 +18,24 @@ using Bitmap = uint32_t;
 // 0xRRGGBB.
 using Colour = uint32_t;
 constexpr Colour RgbColour(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<Colour>(red) << 16 | static_cast<Colour>(green) << 8 | blue;
+    return static_cast<Colour>(red) << 16 | static_cast<Colour>(green) << 8 | blue;
 }
 
 struct Point {
-  int x = 0;
-  int y = 0;
+    int x = 0;
+    int y = 0;
 };
 
 // Left and top inside, right and bottom outside, as the system counts.
 struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
 
 Rect Intersection(const Rect& a, const Rect& b);

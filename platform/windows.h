@@ -53,8 +53,7 @@ intptr_t SendToWindow(WindowHandle window, MessageId message, uintptr_t first, i
 void PostToWindow(WindowHandle window, MessageId message, uintptr_t first, intptr_t second);
 // The system's own handling: kMsgClose and kSysCommandClose destroy the
 // window; kMsgSetCursor sets the class cursor; kMsgPaint validates.
-intptr_t DefaultWindowProcedure(WindowHandle window, MessageId message, uintptr_t first,
-                                intptr_t second);
+intptr_t DefaultWindowProcedure(WindowHandle window, MessageId message, uintptr_t first, intptr_t second);
 
 // --- dialogs -------------------------------------------------------------
 
@@ -66,8 +65,7 @@ int RunModalDialog(WindowHandle owner, const DialogTemplate& dialog, DialogProce
 void EndModalDialog(WindowHandle dialog, int result);
 // A modeless dialog: the message loop gives it its keyboard handling (Enter,
 // Escape). Destroy it with DestroyAppWindow. 0 on failure.
-WindowHandle OpenModelessDialog(WindowHandle owner, const DialogTemplate& dialog,
-                                DialogProcedure procedure);
+WindowHandle OpenModelessDialog(WindowHandle owner, const DialogTemplate& dialog, DialogProcedure procedure);
 
 WindowHandle ControlHandle(WindowHandle dialog, int id);
 int ControlId(WindowHandle control);
@@ -124,14 +122,13 @@ enum class BoxModality : uint8_t { kApplication, kSystem };
 enum class BoxAnswer : int { kOk = 1, kYes = 6, kNo = 7 };
 
 struct BoxStyle {
-  BoxIcon icon = BoxIcon::kNone;
-  BoxButtons buttons = BoxButtons::kOk;
-  BoxModality modality = BoxModality::kApplication;
+    BoxIcon icon = BoxIcon::kNone;
+    BoxButtons buttons = BoxButtons::kOk;
+    BoxModality modality = BoxModality::kApplication;
 };
 
 // caption null: the system's default caption. owner 0: no owner.
-BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption,
-                         BoxStyle style);
+BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style);
 void Beep();
 
 // --- cursor, mouse, keyboard ---------------------------------------------

@@ -152,7 +152,9 @@ DeleteOutcome DeleteCurrentRecord(WindowHandle owner) {
 bool StepRecord(WindowHandle owner, int32_t count, bool warn) {
     if (Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, count)) == kDbOk) return true;
     bool ranOffStart = count <= 0;
-    if (warn) ShowErrorBox(owner, ranOffStart ? texts::kAtStartOfFile : texts::kAtEndOfFile, texts::kCaptionWarningFile);
+    if (warn)
+        ShowErrorBox(owner, ranOffStart ? texts::kAtStartOfFile : texts::kAtEndOfFile,
+                     texts::kCaptionWarningFile);
     Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, ranOffStart ? 1 : -1));
     return false;
 }

@@ -7,26 +7,25 @@
 EngineStatus LastEngineStatus = 0;
 
 BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* caption) {
-  return ShowMessageBox(owner, text, caption,
-                        BoxStyle{BoxIcon::kStop, BoxButtons::kOk, BoxModality::kApplication});
+    return ShowMessageBox(owner, text, caption,
+                          BoxStyle{BoxIcon::kStop, BoxButtons::kOk, BoxModality::kApplication});
 }
 
 void ShowInformationBox(WindowHandle owner, std::string_view text, const char* caption) {
-  EnableWindow(owner, false);
-  ShowMessageBox(owner, text, caption,
-                 BoxStyle{BoxIcon::kInformation, BoxButtons::kOk, BoxModality::kSystem});
-  EnableWindow(owner, true);
+    EnableWindow(owner, false);
+    ShowMessageBox(owner, text, caption,
+                   BoxStyle{BoxIcon::kInformation, BoxButtons::kOk, BoxModality::kSystem});
+    EnableWindow(owner, true);
 }
 
 bool AskQuestion(std::string_view text, const char* caption) {
-  return ShowMessageBox(FocusedWindow(), text, caption,
-                        BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo,
-                                 BoxModality::kApplication}) == BoxAnswer::kYes;
+    return ShowMessageBox(FocusedWindow(), text, caption,
+                          BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication}) ==
+           BoxAnswer::kYes;
 }
 
 int ShowEngineError(WindowHandle owner, EngineStatus status) {
-  const uint16_t index = static_cast<uint16_t>(status - texts::kFirstEngineError);
-  if (index >= std::size(texts::kEngineErrorTexts)) return index;
-  return static_cast<int>(ShowErrorBox(owner, texts::kEngineErrorTexts[index],
-                                       texts::kCaptionEngineError));
+    const uint16_t index = static_cast<uint16_t>(status - texts::kFirstEngineError);
+    if (index >= std::size(texts::kEngineErrorTexts)) return index;
+    return static_cast<int>(ShowErrorBox(owner, texts::kEngineErrorTexts[index], texts::kCaptionEngineError));
 }

@@ -25,13 +25,20 @@ inline constexpr const char* kCaptionEngineError = "Dateifehler";
 inline constexpr uint16_t kFirstEngineError = 0xD000;
 inline constexpr const char* kEngineErrorTexts[] = {
     "Illegale Parameter",
-    "Speicher- bzw. Tabellen\xFC" "berlauf",
+    "Speicher- bzw. Tabellen\xFC"
+    "berlauf",
     "Datei Ein-/Ausgabefehler",
-    "falsches Dateiformat oder Datei verschl\xFC" "sselt",
-    "Datensatz-Pr\xFC" "fwertfehler",
-    "Daten/Schl\xFC" "ssel nicht gefunden",
-    "Wildcard-Schl\xFC" "ssel nicht gefunden",
-    "Daten/Schl\xFC" "ssel zur\xFC" "ckgewiesen",
+    "falsches Dateiformat oder Datei verschl\xFC"
+    "sselt",
+    "Datensatz-Pr\xFC"
+    "fwertfehler",
+    "Daten/Schl\xFC"
+    "ssel nicht gefunden",
+    "Wildcard-Schl\xFC"
+    "ssel nicht gefunden",
+    "Daten/Schl\xFC"
+    "ssel zur\xFC"
+    "ckgewiesen",
     "Datensatz ist gesperrt",
     "Datensatz/Index ist momentan von anderer Applikation gelockt !",
     "unzul\xE4ssiger Typ f\xFCr Operation",
@@ -59,9 +66,13 @@ inline constexpr const char* kAtEndOfFile = "Sie befinden sich am Ende der Datei
 inline constexpr const char* kRewindFailed = "Sie befinden sich am Anfang der Datei (Index).";
 
 // The picture module's messages (formats: the first two take the file name).
-inline constexpr char kPictureCannotOpen[] = "Datei '%s' kann nicht ge\xF6" "ffnet werden !";
+inline constexpr char kPictureCannotOpen[] =
+    "Datei '%s' kann nicht ge\xF6"
+    "ffnet werden !";
 inline constexpr char kPictureNotADib[] = "%s keine DIB-Grafikdatei !";
-inline constexpr char kPictureNoPalette[] = "CreatePalette() nicht m\xF6" "glich !";
+inline constexpr char kPictureNoPalette[] =
+    "CreatePalette() nicht m\xF6"
+    "glich !";
 inline constexpr char kPictureRleUnreadable[] = "Kannn RLE-Datei nicht lesen !";
 inline constexpr char kPictureNoBitmap[] = "Eine Bitmap kann nicht angelegt werden !";
 inline constexpr char kPictureNoMemory[] = "No memory available!";

@@ -14,26 +14,26 @@ namespace platform {
 enum class PrintState : uint8_t { kIdle, kStarted, kFinished, kAbandoned };
 
 struct PrintJob {
-  std::unique_ptr<PrintTarget> target;
-  AbortProcedure abort = nullptr;
-  PrintState state = PrintState::kIdle;
+    std::unique_ptr<PrintTarget> target;
+    AbortProcedure abort = nullptr;
+    PrintState state = PrintState::kIdle;
 };
 
 enum class ContextKind : uint8_t { kWindow, kMemory, kPrinter };
 
 struct ContextObject {
-  ContextKind kind = ContextKind::kMemory;
-  WindowHandle window = 0;
-  std::unique_ptr<Canvas> canvas;  // none for a printer
-  dib::Image scratch;              // a memory context's surface before SelectBitmap
-  Rect clip;
-  Font font = 0;
-  Colour text = 0;
-  Colour background = RgbColour(255, 255, 255);
-  BackgroundMode mode = BackgroundMode::kOpaque;
-  Palette palette = 0;
-  Bitmap bitmap = 0;
-  PrintJob print;
+    ContextKind kind = ContextKind::kMemory;
+    WindowHandle window = 0;
+    std::unique_ptr<Canvas> canvas;  // none for a printer
+    dib::Image scratch;              // a memory context's surface before SelectBitmap
+    Rect clip;
+    Font font = 0;
+    Colour text = 0;
+    Colour background = RgbColour(255, 255, 255);
+    BackgroundMode mode = BackgroundMode::kOpaque;
+    Palette palette = 0;
+    Bitmap bitmap = 0;
+    PrintJob print;
 };
 
 // A new context; returns its handle.

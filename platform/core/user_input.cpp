@@ -7,36 +7,36 @@ namespace {
 
 // Marks keys as held while their message is handled.
 class HeldKeys {
- public:
-  HeldKeys(Key key, bool shift) {
-    keys_.insert(key);
-    if (shift) keys_.insert(Key::kShift);
-    for (Key held : keys_) System().keys_down.insert(held);
-  }
-  ~HeldKeys() {
-    for (Key held : keys_) System().keys_down.erase(held);
-  }
+public:
+    HeldKeys(Key key, bool shift) {
+        keys_.insert(key);
+        if (shift) keys_.insert(Key::kShift);
+        for (Key held : keys_) System().keys_down.insert(held);
+    }
+    ~HeldKeys() {
+        for (Key held : keys_) System().keys_down.erase(held);
+    }
 
- private:
-  std::set<Key> keys_;
+private:
+    std::set<Key> keys_;
 };
 
 // The button Enter presses: the focused push button, else the default
 // button, else command 1.
 int EnterCommand(WindowObject& dialog) {
-  if (WindowObject* focus = Find(System().focus);
-      focus && focus->parent == dialog.handle && focus->kind == WindowKind::kControl &&
-      (focus->control == ControlKind::kPushButton || focus->control == ControlKind::kDefaultButton)) {
-    return focus->id;
-  }
-  for (WindowHandle child : dialog.children) {
-    if (const WindowObject* control = Find(child);
-        control && control->control == ControlKind::kDefaultButton &&
-        control->kind == WindowKind::kControl) {
-      return control->id;
+    if (WindowObject* focus = Find(System().focus);
+        focus && focus->parent == dialog.handle && focus->kind == WindowKind::kControl &&
+        (focus->control == ControlKind::kPushButton || focus->control == ControlKind::kDefaultButton)) {
+        return focus->id;
     }
-  }
-  return 1;
+    for (WindowHandle child : dialog.children) {
+        if (const WindowObject* control = Find(child); control &&
+                                                       control->control == ControlKind::kDefaultButton &&
+                                                       control->kind == WindowKind::kControl) {
+            return control->id;
+        }
+    }
+    return 1;
 }
 
 }  // namespace
@@ -44,73 +44,71 @@ int EnterCommand(WindowObject& dialog) {
 void UserFocus(WindowObject& control) { SetFocusTo(control.handle); }
 
 void UserType(WindowObject& edit, std::string_view text) {
-  const WindowHandle handle = edit.handle;
-  UserFocus(edit);
-  if (WindowObject* alive = Find(handle)) SetControlText(alive->parent, alive->id, text);
+    const WindowHandle handle = edit.handle;
+    UserFocus(edit);
+    if (WindowObject* alive = Find(handle)) SetControlText(alive->parent, alive->id, text);
 }
 
 void UserClick(WindowObject& button) {
-  const WindowHandle handle = button.handle;
-  UserFocus(button);
-  WindowObject* alive = Find(handle);
-  if (!alive) return;
-  if (alive->control == ControlKind::kAutoCheckBox) {
-    alive->checked = !alive->checked;
-    CurrentHost()->WindowChanged(*alive, Change::kChecked);
-  }
-  SendToWindow(alive->parent, kMsgCommand, alive->id, kNotifyClicked);
+    const WindowHandle handle = button.handle;
+    UserFocus(button);
+    WindowObject* alive = Find(handle);
+    if (!alive) return;
+    if (alive->control == ControlKind::kAutoCheckBox) {
+        alive->checked = !alive->checked;
+        CurrentHost()->WindowChanged(*alive, Change::kChecked);
+    }
+    SendToWindow(alive->parent, kMsgCommand, alive->id, kNotifyClicked);
 }
 
 void UserSelectLine(WindowObject& list, int index, bool double_click) {
-  const WindowHandle handle = list.handle;
-  UserFocus(list);
-  WindowObject* alive = Find(handle);
-  if (!alive) return;
-  ListSelect(alive->parent, alive->id, index);
-  if (!(alive->style & kStyleNotify)) return;
-  const WindowHandle dialog = alive->parent;
-  const int id = alive->id;
-  SendToWindow(dialog, kMsgCommand, id, kNotifyListSelectionChanged);
-  if (double_click && Find(handle)) SendToWindow(dialog, kMsgCommand, id, kNotifyListDoubleClicked);
+    const WindowHandle handle = list.handle;
+    UserFocus(list);
+    WindowObject* alive = Find(handle);
+    if (!alive) return;
+    ListSelect(alive->parent, alive->id, index);
+    if (!(alive->style & kStyleNotify)) return;
+    const WindowHandle dialog = alive->parent;
+    const int id = alive->id;
+    SendToWindow(dialog, kMsgCommand, id, kNotifyListSelectionChanged);
+    if (double_click && Find(handle)) SendToWindow(dialog, kMsgCommand, id, kNotifyListDoubleClicked);
 }
 
 void UserListDoubleClicked(WindowObject& list) {
-  if (list.style & kStyleNotify) {
-    SendToWindow(list.parent, kMsgCommand, list.id, kNotifyListDoubleClicked);
-  }
+    if (list.style & kStyleNotify) {
+        SendToWindow(list.parent, kMsgCommand, list.id, kNotifyListDoubleClicked);
+    }
 }
 
 void UserKey(Key key, bool shift) {
-  HeldKeys held(key, shift);
-  if (WindowObject* dialog = TopDialog()) {
-    if (key == Key::kEnter) {
-      Send(*dialog, kMsgCommand, EnterCommand(*dialog), kNotifyClicked);
-    } else if (key == Key::kEscape) {
-      Send(*dialog, kMsgCommand, 2, kNotifyClicked);
+    HeldKeys held(key, shift);
+    if (WindowObject* dialog = TopDialog()) {
+        if (key == Key::kEnter) {
+            Send(*dialog, kMsgCommand, EnterCommand(*dialog), kNotifyClicked);
+        } else if (key == Key::kEscape) {
+            Send(*dialog, kMsgCommand, 2, kNotifyClicked);
+        }
+        return;
     }
-    return;
-  }
-  if (WindowObject* main = Find(System().main_window)) {
-    Send(*main, kMsgKeyDown, static_cast<uintptr_t>(key), 0);
-  }
+    if (WindowObject* main = Find(System().main_window)) {
+        Send(*main, kMsgKeyDown, static_cast<uintptr_t>(key), 0);
+    }
 }
 
 void UserMenu(WindowObject& window, int command) {
-  const WindowHandle handle = window.handle;
-  Send(window, kMsgInitMenu, 0, 0);
-  if (WindowObject* alive = Find(handle)) Send(*alive, kMsgCommand, command, kNotifyClicked);
+    const WindowHandle handle = window.handle;
+    Send(window, kMsgInitMenu, 0, 0);
+    if (WindowObject* alive = Find(handle)) Send(*alive, kMsgCommand, command, kNotifyClicked);
 }
 
 void UserLeftClick(WindowObject& window, Point point) {
-  WindowObject* target = Find(System().capture);
-  if (!target) target = &window;
-  const WindowHandle handle = target->handle;
-  Send(*target, kMsgSetCursor, handle, 0);
-  if (WindowObject* alive = Find(handle)) Send(*alive, kMsgLeftButtonDown, 0, PackPoint(point));
+    WindowObject* target = Find(System().capture);
+    if (!target) target = &window;
+    const WindowHandle handle = target->handle;
+    Send(*target, kMsgSetCursor, handle, 0);
+    if (WindowObject* alive = Find(handle)) Send(*alive, kMsgLeftButtonDown, 0, PackPoint(point));
 }
 
-void UserClose(WindowObject& window) {
-  Send(window, kMsgSystemCommand, kSysCommandClose, 0);
-}
+void UserClose(WindowObject& window) { Send(window, kMsgSystemCommand, kSysCommandClose, 0); }
 
 }  // namespace platform

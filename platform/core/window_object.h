@@ -14,55 +14,55 @@ namespace platform {
 enum class WindowKind : uint8_t { kTopLevel, kChild, kDialog, kControl };
 
 struct WindowObject {
-  WindowHandle handle = 0;
-  WindowKind kind = WindowKind::kTopLevel;
-  // Windows of a class (top-level, child, kWindow controls).
-  std::string class_name;
-  WindowProcedure procedure = nullptr;
-  CursorShape cursor = CursorShape::kArrow;
-  Colour background = RgbColour(255, 255, 255);
-  std::span<const MenuItem> menu;
-  // Dialogs.
-  const DialogTemplate* dialog_template = nullptr;
-  DialogProcedure dialog_procedure = nullptr;
-  bool modal = false;
-  bool ended = false;
-  int result = 0;
-  // Controls.
-  ControlKind control = ControlKind::kLabel;
-  uint32_t style = 0;
-  int id = 0;
-  // Parent window of a child or control; owner of a dialog.
-  WindowHandle parent = 0;
-  std::vector<WindowHandle> children;  // creation order = tab order
+    WindowHandle handle = 0;
+    WindowKind kind = WindowKind::kTopLevel;
+    // Windows of a class (top-level, child, kWindow controls).
+    std::string class_name;
+    WindowProcedure procedure = nullptr;
+    CursorShape cursor = CursorShape::kArrow;
+    Colour background = RgbColour(255, 255, 255);
+    std::span<const MenuItem> menu;
+    // Dialogs.
+    const DialogTemplate* dialog_template = nullptr;
+    DialogProcedure dialog_procedure = nullptr;
+    bool modal = false;
+    bool ended = false;
+    int result = 0;
+    // Controls.
+    ControlKind control = ControlKind::kLabel;
+    uint32_t style = 0;
+    int id = 0;
+    // Parent window of a child or control; owner of a dialog.
+    WindowHandle parent = 0;
+    std::vector<WindowHandle> children;  // creation order = tab order
 
-  // Outer rectangle: screen pixels for top-level windows and dialogs, parent
-  // client pixels for children and controls. The client area lies below a
-  // caption bar of caption_height pixels.
-  Rect area;
-  int caption_height = 0;
-  std::string text;  // caption or control text, CP1252
-  bool enabled = true;
-  bool visible = true;
-  bool checked = false;
-  int capacity = 0;  // edit fields: characters that fit
-  std::vector<std::string> lines;
-  int selection = -1;
-  int tab_distance = 0;  // dialog units, 0 = default
-  bool redraw = true;
+    // Outer rectangle: screen pixels for top-level windows and dialogs, parent
+    // client pixels for children and controls. The client area lies below a
+    // caption bar of caption_height pixels.
+    Rect area;
+    int caption_height = 0;
+    std::string text;  // caption or control text, CP1252
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+    int capacity = 0;  // edit fields: characters that fit
+    std::vector<std::string> lines;
+    int selection = -1;
+    int tab_distance = 0;  // dialog units, 0 = default
+    bool redraw = true;
 
-  Rect invalid;  // client pixels still to paint
-  bool erase = false;
+    Rect invalid;  // client pixels still to paint
+    bool erase = false;
 
-  int ClientWidth() const { return area.Width(); }
-  int ClientHeight() const { return area.Height() - caption_height; }
-  bool IsEdit() const { return kind == WindowKind::kControl && control == ControlKind::kEdit; }
-  bool IsList() const { return kind == WindowKind::kControl && control == ControlKind::kListBox; }
-  bool IsButton() const {
-    return kind == WindowKind::kControl &&
-           (control == ControlKind::kPushButton || control == ControlKind::kDefaultButton ||
-            control == ControlKind::kAutoCheckBox);
-  }
+    int ClientWidth() const { return area.Width(); }
+    int ClientHeight() const { return area.Height() - caption_height; }
+    bool IsEdit() const { return kind == WindowKind::kControl && control == ControlKind::kEdit; }
+    bool IsList() const { return kind == WindowKind::kControl && control == ControlKind::kListBox; }
+    bool IsButton() const {
+        return kind == WindowKind::kControl &&
+               (control == ControlKind::kPushButton || control == ControlKind::kDefaultButton ||
+                control == ControlKind::kAutoCheckBox);
+    }
 };
 
 }  // namespace platform

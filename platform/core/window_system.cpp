@@ -13,141 +13,140 @@ namespace {
 Host* g_host = nullptr;
 
 std::string UpperName(const char* name) {
-  std::string upper = name ? name : "";
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
+    std::string upper = name ? name : "";
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
 }
 
 Point ClientOrigin(const WindowObject& window) {
-  Point origin{window.area.left, window.area.top + window.caption_height};
-  if (window.kind == WindowKind::kChild || window.kind == WindowKind::kControl) {
-    if (const WindowObject* parent = Find(window.parent)) {
-      const Point base = ClientOrigin(*parent);
-      origin.x += base.x;
-      origin.y += base.y;
+    Point origin{window.area.left, window.area.top + window.caption_height};
+    if (window.kind == WindowKind::kChild || window.kind == WindowKind::kControl) {
+        if (const WindowObject* parent = Find(window.parent)) {
+            const Point base = ClientOrigin(*parent);
+            origin.x += base.x;
+            origin.y += base.y;
+        }
     }
-  }
-  return origin;
+    return origin;
 }
 
 WindowObject& Adopt(std::unique_ptr<WindowObject> window) {
-  WindowSystem& system = System();
-  window->handle = system.next_handle++;
-  WindowObject& adopted = *window;
-  system.windows[adopted.handle] = std::move(window);
-  if (WindowObject* parent = Find(adopted.parent);
-      parent && (adopted.kind == WindowKind::kChild || adopted.kind == WindowKind::kControl)) {
-    parent->children.push_back(adopted.handle);
-  }
-  return adopted;
+    WindowSystem& system = System();
+    window->handle = system.next_handle++;
+    WindowObject& adopted = *window;
+    system.windows[adopted.handle] = std::move(window);
+    if (WindowObject* parent = Find(adopted.parent);
+        parent && (adopted.kind == WindowKind::kChild || adopted.kind == WindowKind::kControl)) {
+        parent->children.push_back(adopted.handle);
+    }
+    return adopted;
 }
 
 void TakeClass(WindowObject& window, const WindowClass& window_class) {
-  window.class_name = window_class.name;
-  window.procedure = window_class.procedure;
-  window.cursor = window_class.cursor;
-  window.background = window_class.background;
-  window.menu = window_class.menu;
+    window.class_name = window_class.name;
+    window.procedure = window_class.procedure;
+    window.cursor = window_class.cursor;
+    window.background = window_class.background;
+    window.menu = window_class.menu;
 }
 
 // A child window of a class; it gets kMsgCreate. Null when the class is
 // unknown or the window refused to be created.
 WindowObject* CreateClassWindow(std::unique_ptr<WindowObject> window) {
-  const auto found = System().classes.find(UpperName(window->class_name.c_str()));
-  if (found == System().classes.end()) return nullptr;
-  TakeClass(*window, found->second);
-  WindowObject& created = Adopt(std::move(window));
-  const WindowHandle handle = created.handle;
-  CurrentHost()->WindowCreated(created);
-  if (Send(created, kMsgCreate, 0, 0) == -1) {
-    DestroyAppWindow(handle);
-    return nullptr;
-  }
-  WindowObject* alive = Find(handle);
-  if (alive) InvalidateArea(handle, nullptr, true);
-  return alive;
+    const auto found = System().classes.find(UpperName(window->class_name.c_str()));
+    if (found == System().classes.end()) return nullptr;
+    TakeClass(*window, found->second);
+    WindowObject& created = Adopt(std::move(window));
+    const WindowHandle handle = created.handle;
+    CurrentHost()->WindowCreated(created);
+    if (Send(created, kMsgCreate, 0, 0) == -1) {
+        DestroyAppWindow(handle);
+        return nullptr;
+    }
+    WindowObject* alive = Find(handle);
+    if (alive) InvalidateArea(handle, nullptr, true);
+    return alive;
 }
 
-std::unique_ptr<WindowObject> ControlFromTemplate(const ControlTemplate& control,
-                                                  WindowHandle dialog) {
-  auto window = std::make_unique<WindowObject>();
-  window->kind = control.kind == ControlKind::kWindow ? WindowKind::kChild : WindowKind::kControl;
-  window->control = control.kind;
-  window->class_name = control.class_name ? control.class_name : "";
-  window->style = control.style;
-  window->id = control.id;
-  window->parent = dialog;
-  window->area = Rect{DialogUnitsToPixels(control.x), DialogUnitsToPixels(control.y),
-                      DialogUnitsToPixels(control.x + control.width),
-                      DialogUnitsToPixels(control.y + control.height)};
-  window->text = control.text ? control.text : "";
-  window->enabled = (control.style & kStyleDisabled) == 0;
-  if (control.kind == ControlKind::kEdit) {
-    window->capacity = EditCapacity(window->area.Width());
-    if (static_cast<int>(window->text.size()) > window->capacity) window->text.resize(window->capacity);
-  }
-  return window;
+std::unique_ptr<WindowObject> ControlFromTemplate(const ControlTemplate& control, WindowHandle dialog) {
+    auto window = std::make_unique<WindowObject>();
+    window->kind = control.kind == ControlKind::kWindow ? WindowKind::kChild : WindowKind::kControl;
+    window->control = control.kind;
+    window->class_name = control.class_name ? control.class_name : "";
+    window->style = control.style;
+    window->id = control.id;
+    window->parent = dialog;
+    window->area =
+        Rect{DialogUnitsToPixels(control.x), DialogUnitsToPixels(control.y),
+             DialogUnitsToPixels(control.x + control.width), DialogUnitsToPixels(control.y + control.height)};
+    window->text = control.text ? control.text : "";
+    window->enabled = (control.style & kStyleDisabled) == 0;
+    if (control.kind == ControlKind::kEdit) {
+        window->capacity = EditCapacity(window->area.Width());
+        if (static_cast<int>(window->text.size()) > window->capacity) window->text.resize(window->capacity);
+    }
+    return window;
 }
 
 WindowObject* CreateDialog(WindowHandle owner, const DialogTemplate& dialog_template,
                            DialogProcedure procedure, bool modal) {
-  if (!procedure) return nullptr;
-  for (const ControlTemplate& control : dialog_template.controls) {
-    if (control.kind == ControlKind::kWindow &&
-        !System().classes.contains(UpperName(control.class_name))) {
-      return nullptr;
+    if (!procedure) return nullptr;
+    for (const ControlTemplate& control : dialog_template.controls) {
+        if (control.kind == ControlKind::kWindow &&
+            !System().classes.contains(UpperName(control.class_name))) {
+            return nullptr;
+        }
     }
-  }
-  auto dialog = std::make_unique<WindowObject>();
-  dialog->kind = WindowKind::kDialog;
-  dialog->dialog_template = &dialog_template;
-  dialog->dialog_procedure = procedure;
-  dialog->modal = modal;
-  dialog->parent = owner;
-  dialog->background = kDialogBackground;
-  dialog->text = dialog_template.caption ? dialog_template.caption : "";
-  Point origin{};
-  if (const WindowObject* owner_window = Find(owner)) origin = ClientOrigin(*owner_window);
-  dialog->area = Rect{origin.x + DialogUnitsToPixels(dialog_template.x),
-                      origin.y + DialogUnitsToPixels(dialog_template.y),
-                      origin.x + DialogUnitsToPixels(dialog_template.x + dialog_template.width),
-                      origin.y + DialogUnitsToPixels(dialog_template.y + dialog_template.height)};
-  WindowObject& created = Adopt(std::move(dialog));
-  const WindowHandle handle = created.handle;
-  CurrentHost()->WindowCreated(created);
-  for (const ControlTemplate& control : dialog_template.controls) {
-    auto window = ControlFromTemplate(control, handle);
-    if (window->kind == WindowKind::kChild) {
-      CreateClassWindow(std::move(window));
-    } else {
-      CurrentHost()->WindowCreated(Adopt(std::move(window)));
+    auto dialog = std::make_unique<WindowObject>();
+    dialog->kind = WindowKind::kDialog;
+    dialog->dialog_template = &dialog_template;
+    dialog->dialog_procedure = procedure;
+    dialog->modal = modal;
+    dialog->parent = owner;
+    dialog->background = kDialogBackground;
+    dialog->text = dialog_template.caption ? dialog_template.caption : "";
+    Point origin{};
+    if (const WindowObject* owner_window = Find(owner)) origin = ClientOrigin(*owner_window);
+    dialog->area = Rect{origin.x + DialogUnitsToPixels(dialog_template.x),
+                        origin.y + DialogUnitsToPixels(dialog_template.y),
+                        origin.x + DialogUnitsToPixels(dialog_template.x + dialog_template.width),
+                        origin.y + DialogUnitsToPixels(dialog_template.y + dialog_template.height)};
+    WindowObject& created = Adopt(std::move(dialog));
+    const WindowHandle handle = created.handle;
+    CurrentHost()->WindowCreated(created);
+    for (const ControlTemplate& control : dialog_template.controls) {
+        auto window = ControlFromTemplate(control, handle);
+        if (window->kind == WindowKind::kChild) {
+            CreateClassWindow(std::move(window));
+        } else {
+            CurrentHost()->WindowCreated(Adopt(std::move(window)));
+        }
     }
-  }
-  return Find(handle);
+    return Find(handle);
 }
 
 bool TakesFocus(const WindowObject& control) {
-  return control.enabled && control.kind == WindowKind::kControl &&
-         (control.IsEdit() || control.IsButton() || control.IsList());
+    return control.enabled && control.kind == WindowKind::kControl &&
+           (control.IsEdit() || control.IsButton() || control.IsList());
 }
 
 // Opens a dialog: initialisation, first focus, first painting.
 void InitialiseDialog(WindowObject& dialog, intptr_t start_parameter) {
-  WindowHandle first = 0;
-  for (WindowHandle child : dialog.children) {
-    if (const WindowObject* control = Find(child); control && TakesFocus(*control)) {
-      first = child;
-      break;
+    WindowHandle first = 0;
+    for (WindowHandle child : dialog.children) {
+        if (const WindowObject* control = Find(child); control && TakesFocus(*control)) {
+            first = child;
+            break;
+        }
     }
-  }
-  const WindowHandle handle = dialog.handle;
-  if (Send(dialog, kMsgInitDialog, first, start_parameter) != 0 && first && Find(first)) {
-    SetFocusTo(first);
-  }
-  if (WindowObject* alive = Find(handle)) {
-    InvalidateArea(handle, nullptr, true);
-    CurrentHost()->DialogOpened(*alive);
-  }
+    const WindowHandle handle = dialog.handle;
+    if (Send(dialog, kMsgInitDialog, first, start_parameter) != 0 && first && Find(first)) {
+        SetFocusTo(first);
+    }
+    if (WindowObject* alive = Find(handle)) {
+        InvalidateArea(handle, nullptr, true);
+        CurrentHost()->DialogOpened(*alive);
+    }
 }
 
 }  // namespace
@@ -156,113 +155,113 @@ void InstallHost(Host* host) { g_host = host; }
 Host* CurrentHost() { return g_host; }
 
 WindowSystem& System() {
-  static WindowSystem system;
-  return system;
+    static WindowSystem system;
+    return system;
 }
 
 void ResetWindowSystem() {
-  System() = WindowSystem{};
-  ResetGraphicsObjects();
+    System() = WindowSystem{};
+    ResetGraphicsObjects();
 }
 
 WindowObject* Find(WindowHandle handle) {
-  auto& windows = System().windows;
-  const auto found = windows.find(handle);
-  return found == windows.end() ? nullptr : found->second.get();
+    auto& windows = System().windows;
+    const auto found = windows.find(handle);
+    return found == windows.end() ? nullptr : found->second.get();
 }
 
 WindowObject* FindControl(WindowHandle dialog, int id) {
-  const WindowObject* parent = Find(dialog);
-  if (!parent) return nullptr;
-  for (WindowHandle child : parent->children) {
-    if (WindowObject* window = Find(child); window && window->id == id) return window;
-  }
-  return nullptr;
+    const WindowObject* parent = Find(dialog);
+    if (!parent) return nullptr;
+    for (WindowHandle child : parent->children) {
+        if (WindowObject* window = Find(child); window && window->id == id) return window;
+    }
+    return nullptr;
 }
 
 WindowObject* TopDialog() {
-  auto& windows = System().windows;
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (it->second->kind == WindowKind::kDialog && !it->second->ended) return it->second.get();
-  }
-  return nullptr;
+    auto& windows = System().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (it->second->kind == WindowKind::kDialog && !it->second->ended) return it->second.get();
+    }
+    return nullptr;
 }
 
 bool MenuHasCommand(std::span<const MenuItem> menu, int command) {
-  return std::any_of(menu.begin(), menu.end(), [command](const MenuItem& item) {
-    return (item.text && item.command == command) || MenuHasCommand(item.popup, command);
-  });
+    return std::any_of(menu.begin(), menu.end(), [command](const MenuItem& item) {
+        return (item.text && item.command == command) || MenuHasCommand(item.popup, command);
+    });
 }
 
 intptr_t Send(WindowObject& window, MessageId message, uintptr_t first, intptr_t second) {
-  if (window.kind == WindowKind::kDialog) {
-    const WindowHandle handle = window.handle;
-    const intptr_t answer = window.dialog_procedure(handle, message, first, second);
-    if (answer != 0 || message == kMsgInitDialog || message == kMsgControlColour) return answer;
-    if (!Find(handle)) return 0;
-    if (message == kMsgPaint) {
-      EndPainting(handle, BeginPainting(handle));
-    } else if (message == kMsgClose) {
-      SendToWindow(handle, kMsgCommand, 2, kNotifyClicked);
+    if (window.kind == WindowKind::kDialog) {
+        const WindowHandle handle = window.handle;
+        const intptr_t answer = window.dialog_procedure(handle, message, first, second);
+        if (answer != 0 || message == kMsgInitDialog || message == kMsgControlColour) return answer;
+        if (!Find(handle)) return 0;
+        if (message == kMsgPaint) {
+            EndPainting(handle, BeginPainting(handle));
+        } else if (message == kMsgClose) {
+            SendToWindow(handle, kMsgCommand, 2, kNotifyClicked);
+        }
+        return 0;
     }
+    if (window.procedure) return window.procedure(window.handle, message, first, second);
     return 0;
-  }
-  if (window.procedure) return window.procedure(window.handle, message, first, second);
-  return 0;
 }
 
 void PaintWindow(WindowObject& window) {
-  if (window.invalid.Empty() || !window.visible) return;
-  const WindowHandle handle = window.handle;
-  if (window.kind == WindowKind::kControl) {
-    window.invalid = Rect{};
-    return;
-  }
-  Send(window, kMsgPaint, 0, 0);
-  if (WindowObject* alive = Find(handle)) {
-    alive->invalid = Rect{};
-    alive->erase = false;
-  }
+    if (window.invalid.Empty() || !window.visible) return;
+    const WindowHandle handle = window.handle;
+    if (window.kind == WindowKind::kControl) {
+        window.invalid = Rect{};
+        return;
+    }
+    Send(window, kMsgPaint, 0, 0);
+    if (WindowObject* alive = Find(handle)) {
+        alive->invalid = Rect{};
+        alive->erase = false;
+    }
 }
 
 void PaintPending() {
-  std::vector<WindowHandle> handles;
-  for (const auto& [handle, window] : System().windows) {
-    if (!window->invalid.Empty() && window->visible) handles.push_back(handle);
-  }
-  for (WindowHandle handle : handles) {
-    if (WindowObject* window = Find(handle)) CurrentHost()->PaintNow(*window);
-  }
+    std::vector<WindowHandle> handles;
+    for (const auto& [handle, window] : System().windows) {
+        if (!window->invalid.Empty() && window->visible) handles.push_back(handle);
+    }
+    for (WindowHandle handle : handles) {
+        if (WindowObject* window = Find(handle)) CurrentHost()->PaintNow(*window);
+    }
 }
 
 bool DispatchPosted() {
-  auto& posted = System().posted;
-  if (posted.empty()) return false;
-  while (!posted.empty()) {
-    const PostedMessage message = posted.front();
-    posted.pop_front();
-    if (WindowObject* window = Find(message.window)) {
-      Send(*window, message.message, message.first, message.second);
+    auto& posted = System().posted;
+    if (posted.empty()) return false;
+    while (!posted.empty()) {
+        const PostedMessage message = posted.front();
+        posted.pop_front();
+        if (WindowObject* window = Find(message.window)) {
+            Send(*window, message.message, message.first, message.second);
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 ControlColours AskControlColours(WindowObject& control) {
-  ControlColours colours;
-  WindowObject* dialog = Find(control.parent);
-  if (!dialog || dialog->kind != WindowKind::kDialog) return colours;
-  const DrawContext context = MakeMemoryContext(0);
-  const Brush brush = static_cast<Brush>(Send(*dialog, kMsgControlColour, context, control.id));
-  colours.text = SetTextColour(context, 0);
-  colours.background = SetTextBackground(context, RgbColour(255, 255, 255));
-  colours.opaque = SetBackgroundMode(context, BackgroundMode::kOpaque) == BackgroundMode::kOpaque;
-  DeleteContext(context);
-  if (brush != 0) {
-    colours.has_brush = true;
-    colours.brush = BrushColour(brush);
-  }
-  return colours;
+    ControlColours colours;
+    WindowObject* dialog = Find(control.parent);
+    if (!dialog || dialog->kind != WindowKind::kDialog) return colours;
+    const DrawContext context = MakeMemoryContext(0);
+    const Brush brush = static_cast<Brush>(Send(*dialog, kMsgControlColour, context, control.id));
+    colours.text = SetTextColour(context, 0);
+    colours.background = SetTextBackground(context, RgbColour(255, 255, 255));
+    colours.opaque = SetBackgroundMode(context, BackgroundMode::kOpaque) == BackgroundMode::kOpaque;
+    DeleteContext(context);
+    if (brush != 0) {
+        colours.has_brush = true;
+        colours.brush = BrushColour(brush);
+    }
+    return colours;
 }
 
 }  // namespace platform
@@ -270,281 +269,279 @@ ControlColours AskControlColours(WindowObject& control) {
 using namespace platform;
 
 Rect Intersection(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return r.Empty() ? Rect{} : r;
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return r.Empty() ? Rect{} : r;
 }
 
 Rect BoundingUnion(const Rect& a, const Rect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
 bool RegisterWindowClass(const WindowClass& window_class) {
-  if (!window_class.name || !window_class.procedure) return false;
-  return System().classes.emplace(UpperName(window_class.name), window_class).second;
+    if (!window_class.name || !window_class.procedure) return false;
+    return System().classes.emplace(UpperName(window_class.name), window_class).second;
 }
 
 WindowHandle CreateAppWindow(const WindowSpec& spec) {
-  auto window = std::make_unique<WindowObject>();
-  const bool child = (spec.style & kWindowChild) != 0;
-  window->kind = child ? WindowKind::kChild : WindowKind::kTopLevel;
-  window->class_name = spec.class_name ? spec.class_name : "";
-  window->text = spec.caption ? spec.caption : "";
-  window->id = spec.id;
-  window->parent = spec.parent;
-  window->enabled = (spec.style & kWindowDisabled) == 0;
-  window->visible = child && (spec.style & kWindowVisible) != 0;
-  window->caption_height = child && (spec.style & kWindowCaptionBar) ? kCaptionBarHeight : 0;
-  const Rect screen = CurrentHost()->ScreenArea();
-  const int x = spec.x == kDefaultPosition ? (child ? 0 : screen.left) : spec.x;
-  const int y = spec.y == kDefaultPosition ? (child ? 0 : screen.top) : spec.y;
-  const int width = spec.width == kDefaultPosition ? screen.Width() : spec.width;
-  const int height = spec.height == kDefaultPosition ? screen.Height() : spec.height;
-  window->area = Rect{x, y, x + width, y + height};
-  if (child && !Find(spec.parent)) return 0;
-  WindowObject* created = CreateClassWindow(std::move(window));
-  if (!created) return 0;
-  if (created->kind == WindowKind::kTopLevel && System().main_window == 0) {
-    System().main_window = created->handle;
-  }
-  return created->handle;
+    auto window = std::make_unique<WindowObject>();
+    const bool child = (spec.style & kWindowChild) != 0;
+    window->kind = child ? WindowKind::kChild : WindowKind::kTopLevel;
+    window->class_name = spec.class_name ? spec.class_name : "";
+    window->text = spec.caption ? spec.caption : "";
+    window->id = spec.id;
+    window->parent = spec.parent;
+    window->enabled = (spec.style & kWindowDisabled) == 0;
+    window->visible = child && (spec.style & kWindowVisible) != 0;
+    window->caption_height = child && (spec.style & kWindowCaptionBar) ? kCaptionBarHeight : 0;
+    const Rect screen = CurrentHost()->ScreenArea();
+    const int x = spec.x == kDefaultPosition ? (child ? 0 : screen.left) : spec.x;
+    const int y = spec.y == kDefaultPosition ? (child ? 0 : screen.top) : spec.y;
+    const int width = spec.width == kDefaultPosition ? screen.Width() : spec.width;
+    const int height = spec.height == kDefaultPosition ? screen.Height() : spec.height;
+    window->area = Rect{x, y, x + width, y + height};
+    if (child && !Find(spec.parent)) return 0;
+    WindowObject* created = CreateClassWindow(std::move(window));
+    if (!created) return 0;
+    if (created->kind == WindowKind::kTopLevel && System().main_window == 0) {
+        System().main_window = created->handle;
+    }
+    return created->handle;
 }
 
 void DestroyAppWindow(WindowHandle handle) {
-  WindowObject* window = Find(handle);
-  if (!window) return;
-  Send(*window, kMsgDestroy, 0, 0);
-  if (!(window = Find(handle))) return;
-  const std::vector<WindowHandle> children = window->children;
-  for (WindowHandle child : children) DestroyAppWindow(child);
-  std::vector<WindowHandle> owned;
-  for (const auto& [other, object] : System().windows) {
-    if (object->kind == WindowKind::kDialog && object->parent == handle) owned.push_back(other);
-  }
-  for (WindowHandle dialog : owned) DestroyAppWindow(dialog);
-  if (!(window = Find(handle))) return;
-  if (WindowObject* parent = Find(window->parent);
-      parent && (window->kind == WindowKind::kChild || window->kind == WindowKind::kControl)) {
-    std::erase(parent->children, handle);
-  }
-  WindowSystem& system = System();
-  if (system.focus == handle) {
-    system.focus = 0;
-    CurrentHost()->FocusChanged(nullptr);
-  }
-  if (system.capture == handle) {
-    system.capture = 0;
-    CurrentHost()->CaptureChanged(nullptr);
-  }
-  if (system.main_window == handle) system.main_window = 0;
-  CurrentHost()->WindowDestroyed(*window);
-  system.windows.erase(handle);
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    Send(*window, kMsgDestroy, 0, 0);
+    if (!(window = Find(handle))) return;
+    const std::vector<WindowHandle> children = window->children;
+    for (WindowHandle child : children) DestroyAppWindow(child);
+    std::vector<WindowHandle> owned;
+    for (const auto& [other, object] : System().windows) {
+        if (object->kind == WindowKind::kDialog && object->parent == handle) owned.push_back(other);
+    }
+    for (WindowHandle dialog : owned) DestroyAppWindow(dialog);
+    if (!(window = Find(handle))) return;
+    if (WindowObject* parent = Find(window->parent);
+        parent && (window->kind == WindowKind::kChild || window->kind == WindowKind::kControl)) {
+        std::erase(parent->children, handle);
+    }
+    WindowSystem& system = System();
+    if (system.focus == handle) {
+        system.focus = 0;
+        CurrentHost()->FocusChanged(nullptr);
+    }
+    if (system.capture == handle) {
+        system.capture = 0;
+        CurrentHost()->CaptureChanged(nullptr);
+    }
+    if (system.main_window == handle) system.main_window = 0;
+    CurrentHost()->WindowDestroyed(*window);
+    system.windows.erase(handle);
 }
 
 bool IsAppWindow(WindowHandle window) { return Find(window) != nullptr; }
 WindowHandle MainWindow() { return System().main_window; }
 
 void ShowMaximised(WindowHandle handle) {
-  WindowObject* window = Find(handle);
-  if (!window) return;
-  window->visible = true;
-  if (window->kind == WindowKind::kTopLevel) window->area = CurrentHost()->ScreenArea();
-  CurrentHost()->WindowChanged(*window, Change::kShown);
-  InvalidateArea(handle, nullptr, true);
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    window->visible = true;
+    if (window->kind == WindowKind::kTopLevel) window->area = CurrentHost()->ScreenArea();
+    CurrentHost()->WindowChanged(*window, Change::kShown);
+    InvalidateArea(handle, nullptr, true);
 }
 
 void UpdateNow(WindowHandle handle) {
-  if (WindowObject* window = Find(handle); window && !window->invalid.Empty()) {
-    CurrentHost()->PaintNow(*window);
-  }
+    if (WindowObject* window = Find(handle); window && !window->invalid.Empty()) {
+        CurrentHost()->PaintNow(*window);
+    }
 }
 
 void SetWindowCaption(WindowHandle handle, std::string_view caption) {
-  WindowObject* window = Find(handle);
-  if (!window) return;
-  window->text = std::string(caption);
-  CurrentHost()->WindowChanged(*window, Change::kText);
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    window->text = std::string(caption);
+    CurrentHost()->WindowChanged(*window, Change::kText);
 }
 
 int WindowCaption(WindowHandle handle, char* buffer, int size) {
-  const WindowObject* window = Find(handle);
-  if (!buffer || size < 1) return 0;
-  const std::string_view text = window ? std::string_view(window->text) : std::string_view();
-  const int count = std::min<int>(static_cast<int>(text.size()), size - 1);
-  std::copy_n(text.begin(), count, buffer);
-  buffer[count] = '\0';
-  return count;
+    const WindowObject* window = Find(handle);
+    if (!buffer || size < 1) return 0;
+    const std::string_view text = window ? std::string_view(window->text) : std::string_view();
+    const int count = std::min<int>(static_cast<int>(text.size()), size - 1);
+    std::copy_n(text.begin(), count, buffer);
+    buffer[count] = '\0';
+    return count;
 }
 
 void InvalidateArea(WindowHandle handle, const Rect* area, bool erase) {
-  WindowObject* window = Find(handle);
-  if (!window) return;
-  const Rect client{0, 0, window->ClientWidth(), window->ClientHeight()};
-  const Rect part = area ? Intersection(*area, client) : client;
-  if (part.Empty()) return;
-  window->invalid = BoundingUnion(window->invalid, part);
-  window->erase = window->erase || erase;
-  CurrentHost()->Invalidated(*window);
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    const Rect client{0, 0, window->ClientWidth(), window->ClientHeight()};
+    const Rect part = area ? Intersection(*area, client) : client;
+    if (part.Empty()) return;
+    window->invalid = BoundingUnion(window->invalid, part);
+    window->erase = window->erase || erase;
+    CurrentHost()->Invalidated(*window);
 }
 
 Rect ClientArea(WindowHandle handle) {
-  const WindowObject* window = Find(handle);
-  return window ? Rect{0, 0, window->ClientWidth(), window->ClientHeight()} : Rect{};
+    const WindowObject* window = Find(handle);
+    return window ? Rect{0, 0, window->ClientWidth(), window->ClientHeight()} : Rect{};
 }
 
 Rect WindowArea(WindowHandle handle) {
-  const WindowObject* window = Find(handle);
-  if (!window) return Rect{};
-  if (window->kind == WindowKind::kTopLevel || window->kind == WindowKind::kDialog) {
-    return window->area;
-  }
-  const Point origin = ClientOrigin(*window);
-  return Rect{origin.x, origin.y - window->caption_height, origin.x + window->area.Width(),
-              origin.y - window->caption_height + window->area.Height()};
+    const WindowObject* window = Find(handle);
+    if (!window) return Rect{};
+    if (window->kind == WindowKind::kTopLevel || window->kind == WindowKind::kDialog) {
+        return window->area;
+    }
+    const Point origin = ClientOrigin(*window);
+    return Rect{origin.x, origin.y - window->caption_height, origin.x + window->area.Width(),
+                origin.y - window->caption_height + window->area.Height()};
 }
 
 void MoveWindowTo(WindowHandle handle, const Rect& area) {
-  WindowObject* window = Find(handle);
-  if (!window) return;
-  window->area = area;
-  CurrentHost()->WindowChanged(*window, Change::kArea);
-  InvalidateArea(handle, nullptr, true);
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    window->area = area;
+    CurrentHost()->WindowChanged(*window, Change::kArea);
+    InvalidateArea(handle, nullptr, true);
 }
 
 void EnableWindow(WindowHandle handle, bool enable) {
-  WindowObject* window = Find(handle);
-  if (!window || window->enabled == enable) return;
-  window->enabled = enable;
-  CurrentHost()->WindowChanged(*window, Change::kEnabled);
+    WindowObject* window = Find(handle);
+    if (!window || window->enabled == enable) return;
+    window->enabled = enable;
+    CurrentHost()->WindowChanged(*window, Change::kEnabled);
 }
 
 bool IsWindowEnabled(WindowHandle handle) {
-  const WindowObject* window = Find(handle);
-  return window && window->enabled;
+    const WindowObject* window = Find(handle);
+    return window && window->enabled;
 }
 
 intptr_t SendToWindow(WindowHandle handle, MessageId message, uintptr_t first, intptr_t second) {
-  WindowObject* window = Find(handle);
-  return window ? Send(*window, message, first, second) : 0;
+    WindowObject* window = Find(handle);
+    return window ? Send(*window, message, first, second) : 0;
 }
 
 void PostToWindow(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
-  System().posted.push_back(PostedMessage{window, message, first, second});
-  CurrentHost()->MessagePosted();
+    System().posted.push_back(PostedMessage{window, message, first, second});
+    CurrentHost()->MessagePosted();
 }
 
-intptr_t DefaultWindowProcedure(WindowHandle handle, MessageId message, uintptr_t first,
-                                intptr_t) {
-  WindowObject* window = Find(handle);
-  if (!window) return 0;
-  switch (message) {
-    case kMsgSystemCommand:
-      if (first == kSysCommandClose) SendToWindow(handle, kMsgClose, 0, 0);
-      return 0;
-    case kMsgClose:
-      DestroyAppWindow(handle);
-      return 0;
-    case kMsgSetCursor:
-      SetCursorShape(window->cursor);
-      return 1;
-    case kMsgPaint:
-      EndPainting(handle, BeginPainting(handle));
-      return 0;
-    default:
-      return 0;
-  }
+intptr_t DefaultWindowProcedure(WindowHandle handle, MessageId message, uintptr_t first, intptr_t) {
+    WindowObject* window = Find(handle);
+    if (!window) return 0;
+    switch (message) {
+        case kMsgSystemCommand:
+            if (first == kSysCommandClose) SendToWindow(handle, kMsgClose, 0, 0);
+            return 0;
+        case kMsgClose:
+            DestroyAppWindow(handle);
+            return 0;
+        case kMsgSetCursor:
+            SetCursorShape(window->cursor);
+            return 1;
+        case kMsgPaint:
+            EndPainting(handle, BeginPainting(handle));
+            return 0;
+        default:
+            return 0;
+    }
 }
 
-int RunModalDialog(WindowHandle owner, const DialogTemplate& dialog_template,
-                   DialogProcedure procedure, intptr_t start_parameter) {
-  WindowObject* dialog = CreateDialog(owner, dialog_template, procedure, true);
-  if (!dialog) return -1;
-  const WindowHandle handle = dialog->handle;
-  EnableWindow(owner, false);
-  InitialiseDialog(*dialog, start_parameter);
-  dialog = Find(handle);
-  if (dialog && !dialog->ended) CurrentHost()->RunModal(*dialog);
-  dialog = Find(handle);
-  const int result = dialog ? dialog->result : 0;
-  if (dialog) CurrentHost()->DialogEnded(*dialog);
-  EnableWindow(owner, true);
-  DestroyAppWindow(handle);
-  if (Find(owner)) SetFocusTo(owner);
-  return result;
+int RunModalDialog(WindowHandle owner, const DialogTemplate& dialog_template, DialogProcedure procedure,
+                   intptr_t start_parameter) {
+    WindowObject* dialog = CreateDialog(owner, dialog_template, procedure, true);
+    if (!dialog) return -1;
+    const WindowHandle handle = dialog->handle;
+    EnableWindow(owner, false);
+    InitialiseDialog(*dialog, start_parameter);
+    dialog = Find(handle);
+    if (dialog && !dialog->ended) CurrentHost()->RunModal(*dialog);
+    dialog = Find(handle);
+    const int result = dialog ? dialog->result : 0;
+    if (dialog) CurrentHost()->DialogEnded(*dialog);
+    EnableWindow(owner, true);
+    DestroyAppWindow(handle);
+    if (Find(owner)) SetFocusTo(owner);
+    return result;
 }
 
 void EndModalDialog(WindowHandle handle, int result) {
-  WindowObject* dialog = Find(handle);
-  if (!dialog || dialog->kind != WindowKind::kDialog || dialog->ended) return;
-  dialog->ended = true;
-  dialog->result = result;
+    WindowObject* dialog = Find(handle);
+    if (!dialog || dialog->kind != WindowKind::kDialog || dialog->ended) return;
+    dialog->ended = true;
+    dialog->result = result;
 }
 
 WindowHandle OpenModelessDialog(WindowHandle owner, const DialogTemplate& dialog_template,
                                 DialogProcedure procedure) {
-  WindowObject* dialog = CreateDialog(owner, dialog_template, procedure, false);
-  if (!dialog) return 0;
-  const WindowHandle handle = dialog->handle;
-  InitialiseDialog(*dialog, 0);
-  return Find(handle) ? handle : 0;
+    WindowObject* dialog = CreateDialog(owner, dialog_template, procedure, false);
+    if (!dialog) return 0;
+    const WindowHandle handle = dialog->handle;
+    InitialiseDialog(*dialog, 0);
+    return Find(handle) ? handle : 0;
 }
 
 WindowHandle ControlHandle(WindowHandle dialog, int id) {
-  const WindowObject* control = FindControl(dialog, id);
-  return control ? control->handle : 0;
+    const WindowObject* control = FindControl(dialog, id);
+    return control ? control->handle : 0;
 }
 
 int ControlId(WindowHandle handle) {
-  const WindowObject* window = Find(handle);
-  return window ? window->id : 0;
+    const WindowObject* window = Find(handle);
+    return window ? window->id : 0;
 }
 
 void SetFocusTo(WindowHandle handle) {
-  WindowSystem& system = System();
-  if (system.focus == handle || !Find(handle)) return;
-  const WindowHandle old = system.focus;
-  system.focus = handle;
-  if (WindowObject* lost = Find(old); lost && lost->IsEdit()) {
-    SendToWindow(lost->parent, kMsgCommand, lost->id, kNotifyEditLostFocus);
-  }
-  WindowObject* got = Find(handle);
-  if (got && got->IsEdit() && system.focus == handle) {
-    SendToWindow(got->parent, kMsgCommand, got->id, kNotifyEditGotFocus);
-  }
-  CurrentHost()->FocusChanged(Find(system.focus));
+    WindowSystem& system = System();
+    if (system.focus == handle || !Find(handle)) return;
+    const WindowHandle old = system.focus;
+    system.focus = handle;
+    if (WindowObject* lost = Find(old); lost && lost->IsEdit()) {
+        SendToWindow(lost->parent, kMsgCommand, lost->id, kNotifyEditLostFocus);
+    }
+    WindowObject* got = Find(handle);
+    if (got && got->IsEdit() && system.focus == handle) {
+        SendToWindow(got->parent, kMsgCommand, got->id, kNotifyEditGotFocus);
+    }
+    CurrentHost()->FocusChanged(Find(system.focus));
 }
 
 void FocusControl(WindowHandle dialog, int id) { SetFocusTo(ControlHandle(dialog, id)); }
 WindowHandle FocusedWindow() { return System().focus; }
 
-BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption,
-                         BoxStyle style) {
-  return CurrentHost()->MessageBox(Find(owner), text, caption, style);
+BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style) {
+    return CurrentHost()->MessageBox(Find(owner), text, caption, style);
 }
 
 void Beep() { CurrentHost()->Beep(); }
 
 CursorShape SetCursorShape(CursorShape shape) {
-  const CursorShape before = System().cursor;
-  System().cursor = shape;
-  CurrentHost()->CursorChanged(shape);
-  return before;
+    const CursorShape before = System().cursor;
+    System().cursor = shape;
+    CurrentHost()->CursorChanged(shape);
+    return before;
 }
 
 CursorShape CurrentCursorShape() { return System().cursor; }
 
 void CaptureMouse(WindowHandle handle) {
-  if (!Find(handle)) return;
-  System().capture = handle;
-  CurrentHost()->CaptureChanged(Find(handle));
+    if (!Find(handle)) return;
+    System().capture = handle;
+    CurrentHost()->CaptureChanged(Find(handle));
 }
 
 void ReleaseMouseCapture() {
-  System().capture = 0;
-  CurrentHost()->CaptureChanged(nullptr);
+    System().capture = 0;
+    CurrentHost()->CaptureChanged(nullptr);
 }
 
 WindowHandle MouseCaptureWindow() { return System().capture; }
@@ -554,9 +551,9 @@ bool IsKeyDown(Key key) { return System().keys_down.contains(key); }
 int RunMessageLoop() { return CurrentHost()->RunMainLoop(); }
 
 void PostQuit(int code) {
-  System().quit_posted = true;
-  System().quit_code = code;
-  CurrentHost()->MessagePosted();
+    System().quit_posted = true;
+    System().quit_code = code;
+    CurrentHost()->MessagePosted();
 }
 
 bool DispatchWaitingMessage() { return CurrentHost()->DispatchWaiting(); }

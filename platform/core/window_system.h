@@ -14,24 +14,24 @@
 namespace platform {
 
 struct PostedMessage {
-  WindowHandle window;
-  MessageId message;
-  uintptr_t first;
-  intptr_t second;
+    WindowHandle window;
+    MessageId message;
+    uintptr_t first;
+    intptr_t second;
 };
 
 struct WindowSystem {
-  std::map<std::string, WindowClass> classes;  // by upper-case name
-  std::map<WindowHandle, std::unique_ptr<WindowObject>> windows;
-  WindowHandle next_handle = 1;
-  WindowHandle main_window = 0;
-  WindowHandle focus = 0;
-  WindowHandle capture = 0;
-  CursorShape cursor = CursorShape::kArrow;
-  std::set<Key> keys_down;
-  std::deque<PostedMessage> posted;
-  bool quit_posted = false;
-  int quit_code = 0;
+    std::map<std::string, WindowClass> classes;  // by upper-case name
+    std::map<WindowHandle, std::unique_ptr<WindowObject>> windows;
+    WindowHandle next_handle = 1;
+    WindowHandle main_window = 0;
+    WindowHandle focus = 0;
+    WindowHandle capture = 0;
+    CursorShape cursor = CursorShape::kArrow;
+    std::set<Key> keys_down;
+    std::deque<PostedMessage> posted;
+    bool quit_posted = false;
+    int quit_code = 0;
 };
 
 WindowSystem& System();
@@ -67,11 +67,11 @@ void UserClose(WindowObject& window);
 // The colours a static control or check box paints with, as its dialog
 // answered the colour request.
 struct ControlColours {
-  bool has_brush = false;
-  Colour brush = 0;
-  Colour text = 0;
-  Colour background = RgbColour(255, 255, 255);
-  bool opaque = true;
+    bool has_brush = false;
+    Colour brush = 0;
+    Colour text = 0;
+    Colour background = RgbColour(255, 255, 255);
+    bool opaque = true;
 };
 ControlColours AskControlColours(WindowObject& control);
 

@@ -21,11 +21,11 @@ inline constexpr int32_t kMaxSide = 32767;
 inline constexpr int64_t kMaxPixels = int64_t{1} << 24;
 
 enum class DecodeResult {
-  kOk,
-  kBadHeader,    // planes not 1, width or height out of range
-  kUnsupported,  // bit count, compression or top-down RLE not supported
-  kTooLarge,     // more than kMaxPixels
-  kShortData,    // uncompressed bits shorter than the picture needs
+    kOk,
+    kBadHeader,    // planes not 1, width or height out of range
+    kUnsupported,  // bit count, compression or top-down RLE not supported
+    kTooLarge,     // more than kMaxPixels
+    kShortData,    // uncompressed bits shorter than the picture needs
 };
 
 // Decodes `bits` as described by `header` (a 40-byte form header; its image
@@ -42,8 +42,7 @@ DecodeResult DecodePackedDib(std::span<const uint8_t> packed, Image& image);
 // Decodes a DIB given in two parts, as the graphics services take it:
 // `header` is a 40-byte information header followed by its colour table of
 // 4-byte RGB entries, `bits` the rows.
-DecodeResult DecodeDib(std::span<const uint8_t> header, std::span<const uint8_t> bits,
-                       Image& image);
+DecodeResult DecodeDib(std::span<const uint8_t> header, std::span<const uint8_t> bits, Image& image);
 // The same for a colour table of 16-bit indices into `palette` (entries
 // 0xRRGGBB; the top byte is ignored).
 DecodeResult DecodeDibWithPalette(std::span<const uint8_t> header, std::span<const uint8_t> bits,

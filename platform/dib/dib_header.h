@@ -32,17 +32,17 @@ inline constexpr uint32_t kCompressionRle8 = 1;
 inline constexpr uint32_t kCompressionRle4 = 2;
 
 struct InfoHeader {
-  uint32_t size = kInfoHeaderSize;
-  int32_t width = 0;
-  int32_t height = 0;
-  uint16_t planes = 0;
-  uint16_t bit_count = 0;
-  uint32_t compression = kCompressionNone;
-  uint32_t size_image = 0;
-  int32_t x_pels_per_metre = 0;
-  int32_t y_pels_per_metre = 0;
-  uint32_t colours_used = 0;
-  uint32_t colours_important = 0;
+    uint32_t size = kInfoHeaderSize;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t planes = 0;
+    uint16_t bit_count = 0;
+    uint32_t compression = kCompressionNone;
+    uint32_t size_image = 0;
+    int32_t x_pels_per_metre = 0;
+    int32_t y_pels_per_metre = 0;
+    uint32_t colours_used = 0;
+    uint32_t colours_important = 0;
 };
 
 // Reads the 40 bytes at `bytes` as an information header.

@@ -1,6 +1,5 @@
 #include "platform/profile.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,60 +13,59 @@ namespace fs = std::filesystem;
 namespace {
 
 platform::IniFile LoadProfile() {
-  std::ifstream in(ProfilePath(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return platform::IniFile::Parse(text.str());
+    std::ifstream in(ProfilePath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return platform::IniFile::Parse(text.str());
 }
 
 }  // namespace
 
 std::string ProfilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  fs::path base;
-  if (config && *config) {
-    base = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home ? home : ".") / ".config";
-  }
-  return (base / "velmaro" / "win.ini").string();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (config && *config) {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home ? home : ".") / ".config";
+    }
+    return (base / "velmaro" / "win.ini").string();
 }
 
-int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer,
-                  int size) {
-  if (!buffer || size < 1) return 0;
-  std::string value = fallback ? fallback : "";
-  if (section && entry) {
-    if (auto found = LoadProfile().Value(section, entry)) value = std::move(*found);
-  }
-  const int count = std::min<int>(static_cast<int>(value.size()), size - 1);
-  std::copy_n(value.begin(), count, buffer);
-  buffer[count] = '\0';
-  return count;
+int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer, int size) {
+    if (!buffer || size < 1) return 0;
+    std::string value = fallback ? fallback : "";
+    if (section && entry) {
+        if (auto found = LoadProfile().Value(section, entry)) value = std::move(*found);
+    }
+    const int count = std::min<int>(static_cast<int>(value.size()), size - 1);
+    std::copy_n(value.begin(), count, buffer);
+    buffer[count] = '\0';
+    return count;
 }
 
 bool WriteProfileString(const char* section, const char* entry, const char* value) {
-  if (!section || !entry || !value) return false;
-  platform::IniFile file = LoadProfile();
-  file.Set(section, entry, value);
-  const fs::path path = ProfilePath();
-  std::error_code error;
-  fs::create_directories(path.parent_path(), error);
-  const fs::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << file.Text();
-    out.flush();
-    if (!out) {
-      fs::remove(temporary, error);
-      return false;
+    if (!section || !entry || !value) return false;
+    platform::IniFile file = LoadProfile();
+    file.Set(section, entry, value);
+    const fs::path path = ProfilePath();
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << file.Text();
+        out.flush();
+        if (!out) {
+            fs::remove(temporary, error);
+            return false;
+        }
     }
-  }
-  fs::rename(temporary, path, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
 }

@@ -33,40 +33,40 @@ QString FromCp1252(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf
 // A window's context outside painting: it measures and selects, but what it
 // draws is not shown (the program draws while it paints).
 struct ScratchImage {
-  dib::Image image{1, 1, {dib::kBlack}};
+    dib::Image image{1, 1, {dib::kBlack}};
 };
 class ScratchCanvas : private ScratchImage, public ImageCanvas {
- public:
-  ScratchCanvas() : ImageCanvas(image) {}
+public:
+    ScratchCanvas() : ImageCanvas(image) {}
 };
 
 // Tells the window system when a widget of ours gets the keyboard focus.
 class FocusWatcher : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) {
-      if (WindowObject* window = Find(HandleOf(watched));
-          window && window->kind == WindowKind::kControl) {
-        UserFocus(*window);
-      }
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (WindowObject* window = Find(HandleOf(watched));
+                window && window->kind == WindowKind::kControl) {
+                UserFocus(*window);
+            }
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 void AddMenu(QMenu& menu, std::span<const MenuItem> items, WindowHandle window) {
-  for (const MenuItem& item : items) {
-    if (!item.text) {
-      menu.addSeparator();
-    } else if (!item.popup.empty()) {
-      AddMenu(*menu.addMenu(FromCp1252(item.text)), item.popup, window);
-    } else {
-      const int command = item.command;
-      QObject::connect(menu.addAction(FromCp1252(item.text)), &QAction::triggered, [window, command] {
-        if (WindowObject* main = Find(window); main && main->enabled) UserMenu(*main, command);
-      });
+    for (const MenuItem& item : items) {
+        if (!item.text) {
+            menu.addSeparator();
+        } else if (!item.popup.empty()) {
+            AddMenu(*menu.addMenu(FromCp1252(item.text)), item.popup, window);
+        } else {
+            const int command = item.command;
+            QObject::connect(menu.addAction(FromCp1252(item.text)), &QAction::triggered, [window, command] {
+                if (WindowObject* main = Find(window); main && main->enabled) UserMenu(*main, command);
+            });
+        }
     }
-  }
 }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -74,375 +74,383 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()
 // Dialogs and boxes stay above their owner without being its Qt children:
 // disabling an owner must not disable the windows it owns.
 void KeepAbove(QWidget& window, QWidget* owner) {
-  if (!owner) return;
-  window.winId();
-  owner->window()->winId();
-  window.windowHandle()->setTransientParent(owner->window()->windowHandle());
+    if (!owner) return;
+    window.winId();
+    owner->window()->winId();
+    window.windowHandle()->setTransientParent(owner->window()->windowHandle());
 }
 
 }  // namespace
 
 QtHost& QtHost::Instance() {
-  static QtHost host;
-  return host;
+    static QtHost host;
+    return host;
 }
 
 QWidget* QtHost::Widget(WindowHandle window) const {
-  const auto found = widgets_.find(window);
-  return found == widgets_.end() ? nullptr : found->second.data();
+    const auto found = widgets_.find(window);
+    return found == widgets_.end() ? nullptr : found->second.data();
 }
 
 QWidget* QtHost::ClientOf(WindowHandle window) const {
-  const auto found = clients_.find(window);
-  return found == clients_.end() ? nullptr : found->second.data();
+    const auto found = clients_.find(window);
+    return found == clients_.end() ? nullptr : found->second.data();
 }
 
 void QtHost::BeginPaintingWith(WindowHandle window, QPainter& painter) { painters_[window] = &painter; }
 void QtHost::EndPaintingWith(WindowHandle window) { painters_.erase(window); }
 
 QWidget* QtHost::MakeControl(WindowObject& control, QWidget* parent) {
-  const WindowHandle handle = control.handle;
-  switch (control.control) {
-    case ControlKind::kLabel:
-      return new LabelWidget(handle, parent);
-    case ControlKind::kEdit: {
-      auto* edit = new QLineEdit(FromCp1252(control.text), parent);
-      edit->setMaxLength(control.capacity);
-      edit->setFont(QtFont(FontKind::kSystem));
-      QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
-        if (WindowObject* window = Find(handle)) UserType(*window, Utf8ToCp1252(text.toStdString()));
-      });
-      return edit;
+    const WindowHandle handle = control.handle;
+    switch (control.control) {
+        case ControlKind::kLabel:
+            return new LabelWidget(handle, parent);
+        case ControlKind::kEdit: {
+            auto* edit = new QLineEdit(FromCp1252(control.text), parent);
+            edit->setMaxLength(control.capacity);
+            edit->setFont(QtFont(FontKind::kSystem));
+            QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
+                if (WindowObject* window = Find(handle)) UserType(*window, Utf8ToCp1252(text.toStdString()));
+            });
+            return edit;
+        }
+        case ControlKind::kPushButton:
+        case ControlKind::kDefaultButton: {
+            auto* button = new QPushButton(FromCp1252(control.text), parent);
+            button->setAutoDefault(false);
+            button->setFont(QtFont(FontKind::kSystem));
+            QObject::connect(button, &QPushButton::clicked, [handle] {
+                if (WindowObject* window = Find(handle)) UserClick(*window);
+            });
+            return button;
+        }
+        case ControlKind::kAutoCheckBox: {
+            auto* box = new CheckBoxWidget(handle, parent);
+            box->setText(FromCp1252(control.text));
+            box->setFont(QtFont(FontKind::kSystem));
+            QObject::connect(box, &QCheckBox::clicked, [handle] {
+                if (WindowObject* window = Find(handle)) UserClick(*window);
+            });
+            return box;
+        }
+        case ControlKind::kBlackFrame:
+        case ControlKind::kBlackLine:
+            return new FrameWidget(control.control == ControlKind::kBlackLine, parent);
+        case ControlKind::kListBox: {
+            auto* list = new QListWidget(parent);
+            list->setItemDelegate(new TabStopDelegate(list));
+            list->setFont(QtFont(FontKind::kSystem));
+            QObject::connect(list, &QListWidget::currentRowChanged, [handle](int row) {
+                if (WindowObject* window = Find(handle); window && row >= 0)
+                    UserSelectLine(*window, row, false);
+            });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, [handle] {
+                if (WindowObject* window = Find(handle)) UserListDoubleClicked(*window);
+            });
+            return list;
+        }
+        case ControlKind::kWindow:
+            break;
     }
-    case ControlKind::kPushButton:
-    case ControlKind::kDefaultButton: {
-      auto* button = new QPushButton(FromCp1252(control.text), parent);
-      button->setAutoDefault(false);
-      button->setFont(QtFont(FontKind::kSystem));
-      QObject::connect(button, &QPushButton::clicked, [handle] {
-        if (WindowObject* window = Find(handle)) UserClick(*window);
-      });
-      return button;
-    }
-    case ControlKind::kAutoCheckBox: {
-      auto* box = new CheckBoxWidget(handle, parent);
-      box->setText(FromCp1252(control.text));
-      box->setFont(QtFont(FontKind::kSystem));
-      QObject::connect(box, &QCheckBox::clicked, [handle] {
-        if (WindowObject* window = Find(handle)) UserClick(*window);
-      });
-      return box;
-    }
-    case ControlKind::kBlackFrame:
-    case ControlKind::kBlackLine:
-      return new FrameWidget(control.control == ControlKind::kBlackLine, parent);
-    case ControlKind::kListBox: {
-      auto* list = new QListWidget(parent);
-      list->setItemDelegate(new TabStopDelegate(list));
-      list->setFont(QtFont(FontKind::kSystem));
-      QObject::connect(list, &QListWidget::currentRowChanged, [handle](int row) {
-        if (WindowObject* window = Find(handle); window && row >= 0) UserSelectLine(*window, row, false);
-      });
-      QObject::connect(list, &QListWidget::itemDoubleClicked, [handle] {
-        if (WindowObject* window = Find(handle)) UserListDoubleClicked(*window);
-      });
-      return list;
-    }
-    case ControlKind::kWindow:
-      break;
-  }
-  return new QWidget(parent);
+    return new QWidget(parent);
 }
 
 void QtHost::WindowCreated(WindowObject& window) {
-  const WindowHandle handle = window.handle;
-  QWidget* widget = nullptr;
-  QWidget* client = nullptr;
-  switch (window.kind) {
-    case WindowKind::kTopLevel: {
-      auto* main = new MainWindowWidget(handle);
-      for (const MenuItem& item : window.menu) {
-        if (item.text && !item.popup.empty()) {
-          AddMenu(*main->menuBar()->addMenu(FromCp1252(item.text)), item.popup, handle);
+    const WindowHandle handle = window.handle;
+    QWidget* widget = nullptr;
+    QWidget* client = nullptr;
+    switch (window.kind) {
+        case WindowKind::kTopLevel: {
+            auto* main = new MainWindowWidget(handle);
+            for (const MenuItem& item : window.menu) {
+                if (item.text && !item.popup.empty()) {
+                    AddMenu(*main->menuBar()->addMenu(FromCp1252(item.text)), item.popup, handle);
+                }
+            }
+            main->setWindowTitle(FromCp1252(window.text));
+            main->resize(window.area.Width(), window.area.Height());
+            widget = main;
+            client = main->Client();
+            break;
         }
-      }
-      main->setWindowTitle(FromCp1252(window.text));
-      main->resize(window.area.Width(), window.area.Height());
-      widget = main;
-      client = main->Client();
-      break;
+        case WindowKind::kChild: {
+            QWidget* parent = ClientOf(window.parent);
+            if (window.caption_height > 0) {
+                auto* captioned = new CaptionedWidget(handle, parent);
+                captioned->SetCaption(FromCp1252(window.text));
+                captioned->Client()->setGeometry(0, window.caption_height, window.ClientWidth(),
+                                                 window.ClientHeight());
+                widget = captioned;
+                client = captioned->Client();
+            } else {
+                widget = client = new ClientWidget(handle, parent);
+            }
+            widget->setGeometry(ToQRect(window.area));
+            widget->setVisible(window.visible);
+            break;
+        }
+        case WindowKind::kDialog: {
+            auto* dialog = new DialogWidget(
+                handle, window.dialog_template && (window.dialog_template->style & kDialogSystemMenu));
+            KeepAbove(*dialog, Widget(window.parent));
+            dialog->setWindowTitle(FromCp1252(window.text));
+            dialog->setFixedSize(window.ClientWidth(), window.ClientHeight());
+            dialog->move(window.area.left, window.area.top);
+            widget = client = dialog;
+            break;
+        }
+        case WindowKind::kControl:
+            widget = client = MakeControl(window, ClientOf(window.parent));
+            SetHandle(widget, handle);
+            widget->setGeometry(ToQRect(window.area));
+            widget->show();
+            break;
     }
-    case WindowKind::kChild: {
-      QWidget* parent = ClientOf(window.parent);
-      if (window.caption_height > 0) {
-        auto* captioned = new CaptionedWidget(handle, parent);
-        captioned->SetCaption(FromCp1252(window.text));
-        captioned->Client()->setGeometry(0, window.caption_height, window.ClientWidth(),
-                                         window.ClientHeight());
-        widget = captioned;
-        client = captioned->Client();
-      } else {
-        widget = client = new ClientWidget(handle, parent);
-      }
-      widget->setGeometry(ToQRect(window.area));
-      widget->setVisible(window.visible);
-      break;
-    }
-    case WindowKind::kDialog: {
-      auto* dialog = new DialogWidget(
-          handle, window.dialog_template && (window.dialog_template->style & kDialogSystemMenu));
-      KeepAbove(*dialog, Widget(window.parent));
-      dialog->setWindowTitle(FromCp1252(window.text));
-      dialog->setFixedSize(window.ClientWidth(), window.ClientHeight());
-      dialog->move(window.area.left, window.area.top);
-      widget = client = dialog;
-      break;
-    }
-    case WindowKind::kControl:
-      widget = client = MakeControl(window, ClientOf(window.parent));
-      SetHandle(widget, handle);
-      widget->setGeometry(ToQRect(window.area));
-      widget->show();
-      break;
-  }
-  widget->setEnabled(window.enabled);
-  widgets_[handle] = widget;
-  clients_[handle] = client;
+    widget->setEnabled(window.enabled);
+    widgets_[handle] = widget;
+    clients_[handle] = client;
 }
 
 void QtHost::WindowDestroyed(WindowObject& window) {
-  if (QWidget* widget = Widget(window.handle)) {
-    widget->hide();
-    widget->deleteLater();
-  }
-  widgets_.erase(window.handle);
-  clients_.erase(window.handle);
+    if (QWidget* widget = Widget(window.handle)) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    widgets_.erase(window.handle);
+    clients_.erase(window.handle);
 }
 
 void QtHost::ShowLines(WindowObject& list) {
-  auto* widget = qobject_cast<QListWidget*>(Widget(list.handle));
-  if (!widget) return;
-  const QSignalBlocker blocker(widget);
-  widget->clear();
-  for (const std::string& line : list.lines) widget->addItem(FromCp1252(line));
-  widget->setCurrentRow(list.selection);
+    auto* widget = qobject_cast<QListWidget*>(Widget(list.handle));
+    if (!widget) return;
+    const QSignalBlocker blocker(widget);
+    widget->clear();
+    for (const std::string& line : list.lines) widget->addItem(FromCp1252(line));
+    widget->setCurrentRow(list.selection);
 }
 
 void QtHost::WindowChanged(WindowObject& window, Change change) {
-  QWidget* widget = Widget(window.handle);
-  if (!widget) return;
-  const QSignalBlocker blocker(widget);
-  switch (change) {
-    case Change::kText:
-      if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != FromCp1252(window.text)) edit->setText(FromCp1252(window.text));
-      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setText(FromCp1252(window.text));
-      } else if (auto* captioned = dynamic_cast<CaptionedWidget*>(widget)) {
-        captioned->SetCaption(FromCp1252(window.text));
-      } else if (widget->isWindow()) {
-        widget->setWindowTitle(FromCp1252(window.text));
-      } else {
-        widget->update();
-      }
-      break;
-    case Change::kEnabled:
-      widget->setEnabled(window.enabled);
-      break;
-    case Change::kChecked:
-      if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setChecked(window.checked);
-      break;
-    case Change::kLines:
-      ShowLines(window);
-      break;
-    case Change::kSelection:
-      if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(window.selection);
-      break;
-    case Change::kTabStops:
-      if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        static_cast<TabStopDelegate*>(list->itemDelegate())
-            ->SetDistance(DialogUnitsToPixels(window.tab_distance));
-        list->viewport()->update();
-      }
-      break;
-    case Change::kRedraw:
-      widget->setUpdatesEnabled(window.redraw);
-      break;
-    case Change::kArea:
-      if (window.kind == WindowKind::kDialog) {
-        widget->setFixedSize(window.ClientWidth(), window.ClientHeight());
-        widget->move(window.area.left, window.area.top);
-      } else {
-        widget->setGeometry(ToQRect(window.area));
-      }
-      break;
-    case Change::kShown:
-      widget->showMaximized();
-      break;
-    case Change::kSelectAll:
-      if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
-      break;
-  }
+    QWidget* widget = Widget(window.handle);
+    if (!widget) return;
+    const QSignalBlocker blocker(widget);
+    switch (change) {
+        case Change::kText:
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                if (edit->text() != FromCp1252(window.text)) edit->setText(FromCp1252(window.text));
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                button->setText(FromCp1252(window.text));
+            } else if (auto* captioned = dynamic_cast<CaptionedWidget*>(widget)) {
+                captioned->SetCaption(FromCp1252(window.text));
+            } else if (widget->isWindow()) {
+                widget->setWindowTitle(FromCp1252(window.text));
+            } else {
+                widget->update();
+            }
+            break;
+        case Change::kEnabled:
+            widget->setEnabled(window.enabled);
+            break;
+        case Change::kChecked:
+            if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setChecked(window.checked);
+            break;
+        case Change::kLines:
+            ShowLines(window);
+            break;
+        case Change::kSelection:
+            if (auto* list = qobject_cast<QListWidget*>(widget)) list->setCurrentRow(window.selection);
+            break;
+        case Change::kTabStops:
+            if (auto* list = qobject_cast<QListWidget*>(widget)) {
+                static_cast<TabStopDelegate*>(list->itemDelegate())
+                    ->SetDistance(DialogUnitsToPixels(window.tab_distance));
+                list->viewport()->update();
+            }
+            break;
+        case Change::kRedraw:
+            widget->setUpdatesEnabled(window.redraw);
+            break;
+        case Change::kArea:
+            if (window.kind == WindowKind::kDialog) {
+                widget->setFixedSize(window.ClientWidth(), window.ClientHeight());
+                widget->move(window.area.left, window.area.top);
+            } else {
+                widget->setGeometry(ToQRect(window.area));
+            }
+            break;
+        case Change::kShown:
+            widget->showMaximized();
+            break;
+        case Change::kSelectAll:
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+            break;
+    }
 }
 
 void QtHost::Invalidated(WindowObject& window) {
-  QWidget* client = ClientOf(window.handle);
-  if (!client) return;
-  if (window.kind == WindowKind::kControl) {
-    client->update();
-  } else {
-    client->update(ToQRect(window.invalid));
-  }
+    QWidget* client = ClientOf(window.handle);
+    if (!client) return;
+    if (window.kind == WindowKind::kControl) {
+        client->update();
+    } else {
+        client->update(ToQRect(window.invalid));
+    }
 }
 
 void QtHost::FocusChanged(WindowObject* focus) {
-  QWidget* widget = focus ? ClientOf(focus->handle) : nullptr;
-  if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+    QWidget* widget = focus ? ClientOf(focus->handle) : nullptr;
+    if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
 }
 
 void QtHost::CursorChanged(CursorShape shape) {
-  if (shape == CursorShape::kArrow) {
-    while (cursor_overridden_ && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    cursor_overridden_ = false;
-    return;
-  }
-  const QCursor cursor(shape == CursorShape::kWait ? Qt::WaitCursor : Qt::WhatsThisCursor);
-  if (cursor_overridden_) {
-    QGuiApplication::changeOverrideCursor(cursor);
-  } else {
-    QGuiApplication::setOverrideCursor(cursor);
-    cursor_overridden_ = true;
-  }
+    if (shape == CursorShape::kArrow) {
+        while (cursor_overridden_ && QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        cursor_overridden_ = false;
+        return;
+    }
+    const QCursor cursor(shape == CursorShape::kWait ? Qt::WaitCursor : Qt::WhatsThisCursor);
+    if (cursor_overridden_) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        cursor_overridden_ = true;
+    }
 }
 
 void QtHost::CaptureChanged(WindowObject* capture) {
-  if (capture_) capture_->releaseMouse();
-  capture_ = capture ? ClientOf(capture->handle) : nullptr;
-  if (capture_) capture_->grabMouse();
+    if (capture_) capture_->releaseMouse();
+    capture_ = capture ? ClientOf(capture->handle) : nullptr;
+    if (capture_) capture_->grabMouse();
 }
 
 void QtHost::DialogOpened(WindowObject& dialog) {
-  if (QWidget* widget = Widget(dialog.handle)) {
-    widget->setWindowTitle(FromCp1252(dialog.text));
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
-  }
+    if (QWidget* widget = Widget(dialog.handle)) {
+        widget->setWindowTitle(FromCp1252(dialog.text));
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+    }
 }
 
 void QtHost::DialogEnded(WindowObject& dialog) {
-  if (QWidget* widget = Widget(dialog.handle)) widget->hide();
+    if (QWidget* widget = Widget(dialog.handle)) widget->hide();
 }
 
 void QtHost::RunModal(WindowObject& dialog) {
-  const WindowHandle handle = dialog.handle;
-  for (;;) {
-    const WindowObject* alive = Find(handle);
-    if (!alive || alive->ended) return;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
+    const WindowHandle handle = dialog.handle;
+    for (;;) {
+        const WindowObject* alive = Find(handle);
+        if (!alive || alive->ended) return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 int QtHost::RunMainLoop() {
-  while (!System().quit_posted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  System().quit_posted = false;
-  return System().quit_code;
+    while (!System().quit_posted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    System().quit_posted = false;
+    return System().quit_code;
 }
 
 bool QtHost::DispatchWaiting() {
-  const bool posted = DispatchPosted();
-  QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
-  const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
-  return posted || handled;
+    const bool posted = DispatchPosted();
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+    return posted || handled;
 }
 
 void QtHost::MessagePosted() {
-  if (dispatch_queued_) return;
-  dispatch_queued_ = true;
-  QMetaObject::invokeMethod(
-      qApp,
-      [this] {
-        dispatch_queued_ = false;
-        DispatchPosted();
-      },
-      Qt::QueuedConnection);
+    if (dispatch_queued_) return;
+    dispatch_queued_ = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+            dispatch_queued_ = false;
+            DispatchPosted();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtHost::PaintNow(WindowObject& window) {
-  if (QWidget* client = ClientOf(window.handle); client && client->isVisible()) {
-    client->repaint(ToQRect(window.invalid));
-  }
+    if (QWidget* client = ClientOf(window.handle); client && client->isVisible()) {
+        client->repaint(ToQRect(window.invalid));
+    }
 }
 
 std::unique_ptr<Canvas> QtHost::WindowCanvas(WindowObject& window) {
-  const auto found = painters_.find(window.handle);
-  if (found != painters_.end()) return std::make_unique<QtCanvas>(*found->second);
-  return std::make_unique<ScratchCanvas>();
+    const auto found = painters_.find(window.handle);
+    if (found != painters_.end()) return std::make_unique<QtCanvas>(*found->second);
+    return std::make_unique<ScratchCanvas>();
 }
 
 Rect QtHost::ScreenArea() {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  return Rect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    return Rect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
 }
 
 BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                              BoxStyle style) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (style.icon) {
-    case BoxIcon::kStop: icon = QMessageBox::Critical; break;
-    case BoxIcon::kInformation: icon = QMessageBox::Information; break;
-    case BoxIcon::kWarning: icon = QMessageBox::Warning; break;
-    case BoxIcon::kNone: break;
-  }
-  QWidget* parent = owner ? Widget(owner->handle) : nullptr;
-  QMessageBox box(icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption),
-                  FromCp1252(text),
-                  style.buttons == BoxButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No
-                                                      : QMessageBox::Ok);
-  KeepAbove(box, parent);
-  box.setWindowModality(Qt::ApplicationModal);
-  const int answer = box.exec();
-  if (answer == QMessageBox::Yes) return BoxAnswer::kYes;
-  if (answer == QMessageBox::No) return BoxAnswer::kNo;
-  return style.buttons == BoxButtons::kYesNo ? BoxAnswer::kNo : BoxAnswer::kOk;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (style.icon) {
+        case BoxIcon::kStop:
+            icon = QMessageBox::Critical;
+            break;
+        case BoxIcon::kInformation:
+            icon = QMessageBox::Information;
+            break;
+        case BoxIcon::kWarning:
+            icon = QMessageBox::Warning;
+            break;
+        case BoxIcon::kNone:
+            break;
+    }
+    QWidget* parent = owner ? Widget(owner->handle) : nullptr;
+    QMessageBox box(
+        icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption), FromCp1252(text),
+        style.buttons == BoxButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    KeepAbove(box, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Yes) return BoxAnswer::kYes;
+    if (answer == QMessageBox::No) return BoxAnswer::kNo;
+    return style.buttons == BoxButtons::kYesNo ? BoxAnswer::kNo : BoxAnswer::kOk;
 }
 
 void QtHost::Beep() { QApplication::beep(); }
 
 void QtHost::Help(HelpRequest request, WindowObject*, const char* file, uint32_t context) {
-  if (request == HelpRequest::kQuit) {
-    if (help_) help_->deleteLater();
-    return;
-  }
-  if (!help_) {
-    help_ = new QTextBrowser();
-    help_->setAttribute(Qt::WA_DeleteOnClose);
-    help_->resize(640, 480);
-  }
-  QFile html(QString::fromUtf8(file ? file : ""));
-  if (html.open(QIODevice::ReadOnly)) help_->setHtml(QString::fromUtf8(html.readAll()));
-  help_->setWindowTitle(QFileInfo(html).fileName());
-  help_->scrollToAnchor(request == HelpRequest::kTopic ? QString::number(context)
-                                                       : QStringLiteral("contents"));
-  help_->show();
-  help_->raise();
+    if (request == HelpRequest::kQuit) {
+        if (help_) help_->deleteLater();
+        return;
+    }
+    if (!help_) {
+        help_ = new QTextBrowser();
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+        help_->resize(640, 480);
+    }
+    QFile html(QString::fromUtf8(file ? file : ""));
+    if (html.open(QIODevice::ReadOnly)) help_->setHtml(QString::fromUtf8(html.readAll()));
+    help_->setWindowTitle(QFileInfo(html).fileName());
+    help_->scrollToAnchor(request == HelpRequest::kTopic ? QString::number(context)
+                                                         : QStringLiteral("contents"));
+    help_->show();
+    help_->raise();
 }
 
 std::unique_ptr<PrintTarget> QtHost::OpenPrinter(std::string_view driver, std::string_view device,
                                                  std::string_view port) {
-  return QtPrinter::Open(driver, device, port);
+    return QtPrinter::Open(driver, device, port);
 }
 
 }  // namespace platform
 
 void UseQtBackend(int& argc, char** argv) {
-  static QApplication* application = new QApplication(argc, argv);
-  static platform::FocusWatcher* watcher = new platform::FocusWatcher();
-  application->installEventFilter(watcher);
-  platform::InstallHost(&platform::QtHost::Instance());
+    static QApplication* application = new QApplication(argc, argv);
+    static platform::FocusWatcher* watcher = new platform::FocusWatcher();
+    application->installEventFilter(watcher);
+    platform::InstallHost(&platform::QtHost::Instance());
 }
 
 QImage GrabWindow(WindowHandle window) {
-  QWidget* widget = platform::QtHost::Instance().Widget(window);
-  return widget ? widget->grab().toImage() : QImage();
+    QWidget* widget = platform::QtHost::Instance().Widget(window);
+    return widget ? widget->grab().toImage() : QImage();
 }

@@ -17,50 +17,50 @@ class QPainter;
 namespace platform {
 
 class QtHost : public Host {
- public:
-  static QtHost& Instance();
+public:
+    static QtHost& Instance();
 
-  // The widget that shows the window, its client widget.
-  QWidget* Widget(WindowHandle window) const;
-  QWidget* ClientOf(WindowHandle window) const;
-  // While a widget paints, the window's contexts draw with its painter.
-  void BeginPaintingWith(WindowHandle window, QPainter& painter);
-  void EndPaintingWith(WindowHandle window);
+    // The widget that shows the window, its client widget.
+    QWidget* Widget(WindowHandle window) const;
+    QWidget* ClientOf(WindowHandle window) const;
+    // While a widget paints, the window's contexts draw with its painter.
+    void BeginPaintingWith(WindowHandle window, QPainter& painter);
+    void EndPaintingWith(WindowHandle window);
 
-  void WindowCreated(WindowObject& window) override;
-  void WindowDestroyed(WindowObject& window) override;
-  void WindowChanged(WindowObject& window, Change change) override;
-  void Invalidated(WindowObject& window) override;
-  void FocusChanged(WindowObject* focus) override;
-  void CursorChanged(CursorShape shape) override;
-  void CaptureChanged(WindowObject* capture) override;
-  void DialogOpened(WindowObject& dialog) override;
-  void DialogEnded(WindowObject& dialog) override;
-  void RunModal(WindowObject& dialog) override;
-  int RunMainLoop() override;
-  bool DispatchWaiting() override;
-  void MessagePosted() override;
-  void PaintNow(WindowObject& window) override;
-  std::unique_ptr<Canvas> WindowCanvas(WindowObject& window) override;
-  Rect ScreenArea() override;
-  BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
-                       BoxStyle style) override;
-  void Beep() override;
-  void Help(HelpRequest request, WindowObject* owner, const char* file, uint32_t context) override;
-  std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
-                                           std::string_view port) override;
+    void WindowCreated(WindowObject& window) override;
+    void WindowDestroyed(WindowObject& window) override;
+    void WindowChanged(WindowObject& window, Change change) override;
+    void Invalidated(WindowObject& window) override;
+    void FocusChanged(WindowObject* focus) override;
+    void CursorChanged(CursorShape shape) override;
+    void CaptureChanged(WindowObject* capture) override;
+    void DialogOpened(WindowObject& dialog) override;
+    void DialogEnded(WindowObject& dialog) override;
+    void RunModal(WindowObject& dialog) override;
+    int RunMainLoop() override;
+    bool DispatchWaiting() override;
+    void MessagePosted() override;
+    void PaintNow(WindowObject& window) override;
+    std::unique_ptr<Canvas> WindowCanvas(WindowObject& window) override;
+    Rect ScreenArea() override;
+    BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
+                         BoxStyle style) override;
+    void Beep() override;
+    void Help(HelpRequest request, WindowObject* owner, const char* file, uint32_t context) override;
+    std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
+                                             std::string_view port) override;
 
- private:
-  QWidget* MakeControl(WindowObject& control, QWidget* parent);
-  void ShowLines(WindowObject& list);
+private:
+    QWidget* MakeControl(WindowObject& control, QWidget* parent);
+    void ShowLines(WindowObject& list);
 
-  std::map<WindowHandle, QPointer<QWidget>> widgets_;
-  std::map<WindowHandle, QPointer<QWidget>> clients_;
-  std::map<WindowHandle, QPainter*> painters_;
-  QPointer<QTextBrowser> help_;
-  QPointer<QWidget> capture_;
-  bool cursor_overridden_ = false;
-  bool dispatch_queued_ = false;
+    std::map<WindowHandle, QPointer<QWidget>> widgets_;
+    std::map<WindowHandle, QPointer<QWidget>> clients_;
+    std::map<WindowHandle, QPainter*> painters_;
+    QPointer<QTextBrowser> help_;
+    QPointer<QWidget> capture_;
+    bool cursor_overridden_ = false;
+    bool dispatch_queued_ = false;
 };
 
 }  // namespace platform

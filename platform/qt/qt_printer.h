@@ -12,32 +12,32 @@
 namespace platform {
 
 class QtPrinter : public PrintTarget {
- public:
-  // Driver "PDF" (any letter case) writes a PDF to the path in `port`; any
-  // other driver prints on the printer called `device`. Null when there is
-  // no such printer.
-  static std::unique_ptr<QtPrinter> Open(std::string_view driver, std::string_view device,
-                                         std::string_view port);
+public:
+    // Driver "PDF" (any letter case) writes a PDF to the path in `port`; any
+    // other driver prints on the printer called `device`. Null when there is
+    // no such printer.
+    static std::unique_ptr<QtPrinter> Open(std::string_view driver, std::string_view device,
+                                           std::string_view port);
 
-  TextMetrics Metrics() override;
-  int PageHeight() override;
-  bool Start(std::string_view document) override;
-  void Line(int x, int y, std::string_view text) override;
-  bool EndPage() override;
-  bool Finish() override;
-  void Abandon() override;
+    TextMetrics Metrics() override;
+    int PageHeight() override;
+    bool Start(std::string_view document) override;
+    void Line(int x, int y, std::string_view text) override;
+    bool EndPage() override;
+    bool Finish() override;
+    void Abandon() override;
 
- private:
-  QtPrinter();
-  // A page is begun only when something goes on it or it is ended, so that
-  // the last NEWFRAME does not leave an empty page behind.
-  void BeginPendingPage();
+private:
+    QtPrinter();
+    // A page is begun only when something goes on it or it is ended, so that
+    // the last NEWFRAME does not leave an empty page behind.
+    void BeginPendingPage();
 
-  QPrinter printer_;
-  QPainter painter_;
-  QFont font_;
-  std::string pdf_path_;
-  bool page_open_ = false;
+    QPrinter printer_;
+    QPainter painter_;
+    QFont font_;
+    std::string pdf_path_;
+    bool page_open_ = false;
 };
 
 }  // namespace platform

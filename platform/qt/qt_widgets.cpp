@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QVariant>
 
 #include "platform/core/window_system.h"
@@ -19,190 +19,189 @@ namespace {
 constexpr const char* kHandleProperty = "velmaroWindow";
 
 Key KeyOf(int qt_key) {
-  switch (qt_key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::kEnter;
-    case Qt::Key_Escape: return Key::kEscape;
-    case Qt::Key_F1: return Key::kF1;
-    default: return Key::kNone;
-  }
+    switch (qt_key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::kEnter;
+        case Qt::Key_Escape:
+            return Key::kEscape;
+        case Qt::Key_F1:
+            return Key::kF1;
+        default:
+            return Key::kNone;
+    }
 }
 
 // Paints a window through its procedure, with the painter as its surface.
 void PaintThroughProcedure(WindowHandle handle, QWidget& widget, const QRect& exposed) {
-  WindowObject* window = Find(handle);
-  if (!window) return;
-  const Rect area{exposed.left(), exposed.top(), exposed.right() + 1, exposed.bottom() + 1};
-  // An exposure the program did not ask for is erased like a fresh window.
-  if (window->invalid.Empty()) window->erase = true;
-  window->invalid = BoundingUnion(window->invalid, area);
-  QPainter painter(&widget);
-  QtHost::Instance().BeginPaintingWith(handle, painter);
-  PaintWindow(*window);
-  QtHost::Instance().EndPaintingWith(handle);
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    const Rect area{exposed.left(), exposed.top(), exposed.right() + 1, exposed.bottom() + 1};
+    // An exposure the program did not ask for is erased like a fresh window.
+    if (window->invalid.Empty()) window->erase = true;
+    window->invalid = BoundingUnion(window->invalid, area);
+    QPainter painter(&widget);
+    QtHost::Instance().BeginPaintingWith(handle, painter);
+    PaintWindow(*window);
+    QtHost::Instance().EndPaintingWith(handle);
 }
 
 }  // namespace
 
 WindowHandle HandleOf(const QObject* widget) {
-  return widget ? widget->property(kHandleProperty).value<WindowHandle>() : 0;
+    return widget ? widget->property(kHandleProperty).value<WindowHandle>() : 0;
 }
 
 void SetHandle(QObject* widget, WindowHandle window) {
-  widget->setProperty(kHandleProperty, QVariant::fromValue(window));
+    widget->setProperty(kHandleProperty, QVariant::fromValue(window));
 }
 
 ClientWidget::ClientWidget(WindowHandle window, QWidget* parent) : QWidget(parent), window_(window) {
-  SetHandle(this, window);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::StrongFocus);
+    SetHandle(this, window);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void ClientWidget::paintEvent(QPaintEvent* event) {
-  PaintThroughProcedure(window_, *this, event->rect());
-}
+void ClientWidget::paintEvent(QPaintEvent* event) { PaintThroughProcedure(window_, *this, event->rect()); }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
-  WindowObject* window = Find(window_);
-  if (!window || event->button() != Qt::LeftButton || !window->enabled) return;
-  UserLeftClick(*window, Point{event->position().toPoint().x(), event->position().toPoint().y()});
+    WindowObject* window = Find(window_);
+    if (!window || event->button() != Qt::LeftButton || !window->enabled) return;
+    UserLeftClick(*window, Point{event->position().toPoint().x(), event->position().toPoint().y()});
 }
 
 void ClientWidget::keyPressEvent(QKeyEvent* event) {
-  const Key key = KeyOf(event->key());
-  if (key == Key::kNone) return QWidget::keyPressEvent(event);
-  UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
+    const Key key = KeyOf(event->key());
+    if (key == Key::kNone) return QWidget::keyPressEvent(event);
+    UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  WindowObject* window = Find(window_);
-  if (window && window->kind == WindowKind::kTopLevel) {
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    window->area = Rect{origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
-  }
+    QWidget::resizeEvent(event);
+    WindowObject* window = Find(window_);
+    if (window && window->kind == WindowKind::kTopLevel) {
+        const QPoint origin = mapToGlobal(QPoint(0, 0));
+        window->area = Rect{origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
+    }
 }
 
 CaptionedWidget::CaptionedWidget(WindowHandle window, QWidget* parent)
     : QWidget(parent), client_(new ClientWidget(window, this)) {
-  SetHandle(this, window);
+    SetHandle(this, window);
 }
 
 void CaptionedWidget::SetCaption(const QString& caption) {
-  caption_ = caption;
-  update(0, 0, width(), kCaptionBarHeight);
+    caption_ = caption;
+    update(0, 0, width(), kCaptionBarHeight);
 }
 
 void CaptionedWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QRect bar(0, 0, width(), kCaptionBarHeight);
-  painter.fillRect(bar, isEnabled() ? QColor(0, 0, 128) : QColor(128, 128, 128));
-  painter.setPen(Qt::white);
-  painter.setFont(QtFont(FontKind::kSystem));
-  painter.drawText(bar.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption_);
+    QPainter painter(this);
+    const QRect bar(0, 0, width(), kCaptionBarHeight);
+    painter.fillRect(bar, isEnabled() ? QColor(0, 0, 128) : QColor(128, 128, 128));
+    painter.setPen(Qt::white);
+    painter.setFont(QtFont(FontKind::kSystem));
+    painter.drawText(bar.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption_);
 }
 
 MainWindowWidget::MainWindowWidget(WindowHandle window)
     : window_(window), client_(new ClientWidget(window, this)) {
-  SetHandle(this, window);
-  setCentralWidget(client_);
+    SetHandle(this, window);
+    setCentralWidget(client_);
 }
 
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
-  // The window procedure decides; its default destroys the window.
-  event->ignore();
-  if (WindowObject* window = Find(window_); window && window->enabled) UserClose(*window);
+    // The window procedure decides; its default destroys the window.
+    event->ignore();
+    if (WindowObject* window = Find(window_); window && window->enabled) UserClose(*window);
 }
 
 DialogWidget::DialogWidget(WindowHandle dialog, bool system_menu) : dialog_(dialog) {
-  SetHandle(this, dialog);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (system_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  setWindowFlags(flags);
+    SetHandle(this, dialog);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (system_menu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
 }
 
-void DialogWidget::paintEvent(QPaintEvent* event) {
-  PaintThroughProcedure(dialog_, *this, event->rect());
-}
+void DialogWidget::paintEvent(QPaintEvent* event) { PaintThroughProcedure(dialog_, *this, event->rect()); }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
-  const Key key = KeyOf(event->key());
-  if (key == Key::kEnter || key == Key::kEscape) {
-    UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
-  }
+    const Key key = KeyOf(event->key());
+    if (key == Key::kEnter || key == Key::kEscape) {
+        UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
+    }
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  if (WindowObject* dialog = Find(dialog_); dialog && dialog->enabled) {
-    Send(*dialog, kMsgClose, 0, 0);
-  }
+    event->ignore();
+    if (WindowObject* dialog = Find(dialog_); dialog && dialog->enabled) {
+        Send(*dialog, kMsgClose, 0, 0);
+    }
 }
 
 LabelWidget::LabelWidget(WindowHandle control, QWidget* parent) : QWidget(parent), control_(control) {
-  SetHandle(this, control);
+    SetHandle(this, control);
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
-  WindowObject* control = Find(control_);
-  if (!control) return;
-  const ControlColours colours = AskControlColours(*control);
-  QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(colours.has_brush ? colours.brush : kDialogBackground));
-  const QString text = QString::fromUtf8(Cp1252ToUtf8(control->text));
-  const QFont font = QtFont(FontKind::kSystem);
-  painter.setFont(font);
-  const int width = QFontMetrics(font).horizontalAdvance(text);
-  const int x = (control->style & kStyleCentred) ? (this->width() - width) / 2 : 0;
-  if (colours.opaque) painter.fillRect(QRect(x, 0, width, kCharCellHeight), ToQColor(colours.background));
-  painter.setPen(isEnabled() ? ToQColor(colours.text) : QColor(128, 128, 128));
-  painter.drawText(QRect(x, 0, width, kCharCellHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+    WindowObject* control = Find(control_);
+    if (!control) return;
+    const ControlColours colours = AskControlColours(*control);
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(colours.has_brush ? colours.brush : kDialogBackground));
+    const QString text = QString::fromUtf8(Cp1252ToUtf8(control->text));
+    const QFont font = QtFont(FontKind::kSystem);
+    painter.setFont(font);
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    const int x = (control->style & kStyleCentred) ? (this->width() - width) / 2 : 0;
+    if (colours.opaque) painter.fillRect(QRect(x, 0, width, kCharCellHeight), ToQColor(colours.background));
+    painter.setPen(isEnabled() ? ToQColor(colours.text) : QColor(128, 128, 128));
+    painter.drawText(QRect(x, 0, width, kCharCellHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-CheckBoxWidget::CheckBoxWidget(WindowHandle control, QWidget* parent)
-    : QCheckBox(parent), control_(control) {
-  SetHandle(this, control);
+CheckBoxWidget::CheckBoxWidget(WindowHandle control, QWidget* parent) : QCheckBox(parent), control_(control) {
+    SetHandle(this, control);
 }
 
 void CheckBoxWidget::paintEvent(QPaintEvent* event) {
-  if (WindowObject* control = Find(control_)) {
-    const ControlColours colours = AskControlColours(*control);
-    if (palette().color(QPalette::WindowText) != ToQColor(colours.text)) {
-      QPalette palette = this->palette();
-      palette.setColor(QPalette::WindowText, ToQColor(colours.text));
-      setPalette(palette);
+    if (WindowObject* control = Find(control_)) {
+        const ControlColours colours = AskControlColours(*control);
+        if (palette().color(QPalette::WindowText) != ToQColor(colours.text)) {
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::WindowText, ToQColor(colours.text));
+            setPalette(palette);
+        }
+        QPainter(this).fillRect(rect(), ToQColor(colours.has_brush ? colours.brush : kDialogBackground));
     }
-    QPainter(this).fillRect(rect(), ToQColor(colours.has_brush ? colours.brush : kDialogBackground));
-  }
-  QCheckBox::paintEvent(event);
+    QCheckBox::paintEvent(event);
 }
 
 FrameWidget::FrameWidget(bool filled, QWidget* parent) : QWidget(parent), filled_(filled) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void FrameWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (filled_) {
-    painter.fillRect(rect(), Qt::black);
-  } else {
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
+    QPainter painter(this);
+    if (filled_) {
+        painter.fillRect(rect(), Qt::black);
+    } else {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
-  QStyleOptionViewItem item = option;
-  initStyleOption(&item, index);
-  const bool selected = (item.state & QStyle::State_Selected) != 0;
-  painter->fillRect(item.rect, selected ? item.palette.highlight() : item.palette.base());
-  painter->setPen(selected ? item.palette.highlightedText().color() : item.palette.text().color());
-  painter->setFont(item.font);
-  QTextOption text_option(Qt::AlignLeft | Qt::AlignVCenter);
-  if (distance_ > 0) text_option.setTabStopDistance(distance_);
-  painter->drawText(item.rect.adjusted(2, 0, -2, 0), item.text, text_option);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const bool selected = (item.state & QStyle::State_Selected) != 0;
+    painter->fillRect(item.rect, selected ? item.palette.highlight() : item.palette.base());
+    painter->setPen(selected ? item.palette.highlightedText().color() : item.palette.text().color());
+    painter->setFont(item.font);
+    QTextOption text_option(Qt::AlignLeft | Qt::AlignVCenter);
+    if (distance_ > 0) text_option.setTabStopDistance(distance_);
+    painter->drawText(item.rect.adjusted(2, 0, -2, 0), item.text, text_option);
 }
 
 }  // namespace platform

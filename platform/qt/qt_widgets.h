@@ -17,105 +17,105 @@ namespace platform {
 
 // The client area of a top-level or child window: painted by its procedure.
 class ClientWidget : public QWidget {
- public:
-  ClientWidget(WindowHandle window, QWidget* parent);
+public:
+    ClientWidget(WindowHandle window, QWidget* parent);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  WindowHandle window_;
+private:
+    WindowHandle window_;
 };
 
 // A child window with a caption bar above its client area.
 class CaptionedWidget : public QWidget {
- public:
-  CaptionedWidget(WindowHandle window, QWidget* parent);
-  ClientWidget* Client() const { return client_; }
-  void SetCaption(const QString& caption);
+public:
+    CaptionedWidget(WindowHandle window, QWidget* parent);
+    ClientWidget* Client() const { return client_; }
+    void SetCaption(const QString& caption);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
- private:
-  ClientWidget* client_;
-  QString caption_;
+private:
+    ClientWidget* client_;
+    QString caption_;
 };
 
 class MainWindowWidget : public QMainWindow {
- public:
-  explicit MainWindowWidget(WindowHandle window);
-  ClientWidget* Client() const { return client_; }
+public:
+    explicit MainWindowWidget(WindowHandle window);
+    ClientWidget* Client() const { return client_; }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
- private:
-  WindowHandle window_;
-  ClientWidget* client_;
+private:
+    WindowHandle window_;
+    ClientWidget* client_;
 };
 
 class DialogWidget : public QDialog {
- public:
-  DialogWidget(WindowHandle dialog, bool system_menu);
+public:
+    DialogWidget(WindowHandle dialog, bool system_menu);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
- private:
-  WindowHandle dialog_;
+private:
+    WindowHandle dialog_;
 };
 
 // A static text: background and text in the colours its dialog answers.
 class LabelWidget : public QWidget {
- public:
-  LabelWidget(WindowHandle control, QWidget* parent);
+public:
+    LabelWidget(WindowHandle control, QWidget* parent);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
- private:
-  WindowHandle control_;
+private:
+    WindowHandle control_;
 };
 
 class CheckBoxWidget : public QCheckBox {
- public:
-  CheckBoxWidget(WindowHandle control, QWidget* parent);
+public:
+    CheckBoxWidget(WindowHandle control, QWidget* parent);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
- private:
-  WindowHandle control_;
+private:
+    WindowHandle control_;
 };
 
 // Black frame or black line.
 class FrameWidget : public QWidget {
- public:
-  FrameWidget(bool filled, QWidget* parent);
+public:
+    FrameWidget(bool filled, QWidget* parent);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
- private:
-  bool filled_;
+private:
+    bool filled_;
 };
 
 // Draws list lines with tab stops every `distance` pixels.
 class TabStopDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void SetDistance(int pixels) { distance_ = pixels; }
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void SetDistance(int pixels) { distance_ = pixels; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
- private:
-  int distance_ = 0;
+private:
+    int distance_ = 0;
 };
 
 // The handle a widget shows, or 0.

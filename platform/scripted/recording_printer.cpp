@@ -6,29 +6,29 @@
 namespace platform {
 
 TextMetrics RecordingPrinter::Metrics() {
-  return TextMetrics{size_.line_height - size_.external_leading, size_.external_leading,
-                     size_.line_height / 2};
+    return TextMetrics{size_.line_height - size_.external_leading, size_.external_leading,
+                       size_.line_height / 2};
 }
 
 bool RecordingPrinter::Start(std::string_view document) {
-  host_.Record("print start " + Quote(Cp1252ToUtf8(document)));
-  return true;
+    host_.Record("print start " + Quote(Cp1252ToUtf8(document)));
+    return true;
 }
 
 void RecordingPrinter::Line(int, int y, std::string_view text) {
-  host_.Record("print line " + std::to_string(page_) + " " + std::to_string(y) + " " +
-               Quote(Cp1252ToUtf8(text)));
+    host_.Record("print line " + std::to_string(page_) + " " + std::to_string(y) + " " +
+                 Quote(Cp1252ToUtf8(text)));
 }
 
 bool RecordingPrinter::EndPage() {
-  host_.Record("print newframe");
-  ++page_;
-  return true;
+    host_.Record("print newframe");
+    ++page_;
+    return true;
 }
 
 bool RecordingPrinter::Finish() {
-  host_.Record("print end");
-  return true;
+    host_.Record("print end");
+    return true;
 }
 
 void RecordingPrinter::Abandon() { host_.Record("print abort"); }

@@ -9,20 +9,20 @@
 namespace platform {
 
 class RecordingPrinter : public PrintTarget {
- public:
-  RecordingPrinter(ScriptedHost& host, const ScriptedPrinterSize& size) : host_(host), size_(size) {}
-  TextMetrics Metrics() override;
-  int PageHeight() override { return size_.page_height; }
-  bool Start(std::string_view document) override;
-  void Line(int x, int y, std::string_view text) override;
-  bool EndPage() override;
-  bool Finish() override;
-  void Abandon() override;
+public:
+    RecordingPrinter(ScriptedHost& host, const ScriptedPrinterSize& size) : host_(host), size_(size) {}
+    TextMetrics Metrics() override;
+    int PageHeight() override { return size_.page_height; }
+    bool Start(std::string_view document) override;
+    void Line(int x, int y, std::string_view text) override;
+    bool EndPage() override;
+    bool Finish() override;
+    void Abandon() override;
 
- private:
-  ScriptedHost& host_;
-  ScriptedPrinterSize size_;
-  int page_ = 1;
+private:
+    ScriptedHost& host_;
+    ScriptedPrinterSize size_;
+    int page_ = 1;
 };
 
 }  // namespace platform

@@ -9,139 +9,160 @@ namespace platform {
 namespace {
 
 void SkipBlanks(std::string_view& rest) {
-  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r')) {
-    rest.remove_prefix(1);
-  }
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r')) {
+        rest.remove_prefix(1);
+    }
 }
 
 std::string_view Word(std::string_view& rest) {
-  SkipBlanks(rest);
-  size_t end = 0;
-  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '\r') ++end;
-  const std::string_view word = rest.substr(0, end);
-  rest.remove_prefix(end);
-  return word;
+    SkipBlanks(rest);
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '\r') ++end;
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
 }
 
 bool Number(std::string_view& rest, int& value) {
-  const std::string_view word = Word(rest);
-  if (word.empty()) return false;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc{} && end == word.data() + word.size();
+    const std::string_view word = Word(rest);
+    if (word.empty()) return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc{} && end == word.data() + word.size();
 }
 
 bool Text(std::string_view& rest, std::string& text) {
-  SkipBlanks(rest);
-  auto unquoted = Unquote(rest);
-  if (!unquoted) return false;
-  text = std::move(*unquoted);
-  return true;
+    SkipBlanks(rest);
+    auto unquoted = Unquote(rest);
+    if (!unquoted) return false;
+    text = std::move(*unquoted);
+    return true;
 }
 
 bool ReadKey(std::string_view name, ScriptAction& action) {
-  if (name == "F1") {
-    action.key = Key::kF1;
-  } else if (name == "SHIFT+F1") {
-    action.key = Key::kF1;
-    action.shift = true;
-  } else if (name == "ESCAPE") {
-    action.key = Key::kEscape;
-  } else if (name == "ENTER") {
-    action.key = Key::kEnter;
-  } else {
-    return false;
-  }
-  return true;
+    if (name == "F1") {
+        action.key = Key::kF1;
+    } else if (name == "SHIFT+F1") {
+        action.key = Key::kF1;
+        action.shift = true;
+    } else if (name == "ESCAPE") {
+        action.key = Key::kEscape;
+    } else if (name == "ENTER") {
+        action.key = Key::kEnter;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool ReadAnswer(std::string_view name, ScriptAction& action) {
-  if (name == "ok") {
-    action.answer = BoxAnswer::kOk;
-  } else if (name == "yes") {
-    action.answer = BoxAnswer::kYes;
-  } else if (name == "no") {
-    action.answer = BoxAnswer::kNo;
-  } else {
-    return false;
-  }
-  return true;
+    if (name == "ok") {
+        action.answer = BoxAnswer::kOk;
+    } else if (name == "yes") {
+        action.answer = BoxAnswer::kYes;
+    } else if (name == "no") {
+        action.answer = BoxAnswer::kNo;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Reads the arguments of the action's verb; false when they do not fit.
 bool ReadArguments(std::string_view& rest, ScriptAction& a) {
-  switch (a.verb) {
-    case Verb::kMenu: return Number(rest, a.number);
-    case Verb::kType: return Number(rest, a.id) && Text(rest, a.text);
-    case Verb::kFocus:
-    case Verb::kClick:
-    case Verb::kDump: return Number(rest, a.id);
-    case Verb::kCheck: return Number(rest, a.id) && Number(rest, a.number) && (a.number == 0 || a.number == 1);
-    case Verb::kSelect:
-    case Verb::kDoubleClick: return Number(rest, a.id) && Number(rest, a.number);
-    case Verb::kKey: return ReadKey(Word(rest), a);
-    case Verb::kAnswer: return ReadAnswer(Word(rest), a);
-    case Verb::kSnapshot: return Number(rest, a.id) && Text(rest, a.text);
-    case Verb::kChangeDirectory: return Text(rest, a.text);
-    case Verb::kLeftClick:
-    case Verb::kCaption:
-    case Verb::kQuit: return true;
-    case Verb::kInvalid: return false;
-  }
-  return false;
+    switch (a.verb) {
+        case Verb::kMenu:
+            return Number(rest, a.number);
+        case Verb::kType:
+            return Number(rest, a.id) && Text(rest, a.text);
+        case Verb::kFocus:
+        case Verb::kClick:
+        case Verb::kDump:
+            return Number(rest, a.id);
+        case Verb::kCheck:
+            return Number(rest, a.id) && Number(rest, a.number) && (a.number == 0 || a.number == 1);
+        case Verb::kSelect:
+        case Verb::kDoubleClick:
+            return Number(rest, a.id) && Number(rest, a.number);
+        case Verb::kKey:
+            return ReadKey(Word(rest), a);
+        case Verb::kAnswer:
+            return ReadAnswer(Word(rest), a);
+        case Verb::kSnapshot:
+            return Number(rest, a.id) && Text(rest, a.text);
+        case Verb::kChangeDirectory:
+            return Text(rest, a.text);
+        case Verb::kLeftClick:
+        case Verb::kCaption:
+        case Verb::kQuit:
+            return true;
+        case Verb::kInvalid:
+            return false;
+    }
+    return false;
 }
 
 struct VerbName {
-  std::string_view name;
-  Verb verb;
+    std::string_view name;
+    Verb verb;
 };
 constexpr VerbName kVerbs[] = {
-    {"menu", Verb::kMenu},     {"type", Verb::kType},       {"focus", Verb::kFocus},
-    {"click", Verb::kClick},   {"check", Verb::kCheck},     {"select", Verb::kSelect},
-    {"dblclick", Verb::kDoubleClick}, {"key", Verb::kKey},  {"lclick", Verb::kLeftClick},
-    {"answer", Verb::kAnswer}, {"dump", Verb::kDump},       {"caption", Verb::kCaption},
-    {"snapshot", Verb::kSnapshot}, {"cd", Verb::kChangeDirectory}, {"quit", Verb::kQuit},
+    {"menu", Verb::kMenu},
+    {"type", Verb::kType},
+    {"focus", Verb::kFocus},
+    {"click", Verb::kClick},
+    {"check", Verb::kCheck},
+    {"select", Verb::kSelect},
+    {"dblclick", Verb::kDoubleClick},
+    {"key", Verb::kKey},
+    {"lclick", Verb::kLeftClick},
+    {"answer", Verb::kAnswer},
+    {"dump", Verb::kDump},
+    {"caption", Verb::kCaption},
+    {"snapshot", Verb::kSnapshot},
+    {"cd", Verb::kChangeDirectory},
+    {"quit", Verb::kQuit},
 };
 
 ScriptAction ParseLine(int number, std::string_view line) {
-  ScriptAction action;
-  action.line = number;
-  std::string_view rest = line;
-  const std::string_view verb = Word(rest);
-  for (const VerbName& known : kVerbs) {
-    if (known.name == verb) action.verb = known.verb;
-  }
-  if (action.verb == Verb::kInvalid) {
-    action.error = "unknown action \"" + std::string(verb) + "\"";
+    ScriptAction action;
+    action.line = number;
+    std::string_view rest = line;
+    const std::string_view verb = Word(rest);
+    for (const VerbName& known : kVerbs) {
+        if (known.name == verb) action.verb = known.verb;
+    }
+    if (action.verb == Verb::kInvalid) {
+        action.error = "unknown action \"" + std::string(verb) + "\"";
+        return action;
+    }
+    const bool read = ReadArguments(rest, action);
+    SkipBlanks(rest);
+    if (!read || !(rest.empty() || rest.front() == '#')) {
+        action.verb = Verb::kInvalid;
+        action.error = "malformed arguments of " + std::string(verb);
+    }
     return action;
-  }
-  const bool read = ReadArguments(rest, action);
-  SkipBlanks(rest);
-  if (!read || !(rest.empty() || rest.front() == '#')) {
-    action.verb = Verb::kInvalid;
-    action.error = "malformed arguments of " + std::string(verb);
-  }
-  return action;
 }
 
 bool BlankOrComment(std::string_view line) {
-  SkipBlanks(line);
-  return line.empty() || line.front() == '#';
+    SkipBlanks(line);
+    return line.empty() || line.front() == '#';
 }
 
 }  // namespace
 
 std::vector<ScriptAction> ParseScript(std::string_view script) {
-  std::vector<ScriptAction> actions;
-  int number = 0;
-  while (!script.empty()) {
-    const size_t end = script.find('\n');
-    const std::string_view line = script.substr(0, end);
-    ++number;
-    if (!BlankOrComment(line)) actions.push_back(ParseLine(number, line));
-    if (end == std::string_view::npos) break;
-    script.remove_prefix(end + 1);
-  }
-  return actions;
+    std::vector<ScriptAction> actions;
+    int number = 0;
+    while (!script.empty()) {
+        const size_t end = script.find('\n');
+        const std::string_view line = script.substr(0, end);
+        ++number;
+        if (!BlankOrComment(line)) actions.push_back(ParseLine(number, line));
+        if (end == std::string_view::npos) break;
+        script.remove_prefix(end + 1);
+    }
+    return actions;
 }
 
 }  // namespace platform

@@ -12,20 +12,34 @@
 namespace platform {
 
 enum class Verb : uint8_t {
-  kMenu, kType, kFocus, kClick, kCheck, kSelect, kDoubleClick, kKey, kLeftClick,
-  kAnswer, kDump, kCaption, kSnapshot, kChangeDirectory, kQuit, kInvalid,
+    kMenu,
+    kType,
+    kFocus,
+    kClick,
+    kCheck,
+    kSelect,
+    kDoubleClick,
+    kKey,
+    kLeftClick,
+    kAnswer,
+    kDump,
+    kCaption,
+    kSnapshot,
+    kChangeDirectory,
+    kQuit,
+    kInvalid,
 };
 
 struct ScriptAction {
-  int line = 0;
-  Verb verb = Verb::kInvalid;
-  int id = 0;
-  int number = 0;           // menu command, check state, list line
-  std::string text;         // UTF-8
-  Key key = Key::kNone;
-  bool shift = false;
-  BoxAnswer answer = BoxAnswer::kOk;
-  std::string error;        // kInvalid only
+    int line = 0;
+    Verb verb = Verb::kInvalid;
+    int id = 0;
+    int number = 0;    // menu command, check state, list line
+    std::string text;  // UTF-8
+    Key key = Key::kNone;
+    bool shift = false;
+    BoxAnswer answer = BoxAnswer::kOk;
+    std::string error;  // kInvalid only
 };
 
 std::vector<ScriptAction> ParseScript(std::string_view script);

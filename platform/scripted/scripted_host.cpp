@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-
 #include "platform/core/window_system.h"
 #include "platform/scripted/control_image.h"
 #include "platform/scripted/ppm.h"
@@ -15,31 +14,37 @@ namespace platform {
 namespace {
 
 const char* BoxKind(const BoxStyle& style) {
-  if (style.buttons == BoxButtons::kYesNo) return "question";
-  switch (style.icon) {
-    case BoxIcon::kStop: return "error";
-    case BoxIcon::kWarning: return "warning";
-    case BoxIcon::kInformation:
-    case BoxIcon::kNone: return "information";
-  }
-  return "information";
+    if (style.buttons == BoxButtons::kYesNo) return "question";
+    switch (style.icon) {
+        case BoxIcon::kStop:
+            return "error";
+        case BoxIcon::kWarning:
+            return "warning";
+        case BoxIcon::kInformation:
+        case BoxIcon::kNone:
+            return "information";
+    }
+    return "information";
 }
 
 const char* AnswerName(BoxAnswer answer) {
-  switch (answer) {
-    case BoxAnswer::kOk: return "ok";
-    case BoxAnswer::kYes: return "yes";
-    case BoxAnswer::kNo: return "no";
-  }
-  return "ok";
+    switch (answer) {
+        case BoxAnswer::kOk:
+            return "ok";
+        case BoxAnswer::kYes:
+            return "yes";
+        case BoxAnswer::kNo:
+            return "no";
+    }
+    return "ok";
 }
 
 bool AnswerFits(BoxAnswer answer, BoxButtons buttons) {
-  return buttons == BoxButtons::kOk ? answer == BoxAnswer::kOk : answer != BoxAnswer::kOk;
+    return buttons == BoxButtons::kOk ? answer == BoxAnswer::kOk : answer != BoxAnswer::kOk;
 }
 
 std::string DialogName(const WindowObject& dialog) {
-  return dialog.dialog_template && dialog.dialog_template->name ? dialog.dialog_template->name : "";
+    return dialog.dialog_template && dialog.dialog_template->name ? dialog.dialog_template->name : "";
 }
 
 }  // namespace
@@ -48,265 +53,274 @@ ScriptedHost::ScriptedHost(std::vector<ScriptAction> actions, std::ostream* echo
     : actions_(std::move(actions)), echo_(echo) {}
 
 void ScriptedHost::Record(std::string line) {
-  if (echo_) *echo_ << line << '\n' << std::flush;
-  transcript_.push_back(std::move(line));
+    if (echo_) *echo_ << line << '\n' << std::flush;
+    transcript_.push_back(std::move(line));
 }
 
 void ScriptedHost::WindowDestroyed(WindowObject& window) { surfaces_.erase(window.handle); }
 
 void ScriptedHost::WindowChanged(WindowObject& window, Change change) {
-  if (change == Change::kText && window.handle == System().main_window) {
-    Record("caption " + Quote(Cp1252ToUtf8(window.text)));
-  }
+    if (change == Change::kText && window.handle == System().main_window) {
+        Record("caption " + Quote(Cp1252ToUtf8(window.text)));
+    }
 }
 
 void ScriptedHost::DialogOpened(WindowObject& dialog) {
-  Record("dialog " + DialogName(dialog) + " " + Quote(Cp1252ToUtf8(dialog.text)));
+    Record("dialog " + DialogName(dialog) + " " + Quote(Cp1252ToUtf8(dialog.text)));
 }
 
 void ScriptedHost::DialogEnded(WindowObject& dialog) {
-  Record("end " + DialogName(dialog) + " " + std::to_string(dialog.result));
+    Record("end " + DialogName(dialog) + " " + std::to_string(dialog.result));
 }
 
 void ScriptedHost::RunModal(WindowObject& dialog) {
-  const WindowHandle handle = dialog.handle;
-  for (;;) {
-    DispatchPosted();
-    PaintPending();
-    const WindowObject* alive = Find(handle);
-    if (!alive || alive->ended) return;
-    ApplyNextAction();
-  }
+    const WindowHandle handle = dialog.handle;
+    for (;;) {
+        DispatchPosted();
+        PaintPending();
+        const WindowObject* alive = Find(handle);
+        if (!alive || alive->ended) return;
+        ApplyNextAction();
+    }
 }
 
 int ScriptedHost::RunMainLoop() {
-  for (;;) {
-    DispatchPosted();
-    if (System().quit_posted) {
-      System().quit_posted = false;
-      return System().quit_code;
+    for (;;) {
+        DispatchPosted();
+        if (System().quit_posted) {
+            System().quit_posted = false;
+            return System().quit_code;
+        }
+        PaintPending();
+        ApplyNextAction();
     }
-    PaintPending();
-    ApplyNextAction();
-  }
 }
 
 bool ScriptedHost::DispatchWaiting() {
-  if (DispatchPosted()) return true;
-  // A modeless dialog on top takes the user's next action while the
-  // program polls, as the print abort dialog does.
-  const WindowObject* dialog = TopDialog();
-  if (!dialog || dialog->modal || next_ >= actions_.size()) return false;
-  switch (actions_[next_].verb) {
-    case Verb::kClick:
-    case Verb::kKey:
-    case Verb::kFocus:
-      ApplyNextAction();
-      return true;
-    default:
-      return false;
-  }
+    if (DispatchPosted()) return true;
+    // A modeless dialog on top takes the user's next action while the
+    // program polls, as the print abort dialog does.
+    const WindowObject* dialog = TopDialog();
+    if (!dialog || dialog->modal || next_ >= actions_.size()) return false;
+    switch (actions_[next_].verb) {
+        case Verb::kClick:
+        case Verb::kKey:
+        case Verb::kFocus:
+            ApplyNextAction();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ScriptedHost::PaintNow(WindowObject& window) { PaintWindow(window); }
 
 dib::Image& ScriptedHost::Surface(WindowObject& window) {
-  dib::Image& image = surfaces_[window.handle];
-  const int width = std::max(window.ClientWidth(), 0);
-  const int height = std::max(window.ClientHeight(), 0);
-  if (image.width != width || image.height != height) {
-    image = dib::Image{width, height,
-                       std::vector<uint32_t>(static_cast<size_t>(width) * height,
-                                             0xFF000000u | window.background)};
-  }
-  return image;
+    dib::Image& image = surfaces_[window.handle];
+    const int width = std::max(window.ClientWidth(), 0);
+    const int height = std::max(window.ClientHeight(), 0);
+    if (image.width != width || image.height != height) {
+        image = dib::Image{
+            width, height,
+            std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xFF000000u | window.background)};
+    }
+    return image;
 }
 
 std::unique_ptr<Canvas> ScriptedHost::WindowCanvas(WindowObject& window) {
-  return std::make_unique<ImageCanvas>(Surface(window));
+    return std::make_unique<ImageCanvas>(Surface(window));
 }
 
 dib::Image ScriptedHost::Snapshot(WindowObject& window) {
-  PaintPending();
-  if (window.kind != WindowKind::kControl) return Surface(window);
-  WindowObject* dialog = Find(window.parent);
-  return dialog ? RenderControl(window, Surface(*dialog)) : dib::Image{};
+    PaintPending();
+    if (window.kind != WindowKind::kControl) return Surface(window);
+    WindowObject* dialog = Find(window.parent);
+    return dialog ? RenderControl(window, Surface(*dialog)) : dib::Image{};
 }
 
-BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text,
-                                   const char* caption, BoxStyle style) {
-  BoxAnswer answer = style.buttons == BoxButtons::kOk ? BoxAnswer::kOk : BoxAnswer::kNo;
-  if (!answers_.empty()) {
-    const QueuedAnswer queued = answers_.front();
-    answers_.pop_front();
-    if (!AnswerFits(queued.answer, style.buttons)) {
-      Fail(queued.line, std::string("answer ") + AnswerName(queued.answer) +
-                            " does not fit a box with " +
-                            (style.buttons == BoxButtons::kOk ? "OK" : "Yes and No"));
+BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text, const char* caption,
+                                   BoxStyle style) {
+    BoxAnswer answer = style.buttons == BoxButtons::kOk ? BoxAnswer::kOk : BoxAnswer::kNo;
+    if (!answers_.empty()) {
+        const QueuedAnswer queued = answers_.front();
+        answers_.pop_front();
+        if (!AnswerFits(queued.answer, style.buttons)) {
+            Fail(queued.line, std::string("answer ") + AnswerName(queued.answer) +
+                                  " does not fit a box with " +
+                                  (style.buttons == BoxButtons::kOk ? "OK" : "Yes and No"));
+        }
+        answer = queued.answer;
     }
-    answer = queued.answer;
-  }
-  BoxRecord record{BoxKind(style), caption ? Cp1252ToUtf8(caption) : std::string(),
-                   Cp1252ToUtf8(text), answer, style, owner ? owner->handle : 0,
-                   owner ? owner->enabled : true};
-  Record("box " + record.kind + " " + Quote(record.caption) + " " + Quote(record.text) + " -> " +
-         AnswerName(answer));
-  boxes_.push_back(std::move(record));
-  return answer;
+    BoxRecord record{BoxKind(style),
+                     caption ? Cp1252ToUtf8(caption) : std::string(),
+                     Cp1252ToUtf8(text),
+                     answer,
+                     style,
+                     owner ? owner->handle : 0,
+                     owner ? owner->enabled : true};
+    Record("box " + record.kind + " " + Quote(record.caption) + " " + Quote(record.text) + " -> " +
+           AnswerName(answer));
+    boxes_.push_back(std::move(record));
+    return answer;
 }
 
 void ScriptedHost::Beep() { Record("beep"); }
 
 void ScriptedHost::Help(HelpRequest request, WindowObject*, const char*, uint32_t context) {
-  switch (request) {
-    case HelpRequest::kTopic: Record("help " + std::to_string(context)); break;
-    case HelpRequest::kContents: Record("help contents"); break;
-    case HelpRequest::kQuit: Record("help quit"); break;
-  }
+    switch (request) {
+        case HelpRequest::kTopic:
+            Record("help " + std::to_string(context));
+            break;
+        case HelpRequest::kContents:
+            Record("help contents");
+            break;
+        case HelpRequest::kQuit:
+            Record("help quit");
+            break;
+    }
 }
 
-std::unique_ptr<PrintTarget> ScriptedHost::OpenPrinter(std::string_view driver,
-                                                       std::string_view device,
+std::unique_ptr<PrintTarget> ScriptedHost::OpenPrinter(std::string_view driver, std::string_view device,
                                                        std::string_view) {
-  if (!printer_available_ || driver.empty() || device.empty()) return nullptr;
-  return std::make_unique<RecordingPrinter>(*this, printer_size_);
+    if (!printer_available_ || driver.empty() || device.empty()) return nullptr;
+    return std::make_unique<RecordingPrinter>(*this, printer_size_);
 }
 
 void ScriptedHost::Fail(int line, const std::string& reason) {
-  Record("error line " + std::to_string(line) + ": " + reason);
-  throw ScriptStopped{2};
+    Record("error line " + std::to_string(line) + ": " + reason);
+    throw ScriptStopped{2};
 }
 
 void ScriptedHost::ApplyNextAction() {
-  if (next_ >= actions_.size()) throw ScriptStopped{0};
-  const ScriptAction& action = actions_[next_++];
-  Apply(action);
+    if (next_ >= actions_.size()) throw ScriptStopped{0};
+    const ScriptAction& action = actions_[next_++];
+    Apply(action);
 }
 
 WindowObject& ScriptedHost::MainForAction(const ScriptAction& action) {
-  if (const WindowObject* dialog = TopDialog()) {
-    Fail(action.line, "dialog " + DialogName(*dialog) + " is open");
-  }
-  WindowObject* main = Find(System().main_window);
-  if (!main) Fail(action.line, "there is no main window");
-  return *main;
+    if (const WindowObject* dialog = TopDialog()) {
+        Fail(action.line, "dialog " + DialogName(*dialog) + " is open");
+    }
+    WindowObject* main = Find(System().main_window);
+    if (!main) Fail(action.line, "there is no main window");
+    return *main;
 }
 
 WindowObject& ScriptedHost::TargetControl(const ScriptAction& action, bool needs_enabled) {
-  WindowObject* target = TopDialog();
-  if (!target) target = Find(System().main_window);
-  if (!target) Fail(action.line, "no dialog or main window is open");
-  WindowObject* control = FindControl(target->handle, action.id);
-  if (!control) Fail(action.line, "no control " + std::to_string(action.id));
-  if (needs_enabled && (!control->enabled || !target->enabled)) {
-    Fail(action.line, "control " + std::to_string(action.id) + " is disabled");
-  }
-  return *control;
+    WindowObject* target = TopDialog();
+    if (!target) target = Find(System().main_window);
+    if (!target) Fail(action.line, "no dialog or main window is open");
+    WindowObject* control = FindControl(target->handle, action.id);
+    if (!control) Fail(action.line, "no control " + std::to_string(action.id));
+    if (needs_enabled && (!control->enabled || !target->enabled)) {
+        Fail(action.line, "control " + std::to_string(action.id) + " is disabled");
+    }
+    return *control;
 }
 
 void ScriptedHost::Dump(WindowObject& control) {
-  const std::string id = std::to_string(control.id);
-  if (control.IsList()) {
-    Record("list " + id + " " + std::to_string(control.lines.size()));
-    for (const std::string& line : control.lines) Record("  " + Quote(Cp1252ToUtf8(line)));
-  } else if (control.kind == WindowKind::kControl && control.control == ControlKind::kAutoCheckBox) {
-    Record("check " + id + " " + (control.checked ? "1" : "0"));
-  } else {
-    Record("text " + id + " " + Quote(Cp1252ToUtf8(control.text)));
-  }
+    const std::string id = std::to_string(control.id);
+    if (control.IsList()) {
+        Record("list " + id + " " + std::to_string(control.lines.size()));
+        for (const std::string& line : control.lines) Record("  " + Quote(Cp1252ToUtf8(line)));
+    } else if (control.kind == WindowKind::kControl && control.control == ControlKind::kAutoCheckBox) {
+        Record("check " + id + " " + (control.checked ? "1" : "0"));
+    } else {
+        Record("text " + id + " " + Quote(Cp1252ToUtf8(control.text)));
+    }
 }
 
 void ScriptedHost::WriteSnapshot(const ScriptAction& action) {
-  WindowObject* window = nullptr;
-  if (action.id == 0) {
-    window = Find(System().main_window);
-    if (!window) Fail(action.line, "there is no main window");
-  } else {
-    window = &TargetControl(action, false);
-  }
-  if (!WritePpm(action.text, Snapshot(*window))) {
-    Fail(action.line, "cannot write " + action.text);
-  }
+    WindowObject* window = nullptr;
+    if (action.id == 0) {
+        window = Find(System().main_window);
+        if (!window) Fail(action.line, "there is no main window");
+    } else {
+        window = &TargetControl(action, false);
+    }
+    if (!WritePpm(action.text, Snapshot(*window))) {
+        Fail(action.line, "cannot write " + action.text);
+    }
 }
 
 void ScriptedHost::Apply(const ScriptAction& action) {
-  const std::string id = std::to_string(action.id);
-  switch (action.verb) {
-    case Verb::kInvalid:
-      Fail(action.line, action.error);
-    case Verb::kMenu: {
-      WindowObject& main = MainForAction(action);
-      if (!main.enabled) Fail(action.line, "the main window is disabled");
-      if (!main.menu.empty() && !MenuHasCommand(main.menu, action.number)) {
-        Fail(action.line, "no menu command " + std::to_string(action.number));
-      }
-      UserMenu(main, action.number);
-      return;
+    const std::string id = std::to_string(action.id);
+    switch (action.verb) {
+        case Verb::kInvalid:
+            Fail(action.line, action.error);
+        case Verb::kMenu: {
+            WindowObject& main = MainForAction(action);
+            if (!main.enabled) Fail(action.line, "the main window is disabled");
+            if (!main.menu.empty() && !MenuHasCommand(main.menu, action.number)) {
+                Fail(action.line, "no menu command " + std::to_string(action.number));
+            }
+            UserMenu(main, action.number);
+            return;
+        }
+        case Verb::kType: {
+            WindowObject& edit = TargetControl(action, true);
+            if (!edit.IsEdit()) Fail(action.line, "control " + id + " is not an edit field");
+            UserType(edit, Utf8ToCp1252(action.text));
+            return;
+        }
+        case Verb::kFocus:
+            UserFocus(TargetControl(action, true));
+            return;
+        case Verb::kClick: {
+            WindowObject& button = TargetControl(action, true);
+            if (!button.IsButton()) Fail(action.line, "control " + id + " is not a button");
+            UserClick(button);
+            return;
+        }
+        case Verb::kCheck: {
+            WindowObject& box = TargetControl(action, true);
+            if (box.kind != WindowKind::kControl || box.control != ControlKind::kAutoCheckBox) {
+                Fail(action.line, "control " + id + " is not a check box");
+            }
+            if (box.checked != (action.number == 1)) UserClick(box);
+            return;
+        }
+        case Verb::kSelect:
+        case Verb::kDoubleClick: {
+            WindowObject& list = TargetControl(action, true);
+            if (!list.IsList()) Fail(action.line, "control " + id + " is not a list box");
+            if (action.number < 0 || action.number >= static_cast<int>(list.lines.size())) {
+                Fail(action.line, "list " + id + " has no line " + std::to_string(action.number));
+            }
+            UserSelectLine(list, action.number, action.verb == Verb::kDoubleClick);
+            return;
+        }
+        case Verb::kKey:
+            UserKey(action.key, action.shift);
+            return;
+        case Verb::kLeftClick: {
+            WindowObject& main = MainForAction(action);
+            if (!main.enabled) Fail(action.line, "the main window is disabled");
+            UserLeftClick(main, Point{main.ClientWidth() / 2, main.ClientHeight() / 2});
+            return;
+        }
+        case Verb::kAnswer:
+            answers_.push_back(QueuedAnswer{action.answer, action.line});
+            return;
+        case Verb::kDump:
+            Dump(TargetControl(action, false));
+            return;
+        case Verb::kCaption: {
+            const WindowObject* main = Find(System().main_window);
+            if (!main) Fail(action.line, "there is no main window");
+            Record("caption " + Quote(Cp1252ToUtf8(main->text)));
+            return;
+        }
+        case Verb::kSnapshot:
+            WriteSnapshot(action);
+            return;
+        case Verb::kChangeDirectory:
+            if (chdir(action.text.c_str()) != 0) Fail(action.line, "cannot change to " + action.text);
+            return;
+        case Verb::kQuit:
+            UserClose(MainForAction(action));
+            return;
     }
-    case Verb::kType: {
-      WindowObject& edit = TargetControl(action, true);
-      if (!edit.IsEdit()) Fail(action.line, "control " + id + " is not an edit field");
-      UserType(edit, Utf8ToCp1252(action.text));
-      return;
-    }
-    case Verb::kFocus:
-      UserFocus(TargetControl(action, true));
-      return;
-    case Verb::kClick: {
-      WindowObject& button = TargetControl(action, true);
-      if (!button.IsButton()) Fail(action.line, "control " + id + " is not a button");
-      UserClick(button);
-      return;
-    }
-    case Verb::kCheck: {
-      WindowObject& box = TargetControl(action, true);
-      if (box.kind != WindowKind::kControl || box.control != ControlKind::kAutoCheckBox) {
-        Fail(action.line, "control " + id + " is not a check box");
-      }
-      if (box.checked != (action.number == 1)) UserClick(box);
-      return;
-    }
-    case Verb::kSelect:
-    case Verb::kDoubleClick: {
-      WindowObject& list = TargetControl(action, true);
-      if (!list.IsList()) Fail(action.line, "control " + id + " is not a list box");
-      if (action.number < 0 || action.number >= static_cast<int>(list.lines.size())) {
-        Fail(action.line, "list " + id + " has no line " + std::to_string(action.number));
-      }
-      UserSelectLine(list, action.number, action.verb == Verb::kDoubleClick);
-      return;
-    }
-    case Verb::kKey:
-      UserKey(action.key, action.shift);
-      return;
-    case Verb::kLeftClick: {
-      WindowObject& main = MainForAction(action);
-      if (!main.enabled) Fail(action.line, "the main window is disabled");
-      UserLeftClick(main, Point{main.ClientWidth() / 2, main.ClientHeight() / 2});
-      return;
-    }
-    case Verb::kAnswer:
-      answers_.push_back(QueuedAnswer{action.answer, action.line});
-      return;
-    case Verb::kDump:
-      Dump(TargetControl(action, false));
-      return;
-    case Verb::kCaption: {
-      const WindowObject* main = Find(System().main_window);
-      if (!main) Fail(action.line, "there is no main window");
-      Record("caption " + Quote(Cp1252ToUtf8(main->text)));
-      return;
-    }
-    case Verb::kSnapshot:
-      WriteSnapshot(action);
-      return;
-    case Verb::kChangeDirectory:
-      if (chdir(action.text.c_str()) != 0) Fail(action.line, "cannot change to " + action.text);
-      return;
-    case Verb::kQuit:
-      UserClose(MainForAction(action));
-      return;
-  }
 }
 
 }  // namespace platform

@@ -6,26 +6,26 @@ namespace platform {
 
 ScriptedSession::ScriptedSession(std::string_view script, std::ostream* echo)
     : host_(std::make_unique<ScriptedHost>(ParseScript(script), echo)) {
-  ResetWindowSystem();
-  InstallHost(host_.get());
+    ResetWindowSystem();
+    InstallHost(host_.get());
 }
 
 ScriptedSession::~ScriptedSession() {
-  ResetWindowSystem();
-  InstallHost(nullptr);
+    ResetWindowSystem();
+    InstallHost(nullptr);
 }
 
 int ScriptedSession::Run(const std::function<int()>& program) {
-  try {
-    return program();
-  } catch (const ScriptStopped& stopped) {
-    return stopped.exit_code;
-  }
+    try {
+        return program();
+    } catch (const ScriptStopped& stopped) {
+        return stopped.exit_code;
+    }
 }
 
 int RunScript(std::string_view script, std::ostream& out, ProgramEntry entry) {
-  ScriptedSession session(script, &out);
-  return session.Run(entry);
+    ScriptedSession session(script, &out);
+    return session.Run(entry);
 }
 
 }  // namespace platform

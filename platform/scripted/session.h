@@ -16,19 +16,19 @@ namespace platform {
 using ProgramEntry = int (*)();
 
 class ScriptedSession {
- public:
-  explicit ScriptedSession(std::string_view script, std::ostream* echo = nullptr);
-  ~ScriptedSession();
-  ScriptedSession(const ScriptedSession&) = delete;
-  ScriptedSession& operator=(const ScriptedSession&) = delete;
+public:
+    explicit ScriptedSession(std::string_view script, std::ostream* echo = nullptr);
+    ~ScriptedSession();
+    ScriptedSession(const ScriptedSession&) = delete;
+    ScriptedSession& operator=(const ScriptedSession&) = delete;
 
-  // Runs the program until it returns (its result), the script ends (0) or
-  // an action cannot be applied (2).
-  int Run(const std::function<int()>& program);
-  ScriptedHost& Host() { return *host_; }
+    // Runs the program until it returns (its result), the script ends (0) or
+    // an action cannot be applied (2).
+    int Run(const std::function<int()>& program);
+    ScriptedHost& Host() { return *host_; }
 
- private:
-  std::unique_ptr<ScriptedHost> host_;
+private:
+    std::unique_ptr<ScriptedHost> host_;
 };
 
 // The scenario runner: runs `entry` under `script` and writes the

@@ -55,26 +55,26 @@ protected:
         for (unsigned i = 0; i < c.distinctKeys; ++i) {
             ModelEntry entry;
             switch (c.kind) {
-            case KeyKind::LongFixedText:
-                entry.key = enginetest::Decimal(i, 6) + std::string(c.spec.length - 6, 'x');
-                entry.order = entry.key;
-                break;
-            case KeyKind::VariableText: {
-                const size_t length = 1 + random_() % c.spec.length;
-                for (size_t k = 0; k < length; ++k) entry.key += static_cast<char>('a' + random_() % 4);
-                entry.order = entry.key;
-                break;
-            }
-            case KeyKind::Number: {
-                const uint32_t value = static_cast<uint32_t>(random_());
-                entry.key.resize(4);
-                entry.order.resize(4);
-                for (int b = 0; b < 4; ++b) {
-                    entry.key[b] = static_cast<char>(value >> (8 * b));
-                    entry.order[3 - b] = static_cast<char>(value >> (8 * b));
+                case KeyKind::LongFixedText:
+                    entry.key = enginetest::Decimal(i, 6) + std::string(c.spec.length - 6, 'x');
+                    entry.order = entry.key;
+                    break;
+                case KeyKind::VariableText: {
+                    const size_t length = 1 + random_() % c.spec.length;
+                    for (size_t k = 0; k < length; ++k) entry.key += static_cast<char>('a' + random_() % 4);
+                    entry.order = entry.key;
+                    break;
                 }
-                break;
-            }
+                case KeyKind::Number: {
+                    const uint32_t value = static_cast<uint32_t>(random_());
+                    entry.key.resize(4);
+                    entry.order.resize(4);
+                    for (int b = 0; b < 4; ++b) {
+                        entry.key[b] = static_cast<char>(value >> (8 * b));
+                        entry.order[3 - b] = static_cast<char>(value >> (8 * b));
+                    }
+                    break;
+                }
             }
             pool_.push_back(entry);
         }
@@ -86,11 +86,10 @@ protected:
         return Duplicates() && a.position < b.position;
     }
     size_t LowerBound(const ModelEntry& probe) const {
-        return static_cast<size_t>(std::lower_bound(model_.begin(), model_.end(), probe,
-                                                    [this](const ModelEntry& a, const ModelEntry& b) {
-                                                        return Before(a, b);
-                                                    }) -
-                                   model_.begin());
+        return static_cast<size_t>(
+            std::lower_bound(model_.begin(), model_.end(), probe,
+                             [this](const ModelEntry& a, const ModelEntry& b) { return Before(a, b); }) -
+            model_.begin());
     }
     ModelEntry Pick() { return pool_[random_() % pool_.size()]; }
 
@@ -181,17 +180,23 @@ protected:
     void ExpectCursor() {
         const uint16_t state = Cursor().state & static_cast<uint16_t>(~kCursorNode);
         switch (cursor_.kind) {
-        case ModelCursor::None: ASSERT_EQ(state, 0); break;
-        case ModelCursor::OnEntry:
-            ASSERT_EQ(state, kCursorOrdinal | kCursorOnEntry);
-            ASSERT_EQ(Cursor().ordinal, cursor_.ordinal);
-            break;
-        case ModelCursor::OrdinalOnly:
-            ASSERT_EQ(state, kCursorOrdinal);
-            ASSERT_EQ(Cursor().ordinal, cursor_.ordinal);
-            break;
-        case ModelCursor::BeforeFirst: ASSERT_EQ(state, kCursorBeforeFirst); break;
-        case ModelCursor::AfterLast: ASSERT_EQ(state, kCursorAfterLast); break;
+            case ModelCursor::None:
+                ASSERT_EQ(state, 0);
+                break;
+            case ModelCursor::OnEntry:
+                ASSERT_EQ(state, kCursorOrdinal | kCursorOnEntry);
+                ASSERT_EQ(Cursor().ordinal, cursor_.ordinal);
+                break;
+            case ModelCursor::OrdinalOnly:
+                ASSERT_EQ(state, kCursorOrdinal);
+                ASSERT_EQ(Cursor().ordinal, cursor_.ordinal);
+                break;
+            case ModelCursor::BeforeFirst:
+                ASSERT_EQ(state, kCursorBeforeFirst);
+                break;
+            case ModelCursor::AfterLast:
+                ASSERT_EQ(state, kCursorAfterLast);
+                break;
         }
     }
 
@@ -210,11 +215,16 @@ protected:
     void RunRound(unsigned operations, unsigned insertShare) {
         for (unsigned i = 0; i < operations; ++i) {
             const unsigned r = random_() % 100;
-            if (r < insertShare) DoInsert();
-            else if (r < 75) DoDelete();
-            else if (r < 85) DoStep();
-            else if (r < 95) DoFind();
-            else DoOrdinal();
+            if (r < insertShare)
+                DoInsert();
+            else if (r < 75)
+                DoDelete();
+            else if (r < 85)
+                DoStep();
+            else if (r < 95)
+                DoFind();
+            else
+                DoOrdinal();
             if (HasFatalFailure()) return;
             ExpectCursor();
             ASSERT_EQ(Total(), model_.size());
@@ -256,11 +266,24 @@ TEST_P(BTreeModel, RandomOperationsMatchTheModel) {
 
 const ModelCase kModelCases[] = {
     {"LongFixedUnique", {kTypeText, 100, kFlagKey}, KeyKind::LongFixedText, 900, 32, 11},
-    {"LongFixedDuplicatesSmallCache", {kTypeText, 100, kFlagKey | kFlagDuplicates}, KeyKind::LongFixedText, 60,
-     10, 12},
-    {"VariableTextDuplicates", {kTypeText, 150, kFlagKey | kFlagVariableKey | kFlagDuplicates},
-     KeyKind::VariableText, 500, 32, 13},
-    {"VariableTextUnique", {kTypeText, 120, kFlagKey | kFlagVariableKey}, KeyKind::VariableText, 1500, 32, 14},
+    {"LongFixedDuplicatesSmallCache",
+     {kTypeText, 100, kFlagKey | kFlagDuplicates},
+     KeyKind::LongFixedText,
+     60,
+     10,
+     12},
+    {"VariableTextDuplicates",
+     {kTypeText, 150, kFlagKey | kFlagVariableKey | kFlagDuplicates},
+     KeyKind::VariableText,
+     500,
+     32,
+     13},
+    {"VariableTextUnique",
+     {kTypeText, 120, kFlagKey | kFlagVariableKey},
+     KeyKind::VariableText,
+     1500,
+     32,
+     14},
     {"NumberUnique", {kTypeUInt32, 4, kFlagKey}, KeyKind::Number, 3000, 32, 15},
     {"NumberDuplicates", {kTypeUInt32, 4, kFlagKey | kFlagDuplicates}, KeyKind::Number, 40, 32, 16},
 };

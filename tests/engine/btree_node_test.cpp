@@ -17,8 +17,8 @@ struct NodeBuffer {
 };
 
 NodeEntry TextEntry(const std::string& text, uint32_t record, uint32_t child = 0, uint32_t count = 0) {
-    return NodeEntry{reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(text.size()), record,
-                     child, count};
+    return NodeEntry{reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(text.size()),
+                     record, child, count};
 }
 
 TEST(BTreeNode, NewLeafHoldsNoEntriesAndTheFixedSlot) {
@@ -77,13 +77,15 @@ TEST(BTreeNode, RemovingAnEntryClosesTheGapAndClearsItsBytes) {
     FormatNode(buffer.node(), false, true);
     const std::vector<std::string> keys = {"a", "bbbb", "cc", "ddddddd"};
     for (size_t i = 0; i < keys.size(); ++i)
-        InsertEntry(buffer.node(), static_cast<unsigned>(i + 1), TextEntry(keys[i], 100 + static_cast<uint32_t>(i)));
+        InsertEntry(buffer.node(), static_cast<unsigned>(i + 1),
+                    TextEntry(keys[i], 100 + static_cast<uint32_t>(i)));
     std::vector<uint8_t> reference(512, 0xEE);
     NodeBuffer expected;
     expected.bytes = reference;
     FormatNode(expected.node(), false, true);
     for (size_t i : {0u, 2u, 3u})
-        InsertEntry(expected.node(), expected.node().count() + 1u, TextEntry(keys[i], 100 + static_cast<uint32_t>(i)));
+        InsertEntry(expected.node(), expected.node().count() + 1u,
+                    TextEntry(keys[i], 100 + static_cast<uint32_t>(i)));
 
     RemoveEntry(buffer.node(), 2);
     EXPECT_EQ(buffer.bytes, expected.bytes);
@@ -113,10 +115,8 @@ TEST(BTreeNode, SoundnessCheckRejectsDamagedNodes) {
         uint16_t value;
     };
     const Damage cases[] = {
-        {"slot 0 not size + 4", 8, 512},
-        {"entry count beyond the slot table", 0, 300},
-        {"slots not descending", 10, 520},
-        {"overhead of the other kind", 2, 12},
+        {"slot 0 not size + 4", 8, 512},        {"entry count beyond the slot table", 0, 300},
+        {"slots not descending", 10, 520},      {"overhead of the other kind", 2, 12},
         {"entry longer than the key", 12, 400},
     };
     for (const Damage& damage : cases) {
@@ -161,9 +161,11 @@ protected:
         const std::pair<const char*, uint32_t> entries[] = {
             {"AAA", 900}, {"MMM", 512}, {"MMM", 642}, {"MMM", 772}, {"ZZZ", 100}};
         unsigned slot = 1;
-        for (const auto& [text, record] : entries) InsertEntry(buffer_.node(), slot++, TextEntry(text, record));
+        for (const auto& [text, record] : entries)
+            InsertEntry(buffer_.node(), slot++, TextEntry(text, record));
         cursor_.compare = CompareForType(kTypeText);
-        key_ = DictEntry{300, kTypeText, 8, kFlagKey | kFlagVariableKey | kFlagDuplicates | kFlagText, 8, 0, 0, 0, 0};
+        key_ = DictEntry{300, kTypeText, 8, kFlagKey | kFlagVariableKey | kFlagDuplicates | kFlagText, 8, 0,
+                         0,   0,         0};
         request_.cursor = &cursor_;
         request_.keyEntry = &key_;
     }
@@ -190,12 +192,12 @@ TEST_F(FindInNodeTest, EqualKeysAreOrderedByRecordPosition) {
         uint16_t slot;
     };
     const Case cases[] = {
-        {"MMM", 0, kDbRejected, 2},     // before every equal key
+        {"MMM", 0, kDbRejected, 2},  // before every equal key
         {"MMM", 512, kDbOk, 2},
         {"MMM", 642, kDbOk, 3},
-        {"MMM", 700, kDbRejected, 4},   // between 642 and 772
+        {"MMM", 700, kDbRejected, 4},  // between 642 and 772
         {"MMM", 772, kDbOk, 4},
-        {"MMM", 800, kDbRejected, 5},   // behind every equal key
+        {"MMM", 800, kDbRejected, 5},  // behind every equal key
         {"BBB", 0, kDbWildcardNotFound, 2},
         {"A", 0, kDbWildcardNotFound, 1},
         {"ZZZZ", 0, kDbWildcardNotFound, 6},

@@ -116,12 +116,14 @@ TEST_F(FixedKeyTree, DeletingTheSmallerLeafsEntriesMergesItBackIntoTheRoot) {
 TEST_F(FixedKeyTree, DuplicateInAUniqueKeyIsRejectedAndChangesNothing) {
     InsertRange(1, 100);
     std::vector<std::vector<uint8_t>> before;
-    for (uint32_t at = Index()->dataStart(); at < Index()->endOfData(); at += 512) before.push_back(NodeBytes(at));
+    for (uint32_t at = Index()->dataStart(); at < Index()->endOfData(); at += 512)
+        before.push_back(NodeBytes(at));
     const uint32_t end = Index()->endOfData();
     EXPECT_EQ(Insert(Decimal(50), 77777), kDbRejected);
     EXPECT_EQ(Insert(Decimal(50), 1050), kDbRejected);
     EXPECT_EQ(Index()->endOfData(), end);
-    for (uint32_t k = 0; k < before.size(); ++k) EXPECT_EQ(NodeBytes(Index()->dataStart() + k * 512), before[k]);
+    for (uint32_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(NodeBytes(Index()->dataStart() + k * 512), before[k]);
     EXPECT_EQ(Delete(Decimal(50), 99999), kDbNotFound) << "a unique key still needs the exact pair";
     EXPECT_EQ(Delete(Decimal(500), 1500), kDbNotFound);
 }
@@ -165,16 +167,11 @@ TEST_F(FixedKeyTree, SteppingFromNoPositionAndOffEitherEnd) {
     };
     const Case walk[] = {
         {-1, kDbOk, 100, kCursorPositioned},  // from no position: the last
-        {1, kDbNotFound, 0, kCursorAfterLast},
-        {1, kDbNotFound, 0, kCursorAfterLast},
-        {0, kDbNotFound, 0, kCursorAfterLast},
-        {-1, kDbOk, 100, kCursorPositioned},
-        {-99, kDbOk, 1, kCursorPositioned},
-        {-1, kDbNotFound, 0, kCursorBeforeFirst},
-        {-1, kDbNotFound, 0, kCursorBeforeFirst},
-        {2, kDbOk, 2, kCursorPositioned},
-        {0, kDbOk, 2, kCursorPositioned},
-        {37, kDbOk, 39, kCursorPositioned},
+        {1, kDbNotFound, 0, kCursorAfterLast},    {1, kDbNotFound, 0, kCursorAfterLast},
+        {0, kDbNotFound, 0, kCursorAfterLast},    {-1, kDbOk, 100, kCursorPositioned},
+        {-99, kDbOk, 1, kCursorPositioned},       {-1, kDbNotFound, 0, kCursorBeforeFirst},
+        {-1, kDbNotFound, 0, kCursorBeforeFirst}, {2, kDbOk, 2, kCursorPositioned},
+        {0, kDbOk, 2, kCursorPositioned},         {37, kDbOk, 39, kCursorPositioned},
         {61, kDbOk, 100, kCursorPositioned},
     };
     for (const Case& c : walk) {
@@ -345,7 +342,8 @@ TEST_F(TextKeyTree, EmptyRecordValueIsKeyedAndFoundFirst) {
 }
 
 TEST_F(TextKeyTree, FreeTreeReturnsEveryNodeAndEmptiesTheKey) {
-    for (unsigned i = 0; i < 300; ++i) ASSERT_EQ(Insert("key" + std::to_string(i * 7919 % 1000), i + 1), kDbOk);
+    for (unsigned i = 0; i < 300; ++i)
+        ASSERT_EQ(Insert("key" + std::to_string(i * 7919 % 1000), i + 1), kDbOk);
     const uint32_t nodes = NodeCount();
     RequestBlock request = Request();
     ASSERT_EQ(FreeTree(request, IndexFileTest::Root()), kDbOk);

@@ -25,7 +25,9 @@ struct Message {
 };
 static_assert(sizeof(Message) <= PIPE_BUF, "one write is one message");
 
-std::string Numbered(uint32_t number) { return StampRecord(number, "AUTO", static_cast<char>('0' + number % 9)); }
+std::string Numbered(uint32_t number) {
+    return StampRecord(number, "AUTO", static_cast<char>('0' + number % 9));
+}
 
 struct CrashCase {
     const char* name;
@@ -36,7 +38,8 @@ struct CrashCase {
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
 
 // The child: no test framework, only the engine and the pipe.
-[[noreturn]] void RunNumbering(const std::string& data, const std::string& index, const CrashCase& c, int out) {
+[[noreturn]] void RunNumbering(const std::string& data, const std::string& index, const CrashCase& c,
+                               int out) {
     if (DbInit() != kDbOk) _exit(2);
     OpenRequest request{};
     request.dataName = data.c_str();
@@ -85,12 +88,16 @@ void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
 
 void Apply(RecordSet& records, const Message& m) {
     switch (m.op) {
-        case Op::Insert: records.insert(Numbered(m.number)); break;
+        case Op::Insert:
+            records.insert(Numbered(m.number));
+            break;
         case Op::Update:
             records.erase(records.find(Numbered(m.number)));
             records.insert(Numbered(m.newNumber));
             break;
-        case Op::Delete: records.erase(records.find(Numbered(m.number))); break;
+        case Op::Delete:
+            records.erase(records.find(Numbered(m.number)));
+            break;
     }
 }
 

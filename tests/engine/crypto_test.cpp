@@ -13,7 +13,8 @@ using Block = std::array<uint8_t, 8>;
 
 Block FromHex(const char* hex) {
     Block block{};
-    for (size_t i = 0; i < 8; ++i) block[i] = static_cast<uint8_t>(std::stoul(std::string(hex + 2 * i, 2), nullptr, 16));
+    for (size_t i = 0; i < 8; ++i)
+        block[i] = static_cast<uint8_t>(std::stoul(std::string(hex + 2 * i, 2), nullptr, 16));
     return block;
 }
 
@@ -126,7 +127,8 @@ TEST(RecordCipher, DeciphersBackInPlaceAndDependsOnThePositionsLowByte) {
     ASSERT_EQ(RecordCipher(elsewhere.data(), elsewhere.data(), elsewhere.size(), position + 130, 1), kDbOk);
     EXPECT_NE(elsewhere, record);
     auto sameLowByte = original;
-    ASSERT_EQ(RecordCipher(sameLowByte.data(), sameLowByte.data(), sameLowByte.size(), position + 0x100, 1), kDbOk);
+    ASSERT_EQ(RecordCipher(sameLowByte.data(), sameLowByte.data(), sameLowByte.size(), position + 0x100, 1),
+              kDbOk);
     EXPECT_EQ(sameLowByte, record);
 
     ASSERT_EQ(RecordCipher(record.data(), record.data(), record.size(), position, 0), kDbOk);

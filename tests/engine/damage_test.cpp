@@ -47,7 +47,8 @@ void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 const DamageCase kCases[] = {
     // data file header and entry table
     {"DataSignature", [](PairImage& p) { p.data[1] ^= 0xFF; }},
-    {"DataEndBeyondTheFile", [](PairImage& p) { Put32(p.data, 28, static_cast<uint32_t>(p.data.size() + kSlot)); }},
+    {"DataEndBeyondTheFile",
+     [](PairImage& p) { Put32(p.data, 28, static_cast<uint32_t>(p.data.size() + kSlot)); }},
     {"DataEndInsideASlot", [](PairImage& p) { Put32(p.data, 28, Le32(p.data, 28) - kSlot / 2); }},
     {"DataEndBeforeTheStart", [](PairImage& p) { Put32(p.data, 28, 100); }},
     {"RecordCountTooHigh", [](PairImage& p) { Put32(p.data, 48, Le32(p.data, 48) + 5); }},
@@ -62,7 +63,8 @@ const DamageCase kCases[] = {
     {"RecordStatusGarbage", [](PairImage& p) { p.data[kDataStart + 5 * kSlot + 4] = 0x13; }},
     {"FreeChainNamesARecord", [](PairImage& p) { Put32(p.data, 44, kDataStart + 2 * kSlot); }},
     {"FreeChainOffTheSlots", [](PairImage& p) { Put32(p.data, 44, kDataStart + 7); }},
-    {"FreeChainCycle", [](PairImage& p) { Put32(p.data, p.FirstFreeSlot(), static_cast<uint32_t>(p.FirstFreeSlot())); }},
+    {"FreeChainCycle",
+     [](PairImage& p) { Put32(p.data, p.FirstFreeSlot(), static_cast<uint32_t>(p.FirstFreeSlot())); }},
     {"DataCutInARecord", [](PairImage& p) { p.data.resize(kDataStart + 40 * kSlot + 50); }},
     {"DataCutInTheHeader", [](PairImage& p) { p.data.resize(40); }},
     // index header and entry table
@@ -72,24 +74,31 @@ const DamageCase kCases[] = {
     {"IndexKeyLengthShort", [](PairImage& p) { Put16(p.index, kIndexEntries + 20 * 2 + 8, 2); }},
     {"RootOutsideTheFile", [](PairImage& p) { Put32(p.index, kIndexEntries + 20 * 2 + 16, 0x7FFFFE00); }},
     {"RootOffTheNodes", [](PairImage& p) { Put32(p.index, kIndexEntries + 20 * 2 + 16, 700); }},
-    {"TwoKeysShareARoot", [](PairImage& p) { Put32(p.index, kIndexEntries + 20 * 3 + 16, static_cast<uint32_t>(p.RootOf(0))); }},
+    {"TwoKeysShareARoot",
+     [](PairImage& p) { Put32(p.index, kIndexEntries + 20 * 3 + 16, static_cast<uint32_t>(p.RootOf(0))); }},
     {"FreeNodeChainIntoATree", [](PairImage& p) { Put32(p.index, 44, static_cast<uint32_t>(p.RootOf(1))); }},
     {"IndexCutInANode", [](PairImage& p) { p.index.resize(Le32(p.index, 28) - 300); }},
     // nodes: counts, slot tables, child positions, cycles
     {"NodeCountHuge", [](PairImage& p) { Put16(p.index, p.RootOf(0), 0xFFFF); }},
-    {"NodeCountOneMore", [](PairImage& p) { Put16(p.index, p.Child(p.RootOf(0), 0), Le16(p.index, p.Child(p.RootOf(0), 0)) + 1); }},
+    {"NodeCountOneMore",
+     [](PairImage& p) {
+         Put16(p.index, p.Child(p.RootOf(0), 0), Le16(p.index, p.Child(p.RootOf(0), 0)) + 1);
+     }},
     {"NodeOverheadWrong", [](PairImage& p) { p.index[p.RootOf(0) + 2] = 4; }},
     {"NodeFlagFixedInAVariableKey", [](PairImage& p) { p.index[p.Child(p.RootOf(0), 0) + 3] &= 0xFD; }},
-    {"NumberKeyOneByteLong", [](PairImage& p) {  // the lowest entry of a leaf, cut to one byte
+    {"NumberKeyOneByteLong",
+     [](PairImage& p) {  // the lowest entry of a leaf, cut to one byte
          const size_t leaf = p.Child(p.RootOf(0), 0);
          const size_t n = Le16(p.index, leaf);
          Put16(p.index, leaf + 8 + 2 * n, Le16(p.index, leaf + 8 + 2 * n) + 3);
      }},
     {"SlotsOutOfOrder", [](PairImage& p) { Put16(p.index, p.Child(p.RootOf(0), 1) + 10, 600); }},
     {"SlotZeroWrong", [](PairImage& p) { Put16(p.index, p.RootOf(2) + 8, 100); }},
-    {"ChildIsItsParent", [](PairImage& p) { Put32(p.index, p.RootOf(0) + 512 - 4, static_cast<uint32_t>(p.RootOf(0))); }},
+    {"ChildIsItsParent",
+     [](PairImage& p) { Put32(p.index, p.RootOf(0) + 512 - 4, static_cast<uint32_t>(p.RootOf(0))); }},
     {"ChildOutsideTheFile", [](PairImage& p) { Put32(p.index, p.RootOf(0) + 512 - 4, 0x10000000); }},
-    {"TwoChildrenOneNode", [](PairImage& p) {
+    {"TwoChildrenOneNode",
+     [](PairImage& p) {
          const size_t root = p.RootOf(0);
          Put32(p.index, root + Le16(p.index, root + 10) - 8, static_cast<uint32_t>(p.Child(root, 0)));
      }},
@@ -97,7 +106,8 @@ const DamageCase kCases[] = {
     {"SubtreeCountHuge", [](PairImage& p) { Put32(p.index, p.RootOf(1) + 512 - 8, 0xFFFFFFF0); }},
     {"LeafParentWrong", [](PairImage& p) { Put32(p.index, p.Child(p.RootOf(0), 0) + 4, 512); }},
     {"KeyBytesChanged", [](PairImage& p) { p.index[p.Child(p.RootOf(1), 0) + 505] ^= 0x5A; }},
-    {"RecordPositionInKeyWrong", [](PairImage& p) { Put32(p.index, p.Child(p.RootOf(0), 0) + 508, 0x00FFFFFF); }},
+    {"RecordPositionInKeyWrong",
+     [](PairImage& p) { Put32(p.index, p.Child(p.RootOf(0), 0) + 508, 0x00FFFFFF); }},
 };
 
 class DamageTest : public CollectionTest, public ::testing::WithParamInterface<DamageCase> {
@@ -109,8 +119,11 @@ protected:
         std::vector<uint32_t> positions;
         for (int i = 0; i < kRecords; ++i) {
             uint32_t position = 0;
-            ASSERT_EQ(InsertStamp(handle, StampRecord(static_cast<uint32_t>(i * 37 % 211), "K" + std::to_string(i % 17),
-                                                      static_cast<char>('0' + i % 9)), &position), kDbOk);
+            ASSERT_EQ(InsertStamp(handle,
+                                  StampRecord(static_cast<uint32_t>(i * 37 % 211), NumberedKennung(i % 17),
+                                              static_cast<char>('0' + i % 9)),
+                                  &position),
+                      kDbOk);
             positions.push_back(position);
         }
         for (int i = 10; i < 40; i += 3) {
@@ -131,14 +144,17 @@ protected:
         RecordBuffer record{0, bytes.data(), kStampRecordBytes, 0, 0};
         for (uint16_t id : {kDataEntryId, kCatalogueKeyId, kKennungKeyId}) {
             DbRewind(handle, id);
-            for (int i = 0; i < 2 * kRecords && DbStep(handle, id, &record, 1) == kDbOk; ++i) {}
-            for (int i = 0; i < 20 && DbStep(handle, id, &record, -1) == kDbOk; ++i) {}
+            for (int i = 0; i < 2 * kRecords && DbStep(handle, id, &record, 1) == kDbOk; ++i) {
+            }
+            for (int i = 0; i < 20 && DbStep(handle, id, &record, -1) == kDbOk; ++i) {
+            }
             DbStep(handle, id, &record, 7);
         }
         for (uint32_t number : {0u, 37u, 100u, 0xFFFFFFFFu}) {
             uint8_t found[16] = {};
             RecordBuffer value{0, &number, 4, 0, 0}, result{0, found, sizeof found, 0, 0};
-            if (DbFind(handle, kCatalogueKeyId, &result, &value) <= kDbWildcardNotFound && result.position != 0) {
+            if (DbFind(handle, kCatalogueKeyId, &result, &value) <= kDbWildcardNotFound &&
+                result.position != 0) {
                 record.position = result.position;
                 DbReadAt(handle, &record);
                 RecordBuffer doomed{0, nullptr, 0, 0, result.position};

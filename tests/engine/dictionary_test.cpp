@@ -91,18 +91,21 @@ TEST_P(BrokenDictionaries, AreRefusedAndCreateNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Dictionary, BrokenDictionaries,
     ::testing::Values(
-        BrokenCase{"TwoDataEntries", {{1, 30, 0, 0, 0, 0, 0, 0, 0}, {2, 30, 0, 0, 0, 0, 0, 0, 0},
-                                      {3, 6, 4, 1, 4, 0, 0, 0, 0}}, false},
-        BrokenCase{"TwoIndexEntries", {{1, 31, 0, 0, 0, 0, 0, 0, 0}, {2, 31, 0, 0, 0, 0, 0, 0, 0},
-                                       {3, 6, 4, 1, 4, 0, 0, 0, 0}}, true},
+        BrokenCase{"TwoDataEntries",
+                   {{1, 30, 0, 0, 0, 0, 0, 0, 0}, {2, 30, 0, 0, 0, 0, 0, 0, 0}, {3, 6, 4, 1, 4, 0, 0, 0, 0}},
+                   false},
+        BrokenCase{"TwoIndexEntries",
+                   {{1, 31, 0, 0, 0, 0, 0, 0, 0}, {2, 31, 0, 0, 0, 0, 0, 0, 0}, {3, 6, 4, 1, 4, 0, 0, 0, 0}},
+                   true},
         BrokenCase{"TypeFortyEight", {{1, 30, 0, 0, 0, 0, 0, 0, 0}, {3, 48, 4, 0, 0, 0, 0, 0, 0}}, false},
         BrokenCase{"KeyLongerThanField", {{1, 31, 0, 0, 0, 0, 0, 0, 0}, {3, 16, 4, 1, 5, 0, 0, 0, 0}}, true},
         BrokenCase{"KeyStartPastField", {{1, 31, 0, 0, 0, 0, 0, 0, 0}, {3, 16, 8, 1, 4, 5, 0, 0, 0}}, true},
         BrokenCase{"NoDataEntry", {{3, 6, 4, 1, 4, 0, 0, 0, 0}}, false},
         BrokenCase{"NoIndexEntry", {{1, 30, 0, 0, 0, 0, 0, 0, 0}, {3, 6, 4, 1, 4, 0, 0, 0, 0}}, true},
-        BrokenCase{"NoField", {{1, 30, 0, 0, 0, 0, 0, 0, 0}}, false},
-        BrokenCase{"Empty", {}, false},
-        BrokenCase{"KeyTooLongForANode", {{1, 31, 0, 0, 0, 0, 0, 0, 0}, {3, 16, 30000, 1, 21846, 0, 0, 0, 0}}, true}),
+        BrokenCase{"NoField", {{1, 30, 0, 0, 0, 0, 0, 0, 0}}, false}, BrokenCase{"Empty", {}, false},
+        BrokenCase{"KeyTooLongForANode",
+                   {{1, 31, 0, 0, 0, 0, 0, 0, 0}, {3, 16, 30000, 1, 21846, 0, 0, 0, 0}},
+                   true}),
     [](const auto& info) { return info.param.name; });
 
 struct NodeSizeCase {

@@ -19,7 +19,7 @@ const std::string kOwnerBefore(214, 'O');
 const std::string kOwnerAfter(214, 'N');
 
 std::string TemplateRecord(int i) {
-    return StampRecord(static_cast<uint32_t>(i * 7919 % 1000), "K" + std::to_string(i % 13),
+    return StampRecord(static_cast<uint32_t>(i * 7919 % 1000), NumberedKennung(i % 13),
                        static_cast<char>('0' + i % 9));
 }
 
@@ -61,22 +61,19 @@ const OperationCase kOperations[] = {
          w.after.insert(StampRecord(500, "NEU", '3'));
          w.status = InsertStamp(w.handle, StampRecord(500, "NEU", '3'));
      }},
-    {"Update",
-     [](Work& w) { Without(w.after, w.middle, w.handle); },
+    {"Update", [](Work& w) { Without(w.after, w.middle, w.handle); },
      [](Work& w) {
          std::string bytes = StampRecord(1, "GEAENDERT", '8');
          w.after.insert(bytes);
          RecordBuffer record{0, bytes.data(), kStampRecordBytes, 0, w.middle};
          w.status = DbUpdate(w.handle, &record, nullptr);
      }},
-    {"DeleteMiddle",
-     [](Work& w) { Without(w.after, w.middle, w.handle); },
+    {"DeleteMiddle", [](Work& w) { Without(w.after, w.middle, w.handle); },
      [](Work& w) {
          RecordBuffer record{0, nullptr, 0, 0, w.middle};
          w.status = DbDelete(w.handle, &record);
      }},
-    {"DeleteLast",
-     [](Work& w) { Without(w.after, w.last, w.handle); },
+    {"DeleteLast", [](Work& w) { Without(w.after, w.last, w.handle); },
      [](Work& w) {
          RecordBuffer record{0, nullptr, 0, 0, w.last};
          w.status = DbDelete(w.handle, &record);
@@ -120,9 +117,8 @@ struct FaultMode {
 };
 
 const FaultMode kModes[] = {
-    {SysCall::Read, false},    {SysCall::Read, true},  {SysCall::Write, false},
-    {SysCall::Write, true},    {SysCall::SetSize, false}, {SysCall::SetSize, true},
-    {SysCall::Open, false},
+    {SysCall::Read, false},    {SysCall::Read, true},    {SysCall::Write, false}, {SysCall::Write, true},
+    {SysCall::SetSize, false}, {SysCall::SetSize, true}, {SysCall::Open, false},
 };
 
 class FaultTest : public CollectionTest, public ::testing::WithParamInterface<OperationCase> {
@@ -194,14 +190,19 @@ protected:
             EXPECT_TRUE(report.empty()) << "after the repair: " << report.front();
         }
         const RecordSet records = RecordsOf(again.handle);
-        if (succeeded) EXPECT_TRUE(records == w.after) << "a change reported done is missing";
-        else EXPECT_TRUE(records == w.before || records == w.after) << "records neither as before nor as after";
+        if (succeeded)
+            EXPECT_TRUE(records == w.after) << "a change reported done is missing";
+        else
+            EXPECT_TRUE(records == w.before || records == w.after)
+                << "records neither as before nor as after";
         std::string owner(214, '\0');
         RecordBuffer info{0, owner.data(), 0, 0, 0};
         ASSERT_EQ(DbReadInfo(again.handle, &info, 4), kDbOk);
         owner.resize(info.length);
-        if (succeeded) EXPECT_EQ(owner, w.ownerAfter);
-        else EXPECT_TRUE(owner == kOwnerBefore || owner == w.ownerAfter);
+        if (succeeded)
+            EXPECT_EQ(owner, w.ownerAfter);
+        else
+            EXPECT_TRUE(owner == kOwnerBefore || owner == w.ownerAfter);
         DbClose(again.handle);
     }
 
@@ -217,7 +218,8 @@ TEST_P(FaultTest, EveryFailingHostCallLeavesTheReportedRecordsOrARepairablePair)
             bool struck;
             {
                 SCOPED_TRACE("call kind " + std::to_string(static_cast<int>(mode.call)) +
-                             (mode.persistent ? ", failing from call " : ", failing at call ") + std::to_string(n));
+                             (mode.persistent ? ", failing from call " : ", failing at call ") +
+                             std::to_string(n));
                 struck = RunWithFault(GetParam(), mode, n);
             }
             if (HasFailure()) return;  // the first failing call tells enough

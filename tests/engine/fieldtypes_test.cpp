@@ -33,15 +33,16 @@ Bytes F64(double v) {
     return b;
 }
 Bytes Stamp(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t hundredths = 0) {
-    return Bytes{static_cast<uint8_t>(year), static_cast<uint8_t>(year >> 8), month, day, hour, minute, 0,
-                 hundredths};
+    return Bytes{
+        static_cast<uint8_t>(year), static_cast<uint8_t>(year >> 8), month, day, hour, minute, 0, hundredths};
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 int Compare(uint16_t type, const Bytes& a, const Bytes& b) {
     KeyCompare compare = CompareForType(type);
-    return Sign(compare(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size())));
+    return Sign(
+        compare(a.data(), static_cast<uint32_t>(a.size()), b.data(), static_cast<uint32_t>(b.size())));
 }
 
 // Groups of values in ascending order; the values within a group are equal.
@@ -55,18 +56,34 @@ std::vector<OrderCase> OrderCases() {
     return {
         {"signed 8-bit", kTypeInt8, {{U8(0x80)}, {U8(0xFF)}, {U8(0)}, {U8(0x7F)}}},
         {"unsigned 8-bit", kTypeUInt8, {{U8(0)}, {U8(1)}, {U8(0x7F)}, {U8(0x80)}, {U8(0xFF)}}},
-        {"signed 16-bit", kTypeInt16, {{U16(0x8000)}, {U16(0xFFFF)}, {U16(0)}, {U16(255)}, {U16(256)}, {U16(0x7FFF)}}},
+        {"signed 16-bit",
+         kTypeInt16,
+         {{U16(0x8000)}, {U16(0xFFFF)}, {U16(0)}, {U16(255)}, {U16(256)}, {U16(0x7FFF)}}},
         {"unsigned 16-bit", kTypeUInt16, {{U16(0)}, {U16(255)}, {U16(256)}, {U16(0x8000)}, {U16(0xFFFF)}}},
-        {"signed 32-bit", kTypeInt32,
+        {"signed 32-bit",
+         kTypeInt32,
          {{U32(0x80000000)}, {U32(0xFFFFFFFF)}, {U32(0)}, {U32(65535)}, {U32(65536)}, {U32(0x7FFFFFFF)}}},
         {"unsigned 32-bit", kTypeUInt32, {{U32(1)}, {U32(255)}, {U32(256)}, {U32(65536)}, {U32(0xFFFFFFFF)}}},
         {"type 13", 13, {{U32(1)}, {U32(256)}, {U32(0x80000000)}, {U32(0xFFFFFFFF)}}},
         {"type 14", 14, {{U32(1)}, {U32(256)}, {U32(0x80000000)}, {U32(0xFFFFFFFF)}}},
-        {"float", kTypeFloat,
-         {{F32(-INFINITY)}, {F32(-1.5f)}, {F32(0.0f), F32(-0.0f)}, {F32(1e-30f)}, {F32(2.0f)}, {F32(INFINITY)}}},
-        {"double", kTypeDouble,
-         {{F64(-INFINITY)}, {F64(-1e300)}, {F64(0.0), F64(-0.0)}, {F64(5e-324)}, {F64(256.0)}, {F64(INFINITY)}}},
-        {"date-time", kTypeDateTime,
+        {"float",
+         kTypeFloat,
+         {{F32(-INFINITY)},
+          {F32(-1.5f)},
+          {F32(0.0f), F32(-0.0f)},
+          {F32(1e-30f)},
+          {F32(2.0f)},
+          {F32(INFINITY)}}},
+        {"double",
+         kTypeDouble,
+         {{F64(-INFINITY)},
+          {F64(-1e300)},
+          {F64(0.0), F64(-0.0)},
+          {F64(5e-324)},
+          {F64(256.0)},
+          {F64(INFINITY)}}},
+        {"date-time",
+         kTypeDateTime,
          {{Stamp(511, 12, 31, 23, 59)},
           {Stamp(512, 1, 1, 0, 0)},
           {Stamp(1990, 12, 31, 23, 59)},
@@ -74,8 +91,11 @@ std::vector<OrderCase> OrderCases() {
           {Stamp(1991, 1, 1, 0, 0, 1)},
           {Stamp(1991, 2, 1, 0, 0)}}},
         {"bytes", kTypeText, {{Text("")}, {Text("ABC")}, {Text("ABCD")}, {Text("ABE")}, {Text("abc")}}},
-        {"no case", kTypeTextNoCase, {{Text("")}, {Text("abc"), Text("ABC"), Text("aBc")}, {Text("ABCD")}, {Text("abe")}}},
-        {"national", kTypeTextNational,
+        {"no case",
+         kTypeTextNoCase,
+         {{Text("")}, {Text("abc"), Text("ABC"), Text("aBc")}, {Text("ABCD")}, {Text("abe")}}},
+        {"national",
+         kTypeTextNational,
          {{Text("AEbc")},
           {Text("\x8Erger"), Text("AErger")},
           {Text("Aerde")},
@@ -83,12 +103,15 @@ std::vector<OrderCase> OrderCases() {
           {Text("\x84rger"), Text("aerger")},
           {Text("\x83rger"), Text("arger")},
           {Text("\xE1"), Text("ss")}}},
-        {"national no case", kTypeTextNationalNoCase,
+        {"national no case",
+         kTypeTextNationalNoCase,
          {{Text("\x84rger"), Text("AERGER"), Text("\x8Erger"), Text("aerger")},
           {Text("Arg")},
           {Text("\x90t\x82"), Text("ete"), Text("ETE")},
           {Text("M\x81ller"), Text("Mueller"), Text("MUELLER"), Text("m\x9Aller")},
-          {Text("Stra\xE1" "e"), Text("strasse"), Text("STRASSE")}}},
+          {Text("Stra\xE1"
+                "e"),
+           Text("strasse"), Text("STRASSE")}}},
     };
 }
 
@@ -101,7 +124,8 @@ TEST(KeyCompare, EveryTypeOrdersItsValues) {
                 for (size_t m = 0; m < c.groups[i].size(); ++m) {
                     for (size_t n = 0; n < c.groups[j].size(); ++n) {
                         EXPECT_EQ(Compare(c.type, c.groups[i][m], c.groups[j][n]), expected)
-                            << c.name << ": group " << i << " value " << m << " against group " << j << " value " << n;
+                            << c.name << ": group " << i << " value " << m << " against group " << j
+                            << " value " << n;
                     }
                 }
             }
@@ -149,18 +173,18 @@ struct CharCase {
 };
 
 const CharCase kCharCases[] = {
-    {0x00, {kCharControl, 0, 0, 0}},      {0x1F, {kCharControl, 0, 0, 0}},   {' ', {kCharControl, 0, 0, 0}},
-    {'!', {kCharPunct, 0, 0, 0}},         {'0', {kCharDigit, 0, 0, 0}},      {'9', {kCharDigit, 0, 0, 0}},
-    {'A', {kCharUpper, 'a', 0, 0}},       {'Z', {kCharUpper, 'z', 0, 0}},    {'a', {kCharLower, 'A', 0, 0}},
-    {'z', {kCharLower, 'Z', 0, 0}},       {'~', {kCharPunct, 0, 0, 0}},      {0x7F, {kCharControl, 0, 0, 0}},
-    {0x80, {0x44, 0x87, 'C', 0}},         {0x81, {0xC8, 0x9A, 'u', 'e'}},    {0x83, {0x48, 0x41, 'a', 0}},
-    {0x8E, {0xC4, 0x84, 'A', 'E'}},       {0x92, {0xC4, 0x91, 'A', 'E'}},    {0x9A, {0xC4, 0x81, 'U', 'E'}},
-    {0x9B, {kCharSymbol, 0, 0, 0}},       {0x9F, {kCharSymbol, 0, 0, 0}},    {0xA0, {0x48, 0x41, 'a', 0}},
-    {0xA5, {0x44, 0xA4, 'N', 0}},         {0xA6, {kCharPunct, 0, 0, 0}},     {0xAB, {kCharSymbol, 0, 0, 0}},
-    {0xAD, {kCharPunct, 0, 0, 0}},        {0xB0, {kCharSymbol, 0, 0, 0}},    {0xE0, {kCharSymbol, 0, 0, 0}},
-    {0xE1, {0xC8, 0xE1, 's', 's'}},       {0xE2, {kCharSymbol, 0, 0, 0}},    {0xEF, {kCharPunct, 0, 0, 0}},
-    {0xF4, {kCharSymbol, 0, 0, 0}},       {0xF6, {kCharPunct, 0, 0, 0}},     {0xFB, {kCharSymbol, 0, 0, 0}},
-    {0xFE, {kCharPunct, 0, 0, 0}},        {0xFF, {kCharControl, 0, 0, 0}},
+    {0x00, {kCharControl, 0, 0, 0}}, {0x1F, {kCharControl, 0, 0, 0}}, {' ', {kCharControl, 0, 0, 0}},
+    {'!', {kCharPunct, 0, 0, 0}},    {'0', {kCharDigit, 0, 0, 0}},    {'9', {kCharDigit, 0, 0, 0}},
+    {'A', {kCharUpper, 'a', 0, 0}},  {'Z', {kCharUpper, 'z', 0, 0}},  {'a', {kCharLower, 'A', 0, 0}},
+    {'z', {kCharLower, 'Z', 0, 0}},  {'~', {kCharPunct, 0, 0, 0}},    {0x7F, {kCharControl, 0, 0, 0}},
+    {0x80, {0x44, 0x87, 'C', 0}},    {0x81, {0xC8, 0x9A, 'u', 'e'}},  {0x83, {0x48, 0x41, 'a', 0}},
+    {0x8E, {0xC4, 0x84, 'A', 'E'}},  {0x92, {0xC4, 0x91, 'A', 'E'}},  {0x9A, {0xC4, 0x81, 'U', 'E'}},
+    {0x9B, {kCharSymbol, 0, 0, 0}},  {0x9F, {kCharSymbol, 0, 0, 0}},  {0xA0, {0x48, 0x41, 'a', 0}},
+    {0xA5, {0x44, 0xA4, 'N', 0}},    {0xA6, {kCharPunct, 0, 0, 0}},   {0xAB, {kCharSymbol, 0, 0, 0}},
+    {0xAD, {kCharPunct, 0, 0, 0}},   {0xB0, {kCharSymbol, 0, 0, 0}},  {0xE0, {kCharSymbol, 0, 0, 0}},
+    {0xE1, {0xC8, 0xE1, 's', 's'}},  {0xE2, {kCharSymbol, 0, 0, 0}},  {0xEF, {kCharPunct, 0, 0, 0}},
+    {0xF4, {kCharSymbol, 0, 0, 0}},  {0xF6, {kCharPunct, 0, 0, 0}},   {0xFB, {kCharSymbol, 0, 0, 0}},
+    {0xFE, {kCharPunct, 0, 0, 0}},   {0xFF, {kCharControl, 0, 0, 0}},
 };
 
 TEST(CharTable, RowsFollowCodePage437) {

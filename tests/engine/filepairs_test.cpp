@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/crypto.h"
 #include "engine/fileformat.h"
@@ -21,7 +21,7 @@ using enginetest::ReadFileBytes;
 using enginetest::WriteFileBytes;
 
 uint32_t BlockSizeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
     return static_cast<uint32_t>(st.st_blksize);
 }
@@ -36,11 +36,12 @@ std::vector<uint8_t> EntryBytes(std::vector<DictEntry> entries) {
 
 // Checks every header byte that is not a time stamp against the values the
 // format fixes, and the filler behind the end of data.
-void ExpectClosedHeader(const std::vector<uint8_t>& file, uint32_t allocated, uint16_t unitSize, uint16_t flags,
-                        const std::vector<uint8_t>& entryTable) {
+void ExpectClosedHeader(const std::vector<uint8_t>& file, uint32_t allocated, uint16_t unitSize,
+                        uint16_t flags, const std::vector<uint8_t>& entryTable) {
     uint16_t n = static_cast<uint16_t>(entryTable.size() / 20);
     ASSERT_EQ(file.size(), allocated);
-    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 4), (std::vector<uint8_t>{0x4D, 0x46, 0x1A, 0xEC}));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 4),
+              (std::vector<uint8_t>{0x4D, 0x46, 0x1A, 0xEC}));
     EXPECT_EQ(Le32(file, 4), allocated);
     EXPECT_EQ(Le32(file, 8), 512u);
     EXPECT_EQ(Le16(file, 20), 0x302A);
@@ -158,7 +159,8 @@ TEST_P(OpenFailures, LeaveTheFileUnchanged) {
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(ReadFileBytes(dataPath_), before);
     EXPECT_EQ(ReadFileBytes(indexPath_), indexBefore);
-    for (uint16_t h = 1; h <= g_engine.slotCount; ++h) EXPECT_EQ(ControlBlockOf(h), nullptr) << "handle " << h;
+    for (uint16_t h = 1; h <= g_engine.slotCount; ++h)
+        EXPECT_EQ(ControlBlockOf(h), nullptr) << "handle " << h;
 }
 
 void NoDamage(const std::string&) {}

@@ -28,45 +28,19 @@ struct Case {
 };
 
 const Case<int> kIntCases[] = {
-    {"%d", 42, "42"},
-    {"%d", -42, "-42"},
-    {"%d", 70000, "4464"},      // an int counts with its low 16 bits
-    {"%d", 40000, "-25536"},
-    {"%hd", 70000, "4464"},
-    {"%Nd", 5, "5"},
-    {"%Fd", 5, "5"},
-    {"%i", -7, "-7"},
-    {"%u", -1, "65535"},
-    {"%5d", 42, "   42"},
-    {"%-5d|", 42, "42   |"},
-    {"%05d", -42, "-0042"},
-    {"%-05d|", 5, "5    |"},
-    {"%08.3d", 5, "     005"},   // a precision turns off zero padding
-    {"%+d", 5, "+5"},
-    {"% d", 5, " 5"},
-    {"%+ d", 5, "+5"},
-    {"%+5d", -5, "   -5"},
-    {"%2d", 12345, "12345"},     // a longer text is written whole
-    {"%.3d", 7, "007"},
-    {"%.3d", -7, "-007"},
-    {"%.0d", 0, ""},
-    {"%x", 255, "ff"},
-    {"%x", -1, "ffff"},
-    {"%X", 0xBEEF, "BEEF"},
-    {"%#x", 255, "0xff"},
-    {"%#X", 0xAB, "0XAB"},
-    {"%#x", 0, "0"},
-    {"%#06x", 255, "0x00ff"},
-    {"%o", 8, "10"},
-    {"%#o", 8, "010"},
-    {"%#.0o", 0, "0"},
-    {"%#.4o", 8, "0010"},
-    {"%c", 'A', "A"},
-    {"%c", 0x141, "A"},
-    {"%3c", 'A', "  A"},
-    {"%-3c|", 'A', "A  |"},
-    {"%03c", 'A', "  A"},
-    {"[%%d]", 0, "[%d]"},
+    {"%d", 42, "42"},        {"%d", -42, "-42"},       {"%d", 70000, "4464"},  // an int counts with its low
+                                                                               // 16 bits
+    {"%d", 40000, "-25536"}, {"%hd", 70000, "4464"},   {"%Nd", 5, "5"},           {"%Fd", 5, "5"},
+    {"%i", -7, "-7"},        {"%u", -1, "65535"},      {"%5d", 42, "   42"},      {"%-5d|", 42, "42   |"},
+    {"%05d", -42, "-0042"},  {"%-05d|", 5, "5    |"},  {"%08.3d", 5, "     005"},  // a precision turns off
+                                                                                   // zero padding
+    {"%+d", 5, "+5"},        {"% d", 5, " 5"},         {"%+ d", 5, "+5"},         {"%+5d", -5, "   -5"},
+    {"%2d", 12345, "12345"},  // a longer text is written whole
+    {"%.3d", 7, "007"},      {"%.3d", -7, "-007"},     {"%.0d", 0, ""},           {"%x", 255, "ff"},
+    {"%x", -1, "ffff"},      {"%X", 0xBEEF, "BEEF"},   {"%#x", 255, "0xff"},      {"%#X", 0xAB, "0XAB"},
+    {"%#x", 0, "0"},         {"%#06x", 255, "0x00ff"}, {"%o", 8, "10"},           {"%#o", 8, "010"},
+    {"%#.0o", 0, "0"},       {"%#.4o", 8, "0010"},     {"%c", 'A', "A"},          {"%c", 0x141, "A"},
+    {"%3c", 'A', "  A"},     {"%-3c|", 'A', "A  |"},   {"%03c", 'A', "  A"},      {"[%%d]", 0, "[%d]"},
 };
 
 TEST(DbFormat, IntegerConversionsWithFlagsWidthAndPrecision) {
@@ -92,15 +66,9 @@ TEST(DbFormat, LongConversionsCountThirtyTwoBits) {
 }
 
 const Case<const char*> kStringCases[] = {
-    {"%s", "abc", "abc"},
-    {"<%s>", "", "<>"},
-    {"%5s", "abc", "  abc"},
-    {"%-5s|", "abc", "abc  |"},
-    {"%.2s", "abc", "ab"},
-    {"%5.1s", "abc", "    a"},
-    {"%.0s", "abc", ""},
-    {"%s", nullptr, "(null)"},
-    {"%Fs", "far", "far"},
+    {"%s", "abc", "abc"},       {"<%s>", "", "<>"},        {"%5s", "abc", "  abc"},
+    {"%-5s|", "abc", "abc  |"}, {"%.2s", "abc", "ab"},     {"%5.1s", "abc", "    a"},
+    {"%.0s", "abc", ""},        {"%s", nullptr, "(null)"}, {"%Fs", "far", "far"},
 };
 
 TEST(DbFormat, StringConversions) {
@@ -152,10 +120,24 @@ TEST(DbFormat, FloatingConversions) {
 
 // The host's printf is a good judge of the floating-point texts.
 TEST(DbFormat, FloatingConversionsMatchTheHostPrintf) {
-    const char* formats[] = {"%f", "%.0f", "%.15f", "%e", "%.0e", "%.17e", "%E", "%g", "%.1g", "%.17g",
-                             "%#g", "%#.1g", "%#.10g", "%G", "%+12.4e", "%-+14.3g|", "%#012.3f"};
-    const double values[] = {0.0, 1.0, -1.0, 0.5, 9.5, 99.99999, 123456.789, 1e15, 1.5e-5, 9.9999e-5,
-                             1e-4, 6.02214076e23, 1.7976931348623157e308, 4.9e-324, -2.2250738585072014e-308};
+    const char* formats[] = {"%f",     "%.0f", "%.15f",   "%e",        "%.0e",    "%.17e",
+                             "%E",     "%g",   "%.1g",    "%.17g",     "%#g",     "%#.1g",
+                             "%#.10g", "%G",   "%+12.4e", "%-+14.3g|", "%#012.3f"};
+    const double values[] = {0.0,
+                             1.0,
+                             -1.0,
+                             0.5,
+                             9.5,
+                             99.99999,
+                             123456.789,
+                             1e15,
+                             1.5e-5,
+                             9.9999e-5,
+                             1e-4,
+                             6.02214076e23,
+                             1.7976931348623157e308,
+                             4.9e-324,
+                             -2.2250738585072014e-308};
     for (const char* format : formats) {
         for (double value : values) {
             char expected[2048];
@@ -175,9 +157,7 @@ TEST(DbFormat, PrecisionBeyondTheDigitsOfADoubleWritesZeros) {
     EXPECT_STREQ(actual, expected);
 }
 
-TEST(DbFormat, LongDoubleArgumentWithL) {
-    EXPECT_EQ(Format("%Lf", 1.5L), "1.500000");
-}
+TEST(DbFormat, LongDoubleArgumentWithL) { EXPECT_EQ(Format("%Lf", 1.5L), "1.500000"); }
 
 TEST(DbFormat, WidthAndPrecisionFromArguments) {
     EXPECT_EQ(Format("%*d|", 5, 42), "   42|");
@@ -309,9 +289,7 @@ TEST(DbSplitDateTime, GivesTheLocalDateAndTime) {
     }
 }
 
-TEST(DbSplitDateTime, NullStampIsIgnored) {
-    DbSplitDateTime(nullptr, 699363296);
-}
+TEST(DbSplitDateTime, NullStampIsIgnored) { DbSplitDateTime(nullptr, 699363296); }
 
 TEST(DbNow, RoundTripsThroughDbSplitDateTime) {
     DateTimeStamp now;

@@ -22,7 +22,7 @@ constexpr uint16_t kKatalognummer = 261, kKennung = 262, kErhaltung = 263;
 
 struct Stamp {
     uint32_t number;
-    std::string kennung;   // upper-case letters: their order is the byte order
+    std::string kennung;  // upper-case letters: their order is the byte order
     std::string erhaltung;
 };
 
@@ -220,11 +220,16 @@ TEST_P(RecordModelTest, RandomOperationsMatchTheModel) {
             unsigned choice = random_() % 100;
             // Grow in the first rounds, shrink towards empty in the last.
             unsigned insertShare = round < 2 ? 50 : 15;
-            if (model_.empty() || choice < insertShare) Insert();
-            else if (choice < insertShare + 20) Update();
-            else if (choice < insertShare + 45) Delete();
-            else if (choice < insertShare + 60) StepToOrdinal();
-            else Find();
+            if (model_.empty() || choice < insertShare)
+                Insert();
+            else if (choice < insertShare + 20)
+                Update();
+            else if (choice < insertShare + 45)
+                Delete();
+            else if (choice < insertShare + 60)
+                StepToOrdinal();
+            else
+                Find();
             if (HasFatalFailure() || HasFailure()) FAIL() << "round " << round << " operation " << op;
             largest = std::max(largest, model_.size());
             if (op % 250 == 0) {

@@ -59,7 +59,9 @@ protected:
         return text;
     }
 
-    EngineStatus Step(int32_t step, uint16_t id = kKatalognummer) { return DbStep(handle_, id, &record_, step); }
+    EngineStatus Step(int32_t step, uint16_t id = kKatalognummer) {
+        return DbStep(handle_, id, &record_, step);
+    }
 
     uint32_t Count() {
         RecordBuffer count{};
@@ -245,9 +247,9 @@ TEST_F(RecordTest, KeyOrderCursorWalk) {
         int32_t step;
         EngineStatus status;
         uint32_t number;  // 0: no record expected
-    } walk[] = {{1, kDbOk, 10},  {2, kDbOk, 30},          {1, kDbNotFound, 0}, {1, kDbNotFound, 0},
-                {-1, kDbOk, 30}, {-3, kDbNotFound, 0},    {-1, kDbNotFound, 0}, {1, kDbOk, 10},
-                {0, kDbOk, 10},  {-1, kDbNotFound, 0},    {2, kDbOk, 20}};
+    } walk[] = {{1, kDbOk, 10},  {2, kDbOk, 30},       {1, kDbNotFound, 0},  {1, kDbNotFound, 0},
+                {-1, kDbOk, 30}, {-3, kDbNotFound, 0}, {-1, kDbNotFound, 0}, {1, kDbOk, 10},
+                {0, kDbOk, 10},  {-1, kDbNotFound, 0}, {2, kDbOk, 20}};
     ASSERT_EQ(DbRewind(handle_, kKatalognummer), kDbOk);
     for (const Move& move : walk) {
         std::memset(record_.data, 0, 130);
@@ -356,7 +358,8 @@ protected:
             {1, kTypeDataFile, 0, dataFlags, 0, 0, 0, 0, 0},
             {2, kTypeIndexFile, 0, 0, 0, 0, 0, 0, 0},
             {10, kTypeUInt32, 4, kFlagKey | kFlagDuplicates, 4, 0, 0, 0, 0},
-            {11, kTypeText, 12, static_cast<uint16_t>(kFlagKey | (uniqueSecondKey ? 0 : kFlagDuplicates)), 12, 0, 0, 0, 0},
+            {11, kTypeText, 12, static_cast<uint16_t>(kFlagKey | (uniqueSecondKey ? 0 : kFlagDuplicates)), 12,
+             0, 0, 0, 0},
             {12, kTypeText, 20, 0, 0, 0, 0, 0, 0},
             {},
         };
@@ -430,7 +433,9 @@ TEST_F(OptionsTest, EncipheredRecordsReadBackPlain) {
     Fill(7, "geheim", "nur fuer mich");
     std::vector<uint8_t> plain(static_cast<uint8_t*>(record_.data), static_cast<uint8_t*>(record_.data) + 36);
     ASSERT_EQ(DbInsert(handle_, &record_), kDbOk);
-    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(record_.data), static_cast<uint8_t*>(record_.data) + 36), plain)
+    EXPECT_EQ(
+        std::vector<uint8_t>(static_cast<uint8_t*>(record_.data), static_cast<uint8_t*>(record_.data) + 36),
+        plain)
         << "the caller's bytes stay plain";
     uint32_t position = record_.position;
     ASSERT_EQ(DbClose(handle_), kDbOk);
@@ -440,7 +445,9 @@ TEST_F(OptionsTest, EncipheredRecordsReadBackPlain) {
     std::memset(record_.data, 0, 36);
     record_.position = position;
     ASSERT_EQ(DbReadAt(handle_, &record_), kDbOk);
-    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(record_.data), static_cast<uint8_t*>(record_.data) + 36), plain);
+    EXPECT_EQ(
+        std::vector<uint8_t>(static_cast<uint8_t*>(record_.data), static_cast<uint8_t*>(record_.data) + 36),
+        plain);
     uint32_t seven = 7;
     RecordBuffer search{0, &seven, 4, 0, 0}, found{};
     EXPECT_EQ(DbFind(handle_, 10, &found, &search), kDbOk) << "keys are built from the plain bytes";

@@ -19,7 +19,8 @@ protected:
     void MakePair(int count) {
         uint16_t handle = 0;
         ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
-        for (int i = 1; i <= count; ++i) ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1'), &positions_[i]), kDbOk);
+        for (int i = 1; i <= count; ++i)
+            ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1'), &positions_[i]), kDbOk);
         std::string owner = kOwner;
         RecordBuffer info{0, owner.data(), static_cast<uint16_t>(owner.size()), 0, 0};
         ASSERT_EQ(DbWriteInfo(handle, &info, 4), kDbOk);
@@ -127,7 +128,8 @@ TEST_F(RepairTest, ReadOnlyOpenOfAMarkedFileNeedsTheAcceptOption) {
 TEST_F(RepairTest, RecordsBehindAStaleEndOfDataAreTakenIn) {
     MakePair(4);
     CrashAfter([&](uint16_t handle) {
-        for (int i = 5; i <= 40; ++i) ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1'), &positions_[i]), kDbOk);
+        for (int i = 5; i <= 40; ++i)
+            ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1'), &positions_[i]), kDbOk);
         RecordBuffer doomed{0, nullptr, 0, 0, positions_[20]};
         ASSERT_EQ(DbDelete(handle, &doomed), kDbOk);
     });

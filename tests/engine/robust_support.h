@@ -23,6 +23,13 @@ constexpr uint16_t kKennungKeyId = 262;
 constexpr uint16_t kStampRecordBytes = 130;
 
 // A stamp record: catalogue number, Kennung and Erhaltung; the rest zero.
+// A numbered Kennung such as "K12".
+inline std::string NumberedKennung(int n) {
+    std::string kennung(1, 'K');
+    kennung += std::to_string(n);
+    return kennung;
+}
+
 inline std::string StampRecord(uint32_t number, const std::string& kennung, char erhaltung) {
     std::string bytes(kStampRecordBytes, '\0');
     std::memcpy(bytes.data(), &number, sizeof number);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <filesystem>
+#include <regex>
 #include <vector>
 
 #include "engine/sysfile.h"
@@ -117,7 +117,7 @@ TEST_F(SysFileTest, DeletingAMissingFileReportsTheHostError) {
 TEST_F(SysFileTest, ClusterSizeIsTheFileSystemBlockSize) {
     std::string path = dir_.File("c");
     WriteFileBytes(path, {1});
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     uint16_t slot = OpenExisting(path);
     uint32_t cluster = 0;
@@ -135,8 +135,9 @@ TEST_F(SysFileTest, AnArmedFaultFailsTheNthCallOnceOrFromThenOn) {
         bool persistent;
         std::vector<EngineStatus> results;  // of five reads in a row
     };
-    for (const Case& c : {Case{false, {kDbOk, kDbOk, kSysInjectedError, kDbOk, kDbOk}},
-                          Case{true, {kDbOk, kDbOk, kSysInjectedError, kSysInjectedError, kSysInjectedError}}}) {
+    for (const Case& c :
+         {Case{false, {kDbOk, kDbOk, kSysInjectedError, kDbOk, kDbOk}},
+          Case{true, {kDbOk, kDbOk, kSysInjectedError, kSysInjectedError, kSysInjectedError}}}) {
         SysArmFault(SysCall::Read, 3, c.persistent);
         for (EngineStatus expected : c.results) {
             uint8_t byte = 0;
@@ -162,8 +163,12 @@ TEST(SysDrive, DriveLetterRule) {
         const char* name;
         EngineStatus status;
         uint16_t drive;
-    } cases[] = {{"A:SAMMLUNG.ZBK", kDbOk, 1}, {"c:\\x.zbk", kDbOk, 3}, {"z:x", kDbOk, 26},
-                 {"sammlung.zbk", kDbOk, 0},   {"1:x", kDbOk, 0},        {"[:x", kSysBadDrive, 0},
+    } cases[] = {{"A:SAMMLUNG.ZBK", kDbOk, 1},
+                 {"c:\\x.zbk", kDbOk, 3},
+                 {"z:x", kDbOk, 26},
+                 {"sammlung.zbk", kDbOk, 0},
+                 {"1:x", kDbOk, 0},
+                 {"[:x", kSysBadDrive, 0},
                  {"", kDbOk, 0}};
     for (const Case& c : cases) {
         uint16_t drive = 99;

@@ -63,8 +63,10 @@ void RepairAndVerify(const char* data, const char* index) {
 
 void Walk(uint16_t handle, RecordBuffer& record, uint16_t id) {
     if (DbRewind(handle, id) != kDbOk) return;
-    for (int i = 0; i < kStepLimit && DbStep(handle, id, &record, 1) == kDbOk; ++i) {}
-    for (int i = 0; i < kStepLimit / 4 && DbStep(handle, id, &record, -1) == kDbOk; ++i) {}
+    for (int i = 0; i < kStepLimit && DbStep(handle, id, &record, 1) == kDbOk; ++i) {
+    }
+    for (int i = 0; i < kStepLimit / 4 && DbStep(handle, id, &record, -1) == kDbOk; ++i) {
+    }
     DbStep(handle, id, &record, 3);
     DbStep(handle, id, &record, -7);
 }

@@ -11,9 +11,9 @@
 #include "pictures/picture_messages.h"
 
 struct SuiteCase {
-  const char* file;
-  const char* reference;  // PNG under ref/, or null
-  const char* message;    // the message of a refused file, or null when it loads
+    const char* file;
+    const char* reference;  // PNG under ref/, or null
+    const char* message;    // the message of a refused file, or null when it loads
 };
 
 inline constexpr SuiteCase kSuiteCases[] = {
@@ -126,9 +126,9 @@ inline constexpr SuiteCase kSuiteCases[] = {
 
 // A test name from the file name: "g/pal8-0.bmp" gives "g_pal8_0_bmp".
 inline std::string SuiteCaseName(const testing::TestParamInfo<SuiteCase>& info) {
-  std::string name = info.param.file;
-  for (char& ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
+    std::string name = info.param.file;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
 }

@@ -12,20 +12,20 @@
 #include "tests/pictures/memory_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dib::Image image;
-  MemorySource file(data, size);
-  DibBlock header = ReadDibHeader(file);
-  if (!header.empty()) {
-    const std::vector<Colour> palette = DibPaletteColours(header);
-    ReplaceColoursWithIndices(header);
-    const size_t bits_at = std::min(size, static_cast<size_t>(file.Tell()));
-    dib::DecodeDibWithPalette(header, {data + bits_at, size - bits_at}, palette, image);
-  }
+    dib::Image image;
+    MemorySource file(data, size);
+    DibBlock header = ReadDibHeader(file);
+    if (!header.empty()) {
+        const std::vector<Colour> palette = DibPaletteColours(header);
+        ReplaceColoursWithIndices(header);
+        const size_t bits_at = std::min(size, static_cast<size_t>(file.Tell()));
+        dib::DecodeDibWithPalette(header, {data + bits_at, size - bits_at}, palette, image);
+    }
 
-  MemorySource again(data, size);
-  const DibBlock whole = ReadWholeDib(again);
-  if (!whole.empty()) dib::DecodePackedDib(whole, image);
+    MemorySource again(data, size);
+    const DibBlock whole = ReadWholeDib(again);
+    if (!whole.empty()) dib::DecodePackedDib(whole, image);
 
-  dib::DecodePackedDib({data, size}, image);
-  return 0;
+    dib::DecodePackedDib({data, size}, image);
+    return 0;
 }

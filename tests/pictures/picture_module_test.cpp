@@ -19,177 +19,175 @@
 namespace {
 
 std::vector<uint32_t> GreyColours(int n) {
-  std::vector<uint32_t> colours;
-  for (int i = 0; i < n; ++i) colours.push_back(RgbColour(static_cast<uint8_t>(i * 16), 0x40, 0x80));
-  return colours;
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < n; ++i) colours.push_back(RgbColour(static_cast<uint8_t>(i * 16), 0x40, 0x80));
+    return colours;
 }
 
 class PictureModuleTest : public PictureWindowTest {
- protected:
-  void SetUp() override {
-    PictureWindowTest::SetUp();
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           ("velmaro_pictures_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    PictureWindowTest::TearDown();
-    std::filesystem::remove_all(dir_);
-  }
+protected:
+    void SetUp() override {
+        PictureWindowTest::SetUp();
+        dir_ = std::filesystem::path(testing::TempDir()) / ("velmaro_pictures_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        PictureWindowTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
 
-  // Writes the file and answers its path.
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = (dir_ / name).string();
-    WriteFile(path, bytes);
-    return path;
-  }
-  std::string WriteDib(const std::string& name, const DibSpec& spec) {
-    return Write(name, BuildDibFile(spec));
-  }
-  // The picture as the decoder makes it from the file alone.
-  static dib::Image Decoded(const std::string& path) {
-    dib::Image image;
-    EXPECT_EQ(dib::DecodePackedDib(ReadWholeDib(path.c_str()), image), dib::DecodeResult::kOk);
-    return image;
-  }
+    // Writes the file and answers its path.
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = (dir_ / name).string();
+        WriteFile(path, bytes);
+        return path;
+    }
+    std::string WriteDib(const std::string& name, const DibSpec& spec) {
+        return Write(name, BuildDibFile(spec));
+    }
+    // The picture as the decoder makes it from the file alone.
+    static dib::Image Decoded(const std::string& path) {
+        dib::Image image;
+        EXPECT_EQ(dib::DecodePackedDib(ReadWholeDib(path.c_str()), image), dib::DecodeResult::kOk);
+        return image;
+    }
 
-  std::filesystem::path dir_;
+    std::filesystem::path dir_;
 };
 
 TEST_F(PictureModuleTest, EightBitFileIsReadyToDrawWithPaletteIndices) {
-  const std::string path = WriteDib("marke.bmp", {.width = 5, .height = 3, .colours = GreyColours(12)});
-  const WindowHandle window = MakeWindow(50, 50, false);
-  ASSERT_EQ(Load(window, path), 1);
+    const std::string path = WriteDib("marke.bmp", {.width = 5, .height = 3, .colours = GreyColours(12)});
+    const WindowHandle window = MakeWindow(50, 50, false);
+    ASSERT_EQ(Load(window, path), 1);
 
-  EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(PalettePresent, 1);
-  EXPECT_NE(PictureState.palette, 0u);
-  EXPECT_NE(PictureState.device_bitmap, 0u);
-  EXPECT_FALSE(PictureState.whole_dib.empty());
-  EXPECT_EQ(PictureState.bits_offset, 14u + 40 + 4 * 12);
-  EXPECT_EQ(CurrentCursorShape(), CursorShape::kArrow);
-  // The header block's colour table now names palette entries 0, 1, 2 ...
-  ASSERT_EQ(PictureState.palette_indices, 1);
-  const uint8_t* table = PictureState.header_block.data() + 40;
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(table[2 * i] | table[2 * i + 1] << 8, i);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(PalettePresent, 1);
+    EXPECT_NE(PictureState.palette, 0u);
+    EXPECT_NE(PictureState.device_bitmap, 0u);
+    EXPECT_FALSE(PictureState.whole_dib.empty());
+    EXPECT_EQ(PictureState.bits_offset, 14u + 40 + 4 * 12);
+    EXPECT_EQ(CurrentCursorShape(), CursorShape::kArrow);
+    // The header block's colour table now names palette entries 0, 1, 2 ...
+    ASSERT_EQ(PictureState.palette_indices, 1);
+    const uint8_t* table = PictureState.header_block.data() + 40;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(table[2 * i] | table[2 * i + 1] << 8, i);
 }
 
 TEST_F(PictureModuleTest, CoreHeaderFourBitFileLoadsWithItsSixteenColours) {
-  const std::vector<uint32_t> colours = GreyColours(16);
-  const std::string path =
-      WriteDib("kern.bmp", {.width = 7, .height = 3, .bit_count = 4, .colours = colours, .core_header = true});
-  const std::unique_ptr<PictureFile> file = PictureFile::Open(path.c_str());
-  const DibBlock header = ReadDibHeader(*file);
-  ASSERT_FALSE(header.empty());
-  EXPECT_EQ(DibPaletteColours(header), colours);
+    const std::vector<uint32_t> colours = GreyColours(16);
+    const std::string path = WriteDib(
+        "kern.bmp", {.width = 7, .height = 3, .bit_count = 4, .colours = colours, .core_header = true});
+    const std::unique_ptr<PictureFile> file = PictureFile::Open(path.c_str());
+    const DibBlock header = ReadDibHeader(*file);
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(DibPaletteColours(header), colours);
 
-  const WindowHandle window = MakeWindow(20, 10, false);
-  ASSERT_EQ(Load(window, path), 1);
-  const dib::Image shown = Paint(window);
-  // Pixel x, y has colour (7x + 3y) mod 16.
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 7; ++x) EXPECT_EQ(shown.At(x, y), colours[(7 * x + 3 * y) % 16] | dib::kBlack);
-  }
+    const WindowHandle window = MakeWindow(20, 10, false);
+    ASSERT_EQ(Load(window, path), 1);
+    const dib::Image shown = Paint(window);
+    // Pixel x, y has colour (7x + 3y) mod 16.
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(shown.At(x, y), colours[(7 * x + 3 * y) % 16] | dib::kBlack);
+    }
 }
 
 TEST_F(PictureModuleTest, TwentyFourBitDibGetsTheFixedPalette) {
-  const std::string path = WriteDib("rgb.dib", {.width = 4, .height = 2, .bit_count = 24, .colours = {}});
-  const std::unique_ptr<PictureFile> file = PictureFile::Open(path.c_str());
-  const std::vector<Colour> palette = DibPaletteColours(ReadDibHeader(*file));
-  ASSERT_EQ(palette.size(), 256u);
-  EXPECT_EQ(palette[0], RgbColour(0, 0, 0));
-  EXPECT_EQ(palette[1], RgbColour(32, 0, 0));
-  EXPECT_EQ(palette[8], RgbColour(0, 32, 0));
-  EXPECT_EQ(palette[64], RgbColour(0, 0, 64));
-  EXPECT_EQ(palette[255], RgbColour(224, 224, 192));
+    const std::string path = WriteDib("rgb.dib", {.width = 4, .height = 2, .bit_count = 24, .colours = {}});
+    const std::unique_ptr<PictureFile> file = PictureFile::Open(path.c_str());
+    const std::vector<Colour> palette = DibPaletteColours(ReadDibHeader(*file));
+    ASSERT_EQ(palette.size(), 256u);
+    EXPECT_EQ(palette[0], RgbColour(0, 0, 0));
+    EXPECT_EQ(palette[1], RgbColour(32, 0, 0));
+    EXPECT_EQ(palette[8], RgbColour(0, 32, 0));
+    EXPECT_EQ(palette[64], RgbColour(0, 0, 64));
+    EXPECT_EQ(palette[255], RgbColour(224, 224, 192));
 
-  const WindowHandle window = MakeWindow(10, 10, false);
-  ASSERT_EQ(Load(window, path), 1);
-  EXPECT_EQ(PictureState.palette_indices, 0);  // the colour table stays RGB
-  EXPECT_TRUE(ShowsPicture(Paint(window), 0, 0, Decoded(path)));
+    const WindowHandle window = MakeWindow(10, 10, false);
+    ASSERT_EQ(Load(window, path), 1);
+    EXPECT_EQ(PictureState.palette_indices, 0);  // the colour table stays RGB
+    EXPECT_TRUE(ShowsPicture(Paint(window), 0, 0, Decoded(path)));
 }
 
 TEST_F(PictureModuleTest, DibWithoutFileHeaderLoadsLikeABmp) {
-  const DibSpec spec{.width = 6, .height = 4, .colours = GreyColours(8)};
-  DibSpec bare = spec;
-  bare.file_header = false;
-  const std::string bmp = WriteDib("mit.bmp", spec);
-  const std::string dib = WriteDib("ohne.dib", bare);
-  const WindowHandle window = MakeWindow(10, 10, false);
-  ASSERT_EQ(Load(window, dib), 1);
-  EXPECT_TRUE(ShowsPicture(Paint(window), 0, 0, Decoded(bmp)));
+    const DibSpec spec{.width = 6, .height = 4, .colours = GreyColours(8)};
+    DibSpec bare = spec;
+    bare.file_header = false;
+    const std::string bmp = WriteDib("mit.bmp", spec);
+    const std::string dib = WriteDib("ohne.dib", bare);
+    const WindowHandle window = MakeWindow(10, 10, false);
+    ASSERT_EQ(Load(window, dib), 1);
+    EXPECT_TRUE(ShowsPicture(Paint(window), 0, 0, Decoded(bmp)));
 }
 
 TEST_F(PictureModuleTest, TextFileNamedBmpIsNoDib) {
-  const std::string path = Write("NOTIZ.BMP", {'K', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd', '.', '\n'});
-  const WindowHandle window = MakeWindow(10, 10, false);
-  EXPECT_EQ(Load(window, path), 0);
-  ExpectWarning(texts::kPictureNotADib, path);
-  ExpectEmptyState();
+    const std::string path = Write("NOTIZ.BMP", {'K', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd', '.', '\n'});
+    const WindowHandle window = MakeWindow(10, 10, false);
+    EXPECT_EQ(Load(window, path), 0);
+    ExpectWarning(texts::kPictureNotADib, path);
+    ExpectEmptyState();
 }
 
 TEST_F(PictureModuleTest, MissingFileCannotBeOpened) {
-  const std::string path = (dir_ / "fehlt.bmp").string();
-  EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
-  ExpectWarning(texts::kPictureCannotOpen, path);
-  ExpectEmptyState();
+    const std::string path = (dir_ / "fehlt.bmp").string();
+    EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
+    ExpectWarning(texts::kPictureCannotOpen, path);
+    ExpectEmptyState();
 }
 
 TEST_F(PictureModuleTest, MessageIsCutToItsBufferWhateverTheNameLength) {
-  const std::string path = (dir_ / std::string(200, 'x')).string().substr(0, kShownPictureSize - 1);
-  EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
-  ASSERT_EQ(Boxes().size(), 1u);
-  const std::string full = "Datei '" + path + "' kann nicht geöffnet werden !";
-  EXPECT_EQ(Boxes().front().text, full.substr(0, kPictureMessageSize - 1));
+    const std::string path = (dir_ / std::string(200, 'x')).string().substr(0, kShownPictureSize - 1);
+    EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    const std::string full = "Datei '" + path + "' kann nicht geöffnet werden !";
+    EXPECT_EQ(Boxes().front().text, full.substr(0, kPictureMessageSize - 1));
 }
 
 TEST_F(PictureModuleTest, FailedLoadReleasesThePictureLoadedBefore) {
-  const WindowHandle window = MakeWindow(10, 10, false);
-  ASSERT_EQ(Load(window, WriteDib("gut.bmp", {.width = 2, .height = 2, .colours = GreyColours(2)})), 1);
-  EXPECT_EQ(Load(window, Write("schlecht.bmp", std::vector<uint8_t>(60, 0xAB))), 0);
-  ExpectEmptyState();
-  // Nothing is drawn: the window keeps its background.
-  const dib::Image shown = Paint(window);
-  EXPECT_EQ(shown.At(0, 0), kBackground | dib::kBlack);
+    const WindowHandle window = MakeWindow(10, 10, false);
+    ASSERT_EQ(Load(window, WriteDib("gut.bmp", {.width = 2, .height = 2, .colours = GreyColours(2)})), 1);
+    EXPECT_EQ(Load(window, Write("schlecht.bmp", std::vector<uint8_t>(60, 0xAB))), 0);
+    ExpectEmptyState();
+    // Nothing is drawn: the window keeps its background.
+    const dib::Image shown = Paint(window);
+    EXPECT_EQ(shown.At(0, 0), kBackground | dib::kBlack);
 }
 
 struct PlacementCase {
-  const char* name;
-  int client_width, client_height;
-  int picture_width, picture_height;
-  bool centred;
-  int x, y;  // where the picture's top left corner lands
+    const char* name;
+    int client_width, client_height;
+    int picture_width, picture_height;
+    bool centred;
+    int x, y;  // where the picture's top left corner lands
 };
 
-class PicturePlacementTest : public PictureModuleTest,
-                             public testing::WithParamInterface<PlacementCase> {};
+class PicturePlacementTest : public PictureModuleTest, public testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(PicturePlacementTest, DrawsAtItsPlaceAndNotesTheDrawnSize) {
-  const PlacementCase& c = GetParam();
-  const std::string path = WriteDib(
-      "bild.bmp", {.width = c.picture_width, .height = c.picture_height, .colours = GreyColours(16)});
-  const WindowHandle window = MakeWindow(c.client_width, c.client_height, c.centred);
-  ASSERT_EQ(Load(window, path), 1);
-  const dib::Image shown = Paint(window);
+    const PlacementCase& c = GetParam();
+    const std::string path = WriteDib(
+        "bild.bmp", {.width = c.picture_width, .height = c.picture_height, .colours = GreyColours(16)});
+    const WindowHandle window = MakeWindow(c.client_width, c.client_height, c.centred);
+    ASSERT_EQ(Load(window, path), 1);
+    const dib::Image shown = Paint(window);
 
-  const dib::Image picture = Decoded(path);
-  dib::Image visible = picture;  // the part inside the client area
-  visible.width = std::min(picture.width, c.client_width - c.x);
-  visible.height = std::min(picture.height, c.client_height - c.y);
-  visible.pixels.clear();
-  for (int y = 0; y < visible.height; ++y) {
-    for (int x = 0; x < visible.width; ++x) visible.pixels.push_back(picture.At(x, y));
-  }
-  EXPECT_TRUE(ShowsPicture(shown, c.x, c.y, visible));
-  if (c.x > 0) {
-    EXPECT_EQ(shown.At(c.x - 1, c.y), kBackground | dib::kBlack);
-  }
-  if (c.y > 0) {
-    EXPECT_EQ(shown.At(c.x, c.y - 1), kBackground | dib::kBlack);
-  }
-  EXPECT_EQ(PictureState.drawn_width, c.picture_width);
-  EXPECT_EQ(PictureState.drawn_height, c.picture_height);
-  EXPECT_EQ(PictureState.drawn_name, ShownPicture);
+    const dib::Image picture = Decoded(path);
+    dib::Image visible = picture;  // the part inside the client area
+    visible.width = std::min(picture.width, c.client_width - c.x);
+    visible.height = std::min(picture.height, c.client_height - c.y);
+    visible.pixels.clear();
+    for (int y = 0; y < visible.height; ++y) {
+        for (int x = 0; x < visible.width; ++x) visible.pixels.push_back(picture.At(x, y));
+    }
+    EXPECT_TRUE(ShowsPicture(shown, c.x, c.y, visible));
+    if (c.x > 0) {
+        EXPECT_EQ(shown.At(c.x - 1, c.y), kBackground | dib::kBlack);
+    }
+    if (c.y > 0) {
+        EXPECT_EQ(shown.At(c.x, c.y - 1), kBackground | dib::kBlack);
+    }
+    EXPECT_EQ(PictureState.drawn_width, c.picture_width);
+    EXPECT_EQ(PictureState.drawn_height, c.picture_height);
+    EXPECT_EQ(PictureState.drawn_name, ShownPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 struct BandCase {
-  const char* name;
-  DibSpec spec;
+    const char* name;
+    DibSpec spec;
 };
 
 class BandedDrawingTest : public PictureModuleTest, public testing::WithParamInterface<BandCase> {};
@@ -211,57 +209,58 @@ class BandedDrawingTest : public PictureModuleTest, public testing::WithParamInt
 // A picture that could not be read whole is drawn from its file in bands,
 // with the same result.
 TEST_P(BandedDrawingTest, DrawsFromTheFileLikeFromTheBitmap) {
-  const std::string path = WriteDib("band.bmp", GetParam().spec);
-  const WindowHandle window = MakeWindow(80, 80, false);
-  ASSERT_EQ(Load(window, path), 1);
-  DeleteBitmap(PictureState.device_bitmap);
-  PictureState.device_bitmap = 0;
-  PictureState.whole_dib.clear();
+    const std::string path = WriteDib("band.bmp", GetParam().spec);
+    const WindowHandle window = MakeWindow(80, 80, false);
+    ASSERT_EQ(Load(window, path), 1);
+    DeleteBitmap(PictureState.device_bitmap);
+    PictureState.device_bitmap = 0;
+    PictureState.whole_dib.clear();
 
-  const dib::Image shown = Paint(window);
-  EXPECT_TRUE(Boxes().empty());
-  EXPECT_TRUE(ShowsPicture(shown, 0, 0, Decoded(path)));
+    const dib::Image shown = Paint(window);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(ShowsPicture(shown, 0, 0, Decoded(path)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BandedDrawingTest,
-    testing::Values(BandCase{"EightBitsThroughPaletteIndices", {.width = 61, .height = 70, .colours = GreyColours(16)}},
-                    BandCase{"FourBits", {.width = 9, .height = 5, .bit_count = 4, .colours = GreyColours(16)}},
-                    BandCase{"TwentyFourBits", {.width = 13, .height = 7, .bit_count = 24, .colours = {}}},
-                    BandCase{"TopDown", {.width = 5, .height = -6, .colours = GreyColours(16)}}),
+    testing::Values(
+        BandCase{"EightBitsThroughPaletteIndices", {.width = 61, .height = 70, .colours = GreyColours(16)}},
+        BandCase{"FourBits", {.width = 9, .height = 5, .bit_count = 4, .colours = GreyColours(16)}},
+        BandCase{"TwentyFourBits", {.width = 13, .height = 7, .bit_count = 24, .colours = {}}},
+        BandCase{"TopDown", {.width = 5, .height = -6, .colours = GreyColours(16)}}),
     [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
 struct BandFailureCase {
-  const char* name;
-  int width;         // written into the loaded picture's header
-  uint16_t planes;
-  bool focused;
-  const char* message;  // null: the system beep sounds instead
+    const char* name;
+    int width;  // written into the loaded picture's header
+    uint16_t planes;
+    bool focused;
+    const char* message;  // null: the system beep sounds instead
 };
 
 class BandedDrawingFailureTest : public PictureModuleTest,
                                  public testing::WithParamInterface<BandFailureCase> {};
 
 TEST_P(BandedDrawingFailureTest, EndsInItsMessageOrABeep) {
-  const BandFailureCase& c = GetParam();
-  const WindowHandle window = MakeWindow(40, 40, false);
-  ASSERT_EQ(Load(window, WriteDib("band.bmp", {.width = 8, .height = 60, .colours = GreyColours(4)})), 1);
-  DeleteBitmap(PictureState.device_bitmap);
-  PictureState.device_bitmap = 0;
-  PictureState.whole_dib.clear();
-  dib::InfoHeader header = dib::LoadInfoHeader(PictureState.header_block.data());
-  header.width = c.width;
-  header.planes = c.planes;
-  dib::StoreInfoHeader(header, PictureState.header_block.data());
-  if (c.focused) SetFocusTo(window);
+    const BandFailureCase& c = GetParam();
+    const WindowHandle window = MakeWindow(40, 40, false);
+    ASSERT_EQ(Load(window, WriteDib("band.bmp", {.width = 8, .height = 60, .colours = GreyColours(4)})), 1);
+    DeleteBitmap(PictureState.device_bitmap);
+    PictureState.device_bitmap = 0;
+    PictureState.whole_dib.clear();
+    dib::InfoHeader header = dib::LoadInfoHeader(PictureState.header_block.data());
+    header.width = c.width;
+    header.planes = c.planes;
+    dib::StoreInfoHeader(header, PictureState.header_block.data());
+    if (c.focused) SetFocusTo(window);
 
-  Paint(window);
-  if (c.message) {
-    ExpectWarning(c.message, "");
-  } else {
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(std::count(Transcript().begin(), Transcript().end(), "beep"), 1);
-  }
+    Paint(window);
+    if (c.message) {
+        ExpectWarning(c.message, "");
+    } else {
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(std::count(Transcript().begin(), Transcript().end(), "beep"), 1);
+    }
 }
 
 // No band of at least 50 rows fits when a row is wider than the largest

@@ -11,37 +11,37 @@
 namespace {
 
 struct ProgramPicture {
-  const char* file;
-  int32_t width;
-  int32_t height;
+    const char* file;
+    int32_t width;
+    int32_t height;
 };
 
 class ProgramPictureTest : public testing::TestWithParam<ProgramPicture> {};
 
 TEST_P(ProgramPictureTest, IsRle8OfItsSizeAndDecodesFully) {
-  const ProgramPicture& p = GetParam();
-  const DibBlock whole = ReadWholeDib((std::string(VELMARO_RESOURCES_DIR) + "/" + p.file).c_str());
-  ASSERT_FALSE(whole.empty());
-  const dib::InfoHeader header = dib::LoadInfoHeader(whole.data());
-  EXPECT_EQ(header.compression, dib::kCompressionRle8);
-  EXPECT_EQ(header.bit_count, 8);
+    const ProgramPicture& p = GetParam();
+    const DibBlock whole = ReadWholeDib((std::string(VELMARO_RESOURCES_DIR) + "/" + p.file).c_str());
+    ASSERT_FALSE(whole.empty());
+    const dib::InfoHeader header = dib::LoadInfoHeader(whole.data());
+    EXPECT_EQ(header.compression, dib::kCompressionRle8);
+    EXPECT_EQ(header.bit_count, 8);
 
-  dib::Image image;
-  ASSERT_EQ(dib::DecodePackedDib(whole, image), dib::DecodeResult::kOk);
-  EXPECT_EQ(image.width, p.width);
-  EXPECT_EQ(image.height, p.height);
-  // The stream reaches every row: the top and bottom rows are drawn, not left black.
-  const std::set<uint32_t> top(image.pixels.begin(), image.pixels.begin() + p.width);
-  const std::set<uint32_t> bottom(image.pixels.end() - p.width, image.pixels.end());
-  EXPECT_FALSE(top.size() == 1 && *top.begin() == dib::kBlack);
-  EXPECT_FALSE(bottom.size() == 1 && *bottom.begin() == dib::kBlack);
+    dib::Image image;
+    ASSERT_EQ(dib::DecodePackedDib(whole, image), dib::DecodeResult::kOk);
+    EXPECT_EQ(image.width, p.width);
+    EXPECT_EQ(image.height, p.height);
+    // The stream reaches every row: the top and bottom rows are drawn, not left black.
+    const std::set<uint32_t> top(image.pixels.begin(), image.pixels.begin() + p.width);
+    const std::set<uint32_t> bottom(image.pixels.end() - p.width, image.pixels.end());
+    EXPECT_FALSE(top.size() == 1 && *top.begin() == dib::kBlack);
+    EXPECT_FALSE(bottom.size() == 1 && *bottom.begin() == dib::kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, ProgramPictureTest,
                          testing::Values(ProgramPicture{"titel.rle", 640, 480},
                                          ProgramPicture{"demo.rle", 198, 256}),
                          [](const testing::TestParamInfo<ProgramPicture>& info) {
-                           return std::string(info.param.file).substr(0, 4);
+                             return std::string(info.param.file).substr(0, 4);
                          });
 
 }  // namespace

@@ -13,28 +13,28 @@ namespace {
 
 // Only the files that load and have a reference picture.
 std::vector<SuiteCase> ReferencedCases() {
-  std::vector<SuiteCase> cases;
-  for (const SuiteCase& c : kSuiteCases) {
-    if (c.reference) cases.push_back(c);
-  }
-  return cases;
+    std::vector<SuiteCase> cases;
+    for (const SuiteCase& c : kSuiteCases) {
+        if (c.reference) cases.push_back(c);
+    }
+    return cases;
 }
 
 class SuiteDecodeTest : public testing::TestWithParam<SuiteCase> {};
 
 TEST_P(SuiteDecodeTest, ConvertsPixelExactAgainstReference) {
-  SKIP_WITHOUT_BMP_SUITE();
-  const SuiteCase& c = GetParam();
-  const DibBlock whole = ReadWholeDib((BmpSuiteDir() / c.file).c_str());
-  ASSERT_FALSE(whole.empty());
+    SKIP_WITHOUT_BMP_SUITE();
+    const SuiteCase& c = GetParam();
+    const DibBlock whole = ReadWholeDib((BmpSuiteDir() / c.file).c_str());
+    ASSERT_FALSE(whole.empty());
 
-  dib::Image image;
-  ASSERT_EQ(dib::DecodePackedDib(whole, image), dib::DecodeResult::kOk);
-  dib::Image reference;
-  ASSERT_TRUE(ReadPngReference((BmpSuiteDir() / "ref" / c.reference).string(), reference));
-  ASSERT_EQ(image.width, reference.width);
-  ASSERT_EQ(image.height, reference.height);
-  EXPECT_TRUE(ShowsPicture(image, 0, 0, reference));
+    dib::Image image;
+    ASSERT_EQ(dib::DecodePackedDib(whole, image), dib::DecodeResult::kOk);
+    dib::Image reference;
+    ASSERT_TRUE(ReadPngReference((BmpSuiteDir() / "ref" / c.reference).string(), reference));
+    ASSERT_EQ(image.width, reference.width);
+    ASSERT_EQ(image.height, reference.height);
+    EXPECT_TRUE(ShowsPicture(image, 0, 0, reference));
 }
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, SuiteDecodeTest, testing::ValuesIn(ReferencedCases()), SuiteCaseName);

@@ -15,42 +15,42 @@ namespace {
 class SuitePictureTest : public PictureWindowTest, public testing::WithParamInterface<SuiteCase> {};
 
 TEST_P(SuitePictureTest, LoadsAndDrawsOrEndsInItsMessage) {
-  SKIP_WITHOUT_BMP_SUITE();
-  const SuiteCase& c = GetParam();
-  const WindowHandle window = MakeWindow(200, 100, false);
-  const std::string path = (BmpSuiteDir() / c.file).string();
-  ASSERT_LT(path.size(), kShownPictureSize);
+    SKIP_WITHOUT_BMP_SUITE();
+    const SuiteCase& c = GetParam();
+    const WindowHandle window = MakeWindow(200, 100, false);
+    const std::string path = (BmpSuiteDir() / c.file).string();
+    ASSERT_LT(path.size(), kShownPictureSize);
 
-  if (c.message) {
-    EXPECT_EQ(Load(window, path), 0);
-    ExpectWarning(c.message, path);
-    ExpectEmptyState();
-    return;
-  }
-  ASSERT_EQ(Load(window, path), 1);
-  EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(PalettePresent, 1);
-  EXPECT_NE(PictureState.device_bitmap, 0u);
-  const dib::Image shown = Paint(window);
-  if (c.reference) {
-    dib::Image reference;
-    ASSERT_TRUE(ReadPngReference((BmpSuiteDir() / "ref" / c.reference).string(), reference));
-    EXPECT_TRUE(ShowsPicture(shown, 0, 0, reference));
-  }
+    if (c.message) {
+        EXPECT_EQ(Load(window, path), 0);
+        ExpectWarning(c.message, path);
+        ExpectEmptyState();
+        return;
+    }
+    ASSERT_EQ(Load(window, path), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(PalettePresent, 1);
+    EXPECT_NE(PictureState.device_bitmap, 0u);
+    const dib::Image shown = Paint(window);
+    if (c.reference) {
+        dib::Image reference;
+        ASSERT_TRUE(ReadPngReference((BmpSuiteDir() / "ref" / c.reference).string(), reference));
+        EXPECT_TRUE(ShowsPicture(shown, 0, 0, reference));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, SuitePictureTest, testing::ValuesIn(kSuiteCases), SuiteCaseName);
 
 TEST(SuiteTableTest, CoversEveryFileOfTheSuite) {
-  SKIP_WITHOUT_BMP_SUITE();
-  for (const char* folder : {"g", "q", "b"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(BmpSuiteDir() / folder)) {
-      const std::string name = std::string(folder) + "/" + entry.path().filename().string();
-      bool listed = false;
-      for (const SuiteCase& c : kSuiteCases) listed = listed || name == c.file;
-      EXPECT_TRUE(listed) << name << " has no case";
+    SKIP_WITHOUT_BMP_SUITE();
+    for (const char* folder : {"g", "q", "b"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(BmpSuiteDir() / folder)) {
+            const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+            bool listed = false;
+            for (const SuiteCase& c : kSuiteCases) listed = listed || name == c.file;
+            EXPECT_TRUE(listed) << name << " has no case";
+        }
     }
-  }
 }
 
 }  // namespace

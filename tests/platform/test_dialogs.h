@@ -25,11 +25,9 @@ constexpr int kCancel = 324;
 
 extern const DialogTemplate kForm;
 
-// Fills the list with "zwei", "eins", "drei"; records every command; ends with the result 7 on kCancel; answers a
-// colour request for the label with a cyan brush, cyan text background and
-// black text.
-intptr_t RecordingProcedure(WindowHandle dialog, MessageId message, uintptr_t first,
-                            intptr_t second);
+// Fills the list with "zwei", "eins", "drei"; records every command; ends with the result 7 on kCancel;
+// answers a colour request for the label with a cyan brush, cyan text background and black text.
+intptr_t RecordingProcedure(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);
 
 // Registers a bare main window class, creates the window and runs the
 // dialog over it.

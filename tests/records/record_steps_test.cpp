@@ -24,10 +24,14 @@ namespace {
 constexpr int kStore = 321, kClose = 324;
 
 constexpr ControlTemplate kFieldControls[] = {
-    {301, ControlKind::kEdit, nullptr, 10, 10, 60, 12},  {302, ControlKind::kEdit, nullptr, 10, 25, 60, 12},
-    {305, ControlKind::kEdit, nullptr, 10, 40, 60, 12},  {307, ControlKind::kEdit, nullptr, 10, 55, 60, 12},
-    {310, ControlKind::kEdit, nullptr, 10, 70, 60, 12},  {312, ControlKind::kEdit, nullptr, 10, 85, 60, 12},
-    {314, ControlKind::kEdit, nullptr, 10, 100, 60, 12}, {317, ControlKind::kEdit, nullptr, 10, 115, 60, 12},
+    {301, ControlKind::kEdit, nullptr, 10, 10, 60, 12},
+    {302, ControlKind::kEdit, nullptr, 10, 25, 60, 12},
+    {305, ControlKind::kEdit, nullptr, 10, 40, 60, 12},
+    {307, ControlKind::kEdit, nullptr, 10, 55, 60, 12},
+    {310, ControlKind::kEdit, nullptr, 10, 70, 60, 12},
+    {312, ControlKind::kEdit, nullptr, 10, 85, 60, 12},
+    {314, ControlKind::kEdit, nullptr, 10, 100, 60, 12},
+    {317, ControlKind::kEdit, nullptr, 10, 115, 60, 12},
     {kStore, ControlKind::kPushButton, "speichern", 10, 135, 42, 14},
     {kClose, ControlKind::kPushButton, "abbrechen", 60, 135, 42, 14},
 };
@@ -87,7 +91,8 @@ protected:
         EXPECT_EQ(session.Run([] {
             RunModalDialog(MakeMainWindow(), kFieldDialog, EntryProcedure, 0);
             return 0;
-        }), 0);
+        }),
+                  0);
         return session.Host().Boxes();
     }
 
@@ -175,19 +180,25 @@ TEST_P(InputErrors, TheFirstFailingFieldIsReportedEmptiedAndFocused) {
     EXPECT_TRUE(CollectionEmpty()) << "nothing is stored";
 }
 
-const char* kCatalogueError = "Eingabefehler im Feld \"Katalognummer\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n";
-const char* kConditionError = "Eingabefehler im Feld \"Erhaltung\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  8\n";
-const char* kPriceError = "Eingabefehler im Feld \"Katalogpreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-                          "und die Zeichen \" , \" oder \"  . \"";
-const char* kPurchasePriceError = "Eingabefehler im Feld \"Einkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-                                  "und die Zeichen \" , \" oder \"  . \"";
-const char* kSalePriceError = "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-                              "und die Zeichen \" , \" oder \"  . \"";
+const char* kCatalogueError =
+    "Eingabefehler im Feld \"Katalognummer\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n";
+const char* kConditionError =
+    "Eingabefehler im Feld \"Erhaltung\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  8\n";
+const char* kPriceError =
+    "Eingabefehler im Feld \"Katalogpreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
+    "und die Zeichen \" , \" oder \"  . \"";
+const char* kPurchasePriceError =
+    "Eingabefehler im Feld \"Einkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
+    "und die Zeichen \" , \" oder \"  . \"";
+const char* kSalePriceError =
+    "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
+    "und die Zeichen \" , \" oder \"  . \"";
 
 INSTANTIATE_TEST_SUITE_P(
     Records, InputErrors,
     ::testing::Values(InputErrorCase{"ConditionNine", "type 305 \"9\"\n", kConditionError, 305},
-                      InputErrorCase{"LettersInNumber", "type 301 \"12a\"\ntype 312 \"x\"\n", kCatalogueError, 301},
+                      InputErrorCase{"LettersInNumber", "type 301 \"12a\"\ntype 312 \"x\"\n", kCatalogueError,
+                                     301},
                       InputErrorCase{"BlankInPrice", "type 312 \"1 2\"\n", kPriceError, 312},
                       InputErrorCase{"PurchasePrice", "type 314 \"3-\"\n", kPurchasePriceError, 314},
                       InputErrorCase{"SalePrice", "type 317 \"3e\"\n", kSalePriceError, 317}),
@@ -205,9 +216,10 @@ TEST(NormalisePrice, TableOfInputs) {
         const char* input;
         bool valid;
         const char* output;
-    } cases[] = {{"3", true, "3.00"},         {"3,5", true, "3.5"},      {"", true, ".00"},
-                 {"1234567", true, "123456.00"}, {"1.2.3", true, "1.2.3"}, {"12,50", true, "12.50"},
-                 {"12a", false, nullptr},     {"1 2", false, nullptr}};
+    } cases[] = {{"3", true, "3.00"},      {"3,5", true, "3.5"},
+                 {"", true, ".00"},        {"1234567", true, "123456.00"},
+                 {"1.2.3", true, "1.2.3"}, {"12,50", true, "12.50"},
+                 {"12a", false, nullptr},  {"1 2", false, nullptr}};
     for (const Case& c : cases) {
         char text[16];
         std::strcpy(text, c.input);

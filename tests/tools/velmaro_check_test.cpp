@@ -101,7 +101,8 @@ TEST_F(VelmaroCheckTest, TheProgramChecksWithoutWritingThenRepairsAfterABackup) 
     EXPECT_EQ(RunTool("--repair " + dataPath_), 0) << output_;
     EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak"), data);
     EXPECT_EQ(ReadFileBytes(indexPath_ + ".bak"), index);
-    EXPECT_NE(output_.find("Wiederhergestellt: 8 Datensätze, davon 3 hinter dem alten Datenende"), std::string::npos)
+    EXPECT_NE(output_.find("Wiederhergestellt: 8 Datensätze, davon 3 hinter dem alten Datenende"),
+              std::string::npos)
         << output_;
     EXPECT_EQ(RunTool(dataPath_), 0) << output_;
     uint16_t handle = 0;

@@ -67,7 +67,8 @@ CheckResult ExplainOpenFailure(EngineStatus status, const std::string& which, co
             out << "Die Sammlung ist mit einem Kennwort geschützt und kann nicht geprüft werden.\n";
             return CheckResult::Unreadable;
         default:
-            out << "Die " << which << " " << path << " kann nicht gelesen werden (Fehler " << status << ").\n";
+            out << "Die " << which << " " << path << " kann nicht gelesen werden (Fehler " << status
+                << ").\n";
             return CheckResult::Unreadable;
     }
 }
@@ -99,7 +100,8 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
     std::vector<std::string> findings;
     IntegrityReport details;
     if (pair.markedOpen())
-        findings.push_back("Sie wurde nicht ordnungsgemäß geschlossen; vermutlich wurde das Programm unterbrochen.");
+        findings.push_back(
+            "Sie wurde nicht ordnungsgemäß geschlossen; vermutlich wurde das Programm unterbrochen.");
     SlotSurvey survey;
     EngineStatus status = SurveyDataFile(pair.handle(), survey);
     if (status != kDbOk) {
@@ -117,8 +119,9 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
                                                      : " Plätze der Datendatei enthalten") +
                            " keinen lesbaren Datensatz.");
     if (!CheckDataFile(pair.handle(), details))
-        findings.push_back("Die Datendatei stimmt nicht mit ihrem Dateikopf überein "
-                           "(Zahl der Datensätze oder Kette der freien Plätze).");
+        findings.push_back(
+            "Die Datendatei stimmt nicht mit ihrem Dateikopf überein "
+            "(Zahl der Datensätze oder Kette der freien Plätze).");
     if (!CheckIndexFile(pair.handle(), details)) findings.push_back("Der Index ist beschädigt.");
     if (!CheckPairKeys(pair.handle(), details))
         findings.push_back("Index und Datensätze passen nicht zusammen.");
@@ -132,7 +135,8 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
     if (!details.empty()) {
         out << "Technische Einzelheiten:\n";
         for (size_t i = 0; i < details.size() && i < kDetailLines; ++i) out << "  " << details[i] << "\n";
-        if (details.size() > kDetailLines) out << "  ... und " << details.size() - kDetailLines << " weitere\n";
+        if (details.size() > kDetailLines)
+            out << "  ... und " << details.size() - kDetailLines << " weitere\n";
     }
     ShowRepairHint(dataPath, out);
     return CheckResult::Damaged;

@@ -15,7 +15,8 @@ std::string IndexPathFor(const std::string& dataPath) {
     const fs::path directory = index.has_parent_path() ? index.parent_path() : fs::path(".");
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
         if (strcasecmp(entry.path().filename().c_str(), index.filename().c_str()) == 0)
-            return (index.has_parent_path() ? directory / entry.path().filename() : entry.path().filename()).string();
+            return (index.has_parent_path() ? directory / entry.path().filename() : entry.path().filename())
+                .string();
     }
     return index.string();
 }

@@ -22,8 +22,9 @@ constexpr int kConsistent = 0;
 constexpr int kNotConsistent = 1;
 
 int Usage() {
-    std::cerr << "Aufruf: velmaro-check [--repair] SAMMLUNG.ZBK\n"
-              << "  prüft die Sammlung; mit --repair wird sie nach einer Sicherung (.bak) wiederhergestellt.\n";
+    std::cerr
+        << "Aufruf: velmaro-check [--repair] SAMMLUNG.ZBK\n"
+        << "  prüft die Sammlung; mit --repair wird sie nach einer Sicherung (.bak) wiederhergestellt.\n";
     return kNotConsistent;
 }
 
@@ -68,13 +69,13 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
         return kNotConsistent;
     }
     const SlotSurvey& s = summary.survey;
-    std::cout << "Wiederhergestellt: " << RecordCountText(s.records.size()) << ", davon " << s.recordsBeyondEnd
-              << " hinter dem alten Datenende; " << s.freeSlots.size() << " freie Plätze.\n";
-    if (s.damagedSlots != 0)
-        std::cout << s.damagedSlots << " unlesbare Plätze wurden freigegeben.\n";
+    std::cout << "Wiederhergestellt: " << RecordCountText(s.records.size()) << ", davon "
+              << s.recordsBeyondEnd << " hinter dem alten Datenende; " << s.freeSlots.size()
+              << " freie Plätze.\n";
+    if (s.damagedSlots != 0) std::cout << s.damagedSlots << " unlesbare Plätze wurden freigegeben.\n";
     std::cout << "Der Index wurde aus den Datensätzen neu aufgebaut.\n\n";
     return CheckCollection(dataPath, indexPath, std::cout) == CheckResult::Consistent ? kConsistent
-                                                                                       : kNotConsistent;
+                                                                                      : kNotConsistent;
 }
 
 }  // namespace
@@ -83,9 +84,12 @@ int main(int argc, char** argv) {
     bool repair = false;
     std::string dataPath;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--repair") == 0 && !repair) repair = true;
-        else if (dataPath.empty() && argv[i][0] != '-') dataPath = argv[i];
-        else return Usage();
+        if (std::strcmp(argv[i], "--repair") == 0 && !repair)
+            repair = true;
+        else if (dataPath.empty() && argv[i][0] != '-')
+            dataPath = argv[i];
+        else
+            return Usage();
     }
     if (dataPath.empty()) return Usage();
     if (DbInit() != kDbOk) {
@@ -94,8 +98,9 @@ int main(int argc, char** argv) {
     }
     const std::string indexPath = IndexPathFor(dataPath);
     int result = repair ? Repair(dataPath, indexPath)
-                        : (CheckCollection(dataPath, indexPath, std::cout) == CheckResult::Consistent ? kConsistent
-                                                                                                      : kNotConsistent);
+                        : (CheckCollection(dataPath, indexPath, std::cout) == CheckResult::Consistent
+                               ? kConsistent
+                               : kNotConsistent);
     DbShutdown();
     return result;
 }

@@ -10,16 +10,16 @@
 #include "tools/velmaro-script/minimal_program.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: velmaro-script SCRIPT\n";
-    return 1;
-  }
-  std::ifstream file(argv[1], std::ios::binary);
-  if (!file) {
-    std::cerr << "velmaro-script: cannot read " << argv[1] << "\n";
-    return 1;
-  }
-  std::stringstream script;
-  script << file.rdbuf();
-  return platform::RunScript(script.str(), std::cout, ScriptedProgram());
+    if (argc != 2) {
+        std::cerr << "usage: velmaro-script SCRIPT\n";
+        return 1;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
+    if (!file) {
+        std::cerr << "velmaro-script: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    std::stringstream script;
+    script << file.rdbuf();
+    return platform::RunScript(script.str(), std::cout, ScriptedProgram());
 }
