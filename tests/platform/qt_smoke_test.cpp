@@ -20,6 +20,11 @@
 
 namespace fs = std::filesystem;
 
+// The system's font configuration library, which Qt loads, keeps a few
+// allocations until the process ends; the leak checker of sanitizer builds
+// is told to leave that library alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 constexpr int kLabel = 300;
