@@ -205,17 +205,25 @@ void RememberFreeSpace(FileControlBlock* data, uint32_t position, uint16_t lengt
     InsertKeyEntry(data->partner, kFreeLengthKey, lengthValue, sizeof lengthValue, position);
 }
 
+// The slot at `position` as a record about to change: refused when it is
+// locked or not in use; the file is marked modified.
+EngineStatus TakeRecordInUse(FileControlBlock* data, uint32_t position, SlotHeader& header) {
+    EngineStatus status = ReadSlotHeader(data, position, header);
+    if (status != kDbOk) return status;
+    if (header.locked()) return kDbRecordLocked;
+    if (!header.inUse()) return kDbNotFound;
+    data->state |= kStateModified;
+    return kDbOk;
+}
+
 EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
     uint32_t position = record->position;
     if (position == kAllRecords) return EmptyPair(dataHandle);
     if (!IsRecordPosition(data, position)) return kDbIllegalParameter;
     SlotHeader header;
-    EngineStatus status = ReadSlotHeader(data, position, header);
+    EngineStatus status = TakeRecordInUse(data, position, header);
     if (status != kDbOk) return status;
-    if (header.locked()) return kDbRecordLocked;
-    if (!header.inUse()) return kDbNotFound;
-    data->state |= kStateModified;
 
     bool keyed = HasMaintainedKeys(data);
     OwnedRecord stored;
@@ -254,11 +262,8 @@ EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, cons
     FileControlBlock* data = ControlBlockOf(dataHandle);
     uint32_t position = record->position;
     SlotHeader header;
-    EngineStatus status = ReadSlotHeader(data, position, header);
+    EngineStatus status = TakeRecordInUse(data, position, header);
     if (status != kDbOk) return status;
-    if (header.locked()) return kDbRecordLocked;
-    if (!header.inUse()) return kDbNotFound;
-    data->state |= kStateModified;
     OwnedRecord stored;
     if (oldBytes == nullptr) {
         if ((status = stored.Read(data, position, header.length)) != kDbOk) return status;
