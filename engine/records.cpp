@@ -290,6 +290,15 @@ bool IsOpenEndedField(const RequestBlock& r) {
     return IsVariableLength(r.data) && r.fieldIndex + 1u == r.data->entryCount();
 }
 
+// Resolves a field of the pair and its offset in the record (the data
+// file entry stands for the whole record, at offset 0).
+EngineStatus ResolveField(uint16_t handle, uint16_t fieldId, RequestBlock& request, uint16_t* offset) {
+    request.fieldId = fieldId;
+    EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+    if (status == kDbOk) *offset = request.fieldIndex == 0 ? 0 : request.fieldEntry->offset;
+    return status;
+}
+
 }  // namespace
 
 EngineStatus DbAllocBuffer(uint16_t handle, uint16_t fieldIdOrLength, RecordBuffer* buffer) {
@@ -327,11 +336,10 @@ EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
     if (record == nullptr || record->data == nullptr || value == nullptr || value->data == nullptr)
         return kDbIllegalParameter;
     RequestBlock request;
-    request.fieldId = fieldId;
-    EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+    uint16_t offset = 0;
+    EngineStatus status = ResolveField(handle, fieldId, request, &offset);
     if (status != kDbOk) return status;
     const DictEntry& field = *request.fieldEntry;
-    uint16_t offset = request.fieldIndex == 0 ? 0 : field.offset;
     // A record buffer shorter than the record must not be written past.
     if (record->length != 0 && record->length < offset + field.size && !IsOpenEndedField(request))
         return kDbIllegalParameter;
@@ -350,11 +358,10 @@ EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
 EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value) {
     if (record == nullptr || record->data == nullptr || value == nullptr) return kDbIllegalParameter;
     RequestBlock request;
-    request.fieldId = fieldId;
-    EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+    uint16_t offset = 0;
+    EngineStatus status = ResolveField(handle, fieldId, request, &offset);
     if (status != kDbOk) return status;
     const DictEntry& field = *request.fieldEntry;
-    uint16_t offset = request.fieldIndex == 0 ? 0 : field.offset;
     uint32_t available = field.size;
     if (IsOpenEndedField(request)) available = record->length > offset ? record->length - offset : 0;
     auto* source = static_cast<uint8_t*>(record->data) + offset;
