@@ -9,11 +9,9 @@ namespace {
 
 bool UsableNodeSize(uint32_t nodeSize) { return nodeSize >= kBlockSize && nodeSize % kBlockSize == 0; }
 
-void DescribeKey(const DictEntry& key, Tree& tree) {
-    tree.keyLength = key.keyLength;
-    tree.variable = (key.flags & kFlagVariableKey) != 0;
-    tree.duplicates = (key.flags & kFlagDuplicates) != 0;
-    tree.text = (key.flags & kFlagText) != 0;
+// The length of a stored key the order is given.
+uint16_t OrderedLength(const Tree& tree, const uint8_t* key, uint16_t length) {
+    return tree.orderStopsAtZero ? length : ValueLength(tree, key, length);
 }
 
 bool UsableKey(const Tree& tree) {
@@ -26,13 +24,21 @@ bool UsableKey(const Tree& tree) {
 int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
                      const Node& node, unsigned i) {
     const uint8_t* key = node.key(i);
-    int order = tree.compare(value, length, key, ValueLength(tree, key, node.keyLength(i)));
+    int order = tree.compare(value, length, key, OrderedLength(tree, key, node.keyLength(i)));
     if (order != 0 || !tree.duplicates) return order;
     const uint32_t stored = node.record(i);
     return position < stored ? -1 : position > stored ? 1 : 0;
 }
 
 }  // namespace
+
+void DescribeKey(const DictEntry& key, Tree& tree) {
+    tree.keyLength = key.keyLength;
+    tree.variable = (key.flags & kFlagVariableKey) != 0;
+    tree.duplicates = (key.flags & kFlagDuplicates) != 0;
+    tree.text = (key.flags & kFlagText) != 0;
+    tree.orderStopsAtZero = tree.text && IsTextType(key.type);
+}
 
 EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
     if (request.index == nullptr || request.cursor == nullptr || request.keyEntry == nullptr)
@@ -104,8 +110,8 @@ NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, u
     }
     const auto slot = static_cast<uint16_t>(low);
     auto sameValue = [&](unsigned i) {
-        return tree.compare(value, length, node.key(i), ValueLength(tree, node.key(i), node.keyLength(i))) ==
-               0;
+        return tree.compare(value, length, node.key(i),
+                            OrderedLength(tree, node.key(i), node.keyLength(i))) == 0;
     };
     if (slot <= n && sameValue(slot)) {
         if (!tree.duplicates || node.record(slot) == position) return {kDbOk, slot};

@@ -18,11 +18,14 @@ struct Tree {
     KeyCompare compare = nullptr;
     uint32_t nodeSize = 0;
     uint16_t keyLength = 0;
-    bool variable = false;    // key bytes in their own length
-    bool duplicates = false;  // equal values ordered by record position
-    bool text = false;        // a value ends at its first zero byte
+    bool variable = false;          // key bytes in their own length
+    bool duplicates = false;        // equal values ordered by record position
+    bool text = false;              // a value ends at its first zero byte
+    bool orderStopsAtZero = false;  // the key's order finds that end itself
 };
 
+// Fills in what the key's dictionary entry says of its values.
+void DescribeKey(const DictEntry& key, Tree& tree);
 // kDbIllegalParameter when the request names no usable key.
 EngineStatus TreeOf(const RequestBlock& request, Tree& tree);
 // The key description of an index file's entry k, for walks that have no

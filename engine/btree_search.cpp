@@ -126,8 +126,7 @@ void RecordKeyValue(const DictEntry& field, const uint8_t* record, RecordBuffer&
 NodeSearch FindInNode(const RequestBlock& request, const Node& node) {
     Tree tree;
     tree.compare = request.cursor->compare;
-    tree.duplicates = (request.keyEntry->flags & kFlagDuplicates) != 0;
-    tree.text = (request.keyEntry->flags & kFlagText) != 0;
+    DescribeKey(*request.keyEntry, tree);
     return SearchNode(tree, static_cast<const uint8_t*>(request.a.data), request.a.length, request.b.position,
                       node);
 }

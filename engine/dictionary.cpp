@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/fieldtypes.h"
 #include "engine/frame.h"
 
 namespace {
@@ -39,8 +40,6 @@ constexpr uint16_t kDroppedFileFlags = static_cast<uint16_t>(~0xD3FEu);
 constexpr uint16_t kMaxKeyLength = 21846;
 constexpr uint16_t kNodeBlockMask = 0x7F;
 constexpr uint32_t kBlockBytes = 512;
-
-bool IsTextType(uint16_t type) { return type >= kTypeText && type <= kTypeTextNationalNoCase; }
 
 }  // namespace
 

@@ -142,12 +142,43 @@ int CompareDateTime(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32
 
 enum class TextOrder { Bytes, NoCase, National, NationalNoCase };
 
+// What one byte stands for in a text order: one or two units, 0 for none.
+struct FoldedByte {
+    uint8_t first, second;
+};
+using FoldTable = std::array<FoldedByte, 256>;
+
+// Capitals fold to their partner unless the order keeps case; the national
+// orders then spell an accented letter as its base letter (and the second
+// letter of a ligature or umlaut).  A zero byte ends a text.
+constexpr FoldTable BuildFoldTable(TextOrder order) {
+    FoldTable table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        uint8_t unit = static_cast<uint8_t>(b);
+        uint8_t second = 0;
+        if (order != TextOrder::Bytes) {
+            if (order != TextOrder::National && (kCharTable[unit].classes & kCharUpper))
+                unit = kCharTable[unit].partner;
+            if (order != TextOrder::NoCase && (kCharTable[unit].classes & kCharAccented)) {
+                const CharInfo& info = kCharTable[unit];
+                if (info.classes & kCharTwoLetters) second = info.second;
+                unit = info.base;
+            }
+        }
+        table[b] = {unit, second};
+    }
+    return table;
+}
+
+template <TextOrder order>
+constexpr FoldTable kFoldTable = BuildFoldTable(order);
+
 // Yields the units of one side of a text comparison: 0 once the text ends
 // at a zero byte or at its length.
 class TextUnits {
 public:
-    TextUnits(const uint8_t* text, uint32_t length, TextOrder order)
-        : text_(text), left_(length), order_(order) {}
+    TextUnits(const uint8_t* text, uint32_t length, const FoldTable& table)
+        : text_(text), left_(length), table_(table) {}
 
     uint8_t Next() {
         if (pending_ != 0) {
@@ -157,29 +188,27 @@ public:
         }
         if (left_ == 0) return 0;
         --left_;
-        uint8_t unit = *text_++;
-        if (order_ == TextOrder::Bytes) return unit;
-        if (order_ != TextOrder::National && (kCharTable[unit].classes & kCharUpper))
-            unit = kCharTable[unit].partner;
-        if (order_ == TextOrder::NoCase) return unit;
-        const CharInfo& info = kCharTable[unit];
-        if (info.classes & kCharAccented) {
-            if (info.classes & kCharTwoLetters) pending_ = info.second;
-            unit = info.base;
-        }
-        return unit;
+        const FoldedByte folded = table_[*text_++];
+        pending_ = folded.second;
+        return folded.first;
     }
 
 private:
     const uint8_t* text_;
     uint32_t left_;
-    TextOrder order_;
+    const FoldTable& table_;
     uint8_t pending_ = 0;
 };
 
 template <TextOrder order>
 int CompareText(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
-    TextUnits left(a, aLength, order), right(b, bLength, order);
+    // Equal bytes fold to equal units, so a common beginning is passed over
+    // byte by byte.
+    const uint32_t common = aLength < bLength ? aLength : bLength;
+    uint32_t i = 0;
+    for (; i < common && a[i] == b[i]; ++i)
+        if (a[i] == 0) return 0;
+    TextUnits left(a + i, aLength - i, kFoldTable<order>), right(b + i, bLength - i, kFoldTable<order>);
     for (;;) {
         uint8_t x = left.Next(), y = right.Next();
         if (x != y) return x < y ? -1 : 1;
@@ -216,6 +245,8 @@ constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 const CharInfo& CharInfoOf(uint8_t byte) { return kCharTable[byte]; }
 
 KeyCompare CompareForType(uint16_t type) { return type < kTypeLimit ? kCompareTable[type] : nullptr; }
+
+bool IsTextType(uint16_t type) { return type >= kTypeText && type <= kTypeTextNationalNoCase; }
 
 uint16_t OrderWidth(uint16_t type) {
     switch (type) {

@@ -10,6 +10,9 @@ KeyCompare CompareForType(uint16_t type);
 // Bytes the order of a type reads from each value whatever its length
 // (numbers, dates); 0 for the text orders, which honour the lengths.
 uint16_t OrderWidth(uint16_t type);
+// The text types: their values end at a zero byte, and their orders stop
+// there by themselves.
+bool IsTextType(uint16_t type);
 
 // Character classes of the character table (code page 437 above 0x7F).
 constexpr uint8_t kCharControl = 0x01;
