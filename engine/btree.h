@@ -45,8 +45,10 @@ void RecordKeyValue(const DictEntry& field, const uint8_t* record, RecordBuffer&
 // kDbRejected (Insert only) an equal value with another record position, the
 // cursor on the place where the pair belongs; kDbNotFound an empty tree or
 // no greater entry (cursor state 0).  For Insert the cursor may stand behind
-// the last entry of a leaf: that is the insertion point.
-EngineStatus SearchKey(RequestBlock& request, SearchKind kind);
+// the last entry of a leaf: that is the insertion point.  With `path` the
+// interior nodes the search went down through are left there.
+struct DescentPath;
+EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path = nullptr);
 
 struct NodeSearch {
     EngineStatus status;  // 0, kDbRejected or kDbWildcardNotFound as in SearchKey

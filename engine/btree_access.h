@@ -9,6 +9,17 @@
 // Deeper than any tree a 32-bit file can hold; a longer path means a cycle.
 constexpr unsigned kMaxTreeDepth = 48;
 
+// The interior nodes a search went down through, root first, with the child
+// it took in each; the last one is the parent of the node it stopped in.
+struct DescentPath {
+    struct Step {
+        uint32_t node;
+        uint16_t child;
+    };
+    unsigned depth = 0;
+    Step steps[kMaxTreeDepth];
+};
+
 // The key a request names, with what the tree code needs of it.
 struct Tree {
     uint16_t handle = 0;

@@ -54,11 +54,12 @@ EngineStatus ClimbToNextEntry(const Tree& tree, PageRef& page, uint16_t& slot) {
 
 // One descent for (value, position); leaves the page and slot of the result.
 EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t position, SearchKind kind,
-                     PageRef& page, NodeSearch& found, uint32_t& ordinal) {
+                     PageRef& page, NodeSearch& found, uint32_t& ordinal, DescentPath* path) {
     const auto* bytes = static_cast<const uint8_t*>(value.data);
     Remembered remembered;
     bool haveRemembered = false;
     ordinal = 0;
+    if (path != nullptr) path->depth = 0;
     uint32_t at = tree.key->root;
     for (unsigned depth = 0;; ++depth) {
         if (depth >= kMaxTreeDepth) return kDbIoError;
@@ -77,6 +78,7 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
         }
         const unsigned child = found.slot - 1u;
         ordinal += OrdinalInNode(node, child);
+        if (path != nullptr) path->steps[path->depth++] = {at, static_cast<uint16_t>(child)};
         at = node.child(child);
     }
     // At the leaf: an equal value met higher up is the nearer answer unless
@@ -139,7 +141,7 @@ uint32_t OrdinalInNode(const Node& node, uint32_t i) {
     return result;
 }
 
-EngineStatus SearchKey(RequestBlock& request, SearchKind kind) {
+EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path) {
     Tree tree;
     EngineStatus status = TreeOf(request, tree);
     if (status != kDbOk) return status;
@@ -154,7 +156,7 @@ EngineStatus SearchKey(RequestBlock& request, SearchKind kind) {
             ClearCursor(cursor);
             return kDbNotFound;
         }
-        status = Descend(tree, request.a, position, kind, page, found, ordinal);
+        status = Descend(tree, request.a, position, kind, page, found, ordinal, path);
         if (status != kDbOk) return status;
         if (kind != SearchKind::Find || found.status != kDbRejected) break;
         if (!tree.duplicates || position == 0) {

@@ -31,19 +31,51 @@ EngineStatus RefreshFrom(const Tree& tree, PinnedNode& holder) {
     return RefreshCounts(tree, at, parent, count);
 }
 
+// After one entry was added somewhere below `child`, each ancestor on the
+// first `levels` steps of the path counts one entry more for the child it
+// leads to; the same as recomputing the counts of a sound tree, without
+// reading every child's count.
+EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned levels, uint32_t child) {
+    for (unsigned i = levels; i-- > 0;) {
+        const DescentPath::Step& step = path.steps[i];
+        PinnedNode p(tree);
+        if (p.Pin(step.node) != kDbOk) return kDbIoError;
+        Node node = p.node();
+        if (step.child > node.count() || node.child(step.child) != child) return kDbIoError;
+        node.setChildCount(step.child, node.childCount(step.child) + 1);
+        p.Touch();
+        child = step.node;
+    }
+    return kDbOk;
+}
+
+// The counts above `holder`, which gained one entry, brought up to date;
+// `levels` ancestors of it lie on the path when there is one.
+EngineStatus CountFrom(const Tree& tree, PinnedNode& holder, const DescentPath* path, unsigned levels) {
+    if (path == nullptr) return RefreshFrom(tree, holder);
+    const uint32_t at = holder.position();
+    holder.Release();
+    return CountOneMore(tree, *path, levels, at);
+}
+
 // Inserts the pending entry at slot s of the node at `position`: in place
 // when it fits, else by shifting into a sibling, else by splitting and
-// carrying the separator up.
-EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEntry& pending) {
+// carrying the separator up.  `path`, when given, leads from the root to the
+// node's parent.
+EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEntry& pending,
+                      const DescentPath* path = nullptr) {
     PinnedNode x(tree);
     EngineStatus status = x.Pin(position);
+    unsigned levels = path != nullptr ? path->depth : 0;  // x's ancestors on the path
     for (unsigned depth = 0; status == kDbOk; ++depth) {
         if (depth >= kMaxTreeDepth) return kDbIoError;
         Node node = x.node();
+        if (path != nullptr && node.link() != (levels > 0 ? path->steps[levels - 1].node : 0))
+            return kDbIoError;
         if (node.freeSpace() >= node::EntryWeight(node.interior(), pending.entry.keyLength)) {
             InsertEntry(node, s, pending.entry);
             x.Touch();
-            return RefreshFrom(tree, x);
+            return CountFrom(tree, x, path, levels);
         }
         PinnedNode p(tree);
         unsigned k = 0;
@@ -60,12 +92,13 @@ EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEn
             if (status != kDbOk) return status;
             if (done) {
                 x.Release();
-                return RefreshFrom(tree, p);
+                return CountFrom(tree, p, path, levels > 0 ? levels - 1 : 0);
             }
         }
         status = SplitNode(tree, x, s, pending, p, k);
         x.Take(p);
         s = k + 1;
+        if (levels > 0) --levels;
     }
     return status;
 }
@@ -200,7 +233,8 @@ EngineStatus InsertKey(RequestBlock& request) {
     KeyCursor& cursor = *tree.cursor;
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
-    status = SearchKey(request, SearchKind::Insert);
+    DescentPath path;
+    status = SearchKey(request, SearchKind::Insert, &path);
     request.b = pair;
     if (status == kDbOk || (status == kDbRejected && !tree.duplicates))
         status = kDbRejected;
@@ -228,7 +262,7 @@ EngineStatus InsertKey(RequestBlock& request) {
         slot = 1;
         ordinal = 1;
     }
-    status = InsertAt(tree, leaf, slot, pending);
+    status = InsertAt(tree, leaf, slot, pending, &path);
     ClearCursor(cursor);
     if (status == kDbOk) {
         cursor.state = kCursorOrdinal | kCursorOnEntry;
