@@ -29,8 +29,9 @@ struct KeyOfRecord {
 };
 
 // The maintained keys of the pair, in the index's order.
-std::vector<KeyOfRecord> MaintainedKeys(const FileControlBlock* data, const FileControlBlock* index) {
-    std::vector<KeyOfRecord> keys;
+void ListMaintainedKeys(const FileControlBlock* data, const FileControlBlock* index,
+                        std::vector<KeyOfRecord>& keys) {
+    keys.clear();
     for (uint16_t i = 2; i < index->entryCount() && i < index->keyCursorCapacity; ++i) {
         uint16_t fieldIndex = index->keyCursors[i].dataEntry;
         if (fieldIndex == 0 || fieldIndex >= data->entryCount()) continue;
@@ -38,7 +39,20 @@ std::vector<KeyOfRecord> MaintainedKeys(const FileControlBlock* data, const File
         if ((field.flags & (kFlagKey | kFlagNotMaintained)) != kFlagKey) continue;
         keys.push_back({index->entries()[i].id, index->keyCursors[i].compare, &field});
     }
-    return keys;
+}
+
+// What one record operation does to its keys.  Kept from one operation to
+// the next so that an operation allocates nothing; operations run one at a
+// time.
+struct KeyWork {
+    std::vector<KeyOfRecord> keys;
+    std::vector<Change> done;
+    std::vector<RecordBuffer> oldValues, newValues;
+};
+
+KeyWork& TheKeyWork() {
+    static KeyWork work;
+    return work;
 }
 
 }  // namespace
@@ -63,9 +77,15 @@ EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const u
     uint16_t indexHandle = data->partner;
     FileControlBlock* index = ControlBlockOf(indexHandle);
     if (index == nullptr) return kDbOk;
-    std::vector<KeyOfRecord> keys = MaintainedKeys(data, index);
-    std::vector<Change> done(keys.size(), Change::None);
-    std::vector<RecordBuffer> oldValues(keys.size()), newValues(keys.size());
+    KeyWork& work = TheKeyWork();
+    ListMaintainedKeys(data, index, work.keys);
+    const std::vector<KeyOfRecord>& keys = work.keys;
+    std::vector<Change>& done = work.done;
+    std::vector<RecordBuffer>& oldValues = work.oldValues;
+    std::vector<RecordBuffer>& newValues = work.newValues;
+    done.assign(keys.size(), Change::None);
+    oldValues.assign(keys.size(), RecordBuffer{});
+    newValues.assign(keys.size(), RecordBuffer{});
 
     EngineStatus failure = kDbOk;
     size_t k = 0;

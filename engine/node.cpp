@@ -70,6 +70,19 @@ void RemoveEntry(Node node, unsigned i) {
     Store16(p + node::kCount, static_cast<uint16_t>(n - 1));
 }
 
+void AppendEntries(Node node, const Node& source, unsigned first, unsigned last) {
+    const unsigned n = node.count();
+    const unsigned e = node.overhead();
+    // The entries occupy [slot[last] - E, slot[first-1] - E) of the source and
+    // keep their distances, so their slots move by one constant.
+    const unsigned length = source.slot(first - 1) - source.slot(last);
+    std::memcpy(node.bytes() + node.slot(n) - e - length, source.bytes() + source.slot(last) - e, length);
+    const int shift = node.slot(n) - source.slot(first - 1);
+    for (unsigned i = first; i <= last; ++i)
+        node.setSlot(n + 1 + i - first, static_cast<uint16_t>(source.slot(i) + shift));
+    Store16(node.bytes() + node::kCount, static_cast<uint16_t>(n + 1 + last - first));
+}
+
 bool NodeIsSound(const Node& node, uint16_t keyLength) {
     const uint32_t size = node.size();
     const unsigned n = node.count();
@@ -77,12 +90,21 @@ bool NodeIsSound(const Node& node, uint16_t keyLength) {
     if (e != (node.interior() ? node::kInteriorOverhead : node::kLeafOverhead)) return false;
     if (node::kHeaderAndSlot0 + 2u * n > size) return false;
     if (node.slot(0) != size + 4) return false;
-    for (unsigned i = 1; i <= n; ++i) {
-        const unsigned previous = node.slot(i - 1);
-        const unsigned current = node.slot(i);
-        if (current >= previous || previous - current < e) return false;
-        const unsigned length = previous - current - e;
-        if (node.variable() ? length > keyLength : length != keyLength) return false;
+    if (node.variable()) {
+        for (unsigned i = 1; i <= n; ++i) {
+            const unsigned previous = node.slot(i - 1);
+            const unsigned current = node.slot(i);
+            if (current >= previous || previous - current < e || previous - current - e > keyLength)
+                return false;
+        }
+    } else {
+        // Entries of one length lie at fixed steps; checked without a branch
+        // per entry, as every node read passes here.
+        const unsigned step = e + keyLength;
+        if (step * n > size + 4) return false;
+        unsigned wrong = 0;
+        for (unsigned i = 1; i <= n; ++i) wrong |= node.slot(i) ^ (size + 4 - i * step);
+        if (wrong != 0) return false;
     }
     return node.slot(n) >= e + node::kHeaderAndSlot0 + 2u * n;
 }
