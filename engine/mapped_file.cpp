@@ -14,6 +14,12 @@ namespace {
 // remapped rarely.
 constexpr size_t kMinimumMap = size_t{1} << 20;
 
+#ifdef MADV_POPULATE_READ
+constexpr int kPopulateRead = MADV_POPULATE_READ;
+#else
+constexpr int kPopulateRead = 22;  // Linux 5.14
+#endif
+
 EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
 
 size_t MapLengthFor(uint64_t bytes, size_t current) {
@@ -33,6 +39,9 @@ bool MappedFile::Attach(int fd, bool writable) {
     size_t length = MapLengthFor(static_cast<uint64_t>(st.st_size), 0);
     void* base = ::mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) return false;
+    // Mapping the pages in one pass costs far less than a fault on each
+    // page at its first use; a kernel without this advice simply declines.
+    if (st.st_size != 0) ::madvise(base, static_cast<size_t>(st.st_size), kPopulateRead);
     fd_ = fd;
     writable_ = writable;
     base_ = static_cast<uint8_t*>(base);
