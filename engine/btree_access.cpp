@@ -19,15 +19,10 @@ bool UsableKey(const Tree& tree) {
            3u * tree.keyLength <= tree.nodeSize;
 }
 
-// Order of (value, position) against entry i: the positions count only in
-// a key with duplicates.
-int CompareWithEntry(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
-                     const Node& node, unsigned i) {
+// Order of the value against entry i's key.
+int CompareValue(const Tree& tree, const uint8_t* value, uint16_t length, const Node& node, unsigned i) {
     const uint8_t* key = node.key(i);
-    int order = tree.compare(value, length, key, OrderedLength(tree, key, node.keyLength(i)));
-    if (order != 0 || !tree.duplicates) return order;
-    const uint32_t stored = node.record(i);
-    return position < stored ? -1 : position > stored ? 1 : 0;
+    return tree.compare(value, length, key, OrderedLength(tree, key, node.keyLength(i)));
 }
 
 }  // namespace
@@ -98,26 +93,35 @@ uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length) {
 
 NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
                       const Node& node) {
-    // The first entry not below (value, position).
+    // The first entry not below (value, position); record positions order
+    // equal values only in a key with duplicates.  The entries on both sides
+    // of the answer were compared on the way (unless it is an end of the
+    // node), so whether they hold the value is known without comparing again.
     const unsigned n = node.count();
     unsigned low = 1, high = n + 1;
+    bool sameAtHigh = false, sameBelowLow = false;
     while (low < high) {
-        unsigned middle = (low + high) / 2;
-        if (CompareWithEntry(tree, value, length, position, node, middle) > 0)
+        const unsigned middle = (low + high) / 2;
+        const int valueOrder = CompareValue(tree, value, length, node, middle);
+        int order = valueOrder;
+        if (order == 0 && tree.duplicates) {
+            const uint32_t stored = node.record(middle);
+            order = position < stored ? -1 : position > stored ? 1 : 0;
+        }
+        if (order > 0) {
             low = middle + 1;
-        else
+            sameBelowLow = valueOrder == 0;
+        } else {
             high = middle;
+            sameAtHigh = valueOrder == 0;
+        }
     }
     const auto slot = static_cast<uint16_t>(low);
-    auto sameValue = [&](unsigned i) {
-        return tree.compare(value, length, node.key(i),
-                            OrderedLength(tree, node.key(i), node.keyLength(i))) == 0;
-    };
-    if (slot <= n && sameValue(slot)) {
+    if (slot <= n && sameAtHigh) {
         if (!tree.duplicates || node.record(slot) == position) return {kDbOk, slot};
         return {kDbRejected, slot};
     }
-    if (tree.duplicates && slot > 1 && sameValue(slot - 1)) return {kDbRejected, slot};
+    if (tree.duplicates && slot > 1 && sameBelowLow) return {kDbRejected, slot};
     return {kDbWildcardNotFound, slot};
 }
 
