@@ -3,10 +3,12 @@
 // Each move lays the entries concerned out as one sequence in key order
 // (left node, separator from the parent, right node, and any entry being
 // inserted), picks the element that goes up as the new separator, and
-// rebuilds the nodes from the sequence.  An element carries the child to
-// its right; the child to the left of the first element is the left node's
-// child 0.  Children that end up under another node get their parent
-// position rewritten.
+// rebuilds the nodes from the sequence.  The sequence is held as pieces:
+// runs of consecutive entries of a copied node, which move as byte blocks,
+// and single entries.  An element carries the child to its right; the child
+// to the left of the first element is the left node's child 0.  Children
+// that end up under another node get their parent position rewritten.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +17,16 @@
 
 namespace {
 
-struct Element {
-    NodeEntry entry;
-    uint32_t origin;  // the node the entry's child hangs under before the move
+// Consecutive elements of the sequence: entries first..first + length - 1 of
+// a copied node of the sequence's level, or one entry of its own.
+struct Piece {
+    Node source{nullptr, 0};  // no bytes for a single entry
+    unsigned first = 0;
+    unsigned length = 1;
+    NodeEntry single;
+    uint32_t origin = 0;  // the node the children hang under before the move
+
+    bool run() const { return source.bytes() != nullptr; }
 };
 
 struct Reparent {
@@ -25,12 +34,13 @@ struct Reparent {
     uint32_t parent;
 };
 
-// The operation's sequence and the copies its keys point into.  Tree
+// The operation's sequence and the copies its pieces point into.  Tree
 // changes run one at a time (the engine is not re-entrant).
 struct Sequence {
     std::vector<uint8_t> leftCopy, rightCopy, separatorCopy;
-    std::vector<Element> elements;
-    NodeEntry lead;  // child 0 of the left node
+    std::vector<Piece> pieces;
+    size_t size = 0;  // elements
+    NodeEntry lead;   // child 0 of the left node
     uint32_t leadOrigin = 0;
     std::vector<Reparent> moves;
 };
@@ -45,9 +55,28 @@ Node CopyOf(const Tree& tree, const Node& source, std::vector<uint8_t>& buffer) 
     return Node(buffer.data(), tree.nodeSize);
 }
 
+void AddRun(Sequence& sequence, const Node& source, uint32_t origin) {
+    if (source.count() == 0) return;
+    Piece piece;
+    piece.source = source;
+    piece.first = 1;
+    piece.length = source.count();
+    piece.origin = origin;
+    sequence.pieces.push_back(piece);
+    sequence.size += piece.length;
+}
+
+Piece Single(const NodeEntry& entry, uint32_t origin) {
+    Piece piece;
+    piece.single = entry;
+    piece.origin = origin;
+    return piece;
+}
+
 // Starts the sequence with the entries of `left` (copied).
 void Begin(Sequence& sequence, const Tree& tree, const PinnedNode& left) {
-    sequence.elements.clear();
+    sequence.pieces.clear();
+    sequence.size = 0;
     sequence.moves.clear();
     const Node copy = CopyOf(tree, left.node(), sequence.leftCopy);
     sequence.lead = NodeEntry{};
@@ -56,8 +85,7 @@ void Begin(Sequence& sequence, const Tree& tree, const PinnedNode& left) {
         sequence.lead.childCount = copy.childCount(0);
     }
     sequence.leadOrigin = left.position();
-    for (unsigned i = 1; i <= copy.count(); ++i)
-        sequence.elements.push_back({copy.entry(i), left.position()});
+    AddRun(sequence, copy, left.position());
 }
 
 // Appends P's separator at `index` and the entries of `right`.
@@ -69,46 +97,157 @@ void AddSeparatorAndRight(Sequence& sequence, const Tree& tree, const Node& pare
     separator.key = sequence.separatorCopy.data();
     separator.child = copy.interior() ? copy.child(0) : 0;
     separator.childCount = copy.interior() ? copy.childCount(0) : 0;
-    sequence.elements.push_back({separator, right.position()});
-    for (unsigned i = 1; i <= copy.count(); ++i)
-        sequence.elements.push_back({copy.entry(i), right.position()});
+    sequence.pieces.push_back(Single(separator, right.position()));
+    ++sequence.size;
+    AddRun(sequence, copy, right.position());
 }
 
-int32_t Weight(bool interior, const Element& element) {
-    return node::EntryWeight(interior, element.entry.keyLength);
+// Puts `entry` in as element `at`, splitting the run it falls into.
+void InsertElement(Sequence& sequence, size_t at, const NodeEntry& entry, uint32_t origin) {
+    auto piece = sequence.pieces.begin();
+    for (; piece != sequence.pieces.end() && at >= piece->length; ++piece) at -= piece->length;
+    if (at > 0) {
+        Piece tail = *piece;
+        tail.first += static_cast<unsigned>(at);
+        tail.length -= static_cast<unsigned>(at);
+        piece->length = static_cast<unsigned>(at);
+        piece = sequence.pieces.insert(piece + 1, tail);
+    }
+    sequence.pieces.insert(piece, Single(entry, origin));
+    ++sequence.size;
 }
 
-int32_t TotalWeight(const std::vector<Element>& elements, bool interior) {
-    int32_t total = 0;
-    for (const Element& element : elements) total += Weight(interior, element);
-    return total;
+// Where element j (< size) lies: its piece and its index within it.
+struct Place {
+    const Piece& piece;
+    unsigned index;
+};
+
+Place Locate(const Sequence& sequence, size_t j) {
+    const Piece* piece = sequence.pieces.data();
+    for (; j >= piece->length; ++piece) j -= piece->length;
+    return {*piece, static_cast<unsigned>(j)};
+}
+
+NodeEntry EntryOf(const Place& at) {
+    return at.piece.run() ? at.piece.source.entry(at.piece.first + at.index) : at.piece.single;
+}
+
+uint16_t KeyLengthOf(const Piece& piece, unsigned i) {
+    return piece.run() ? piece.source.keyLength(piece.first + i) : piece.single.keyLength;
+}
+
+// Bytes and slots the first m elements of `piece` take in a node of its level.
+int32_t Weight(const Piece& piece, unsigned m, bool interior) {
+    if (!piece.run()) return static_cast<int32_t>(m) * node::EntryWeight(interior, piece.single.keyLength);
+    return piece.source.slot(piece.first - 1) - piece.source.slot(piece.first + m - 1) +
+           2 * static_cast<int32_t>(m);
+}
+
+// Weight of the elements before element t.
+int32_t WeightBefore(const Sequence& sequence, size_t t, bool interior) {
+    int32_t weight = 0;
+    for (const Piece& piece : sequence.pieces) {
+        const auto m = static_cast<unsigned>(std::min<size_t>(t, piece.length));
+        weight += Weight(piece, m, interior);
+        t -= m;
+    }
+    return weight;
+}
+
+// The sides' weights and the key length when element t goes up.
+struct Cut {
+    int32_t left, right;
+    uint16_t keyLength;
+};
+
+Cut CutAt(const Sequence& sequence, size_t t, bool interior, int32_t total) {
+    const Place at = Locate(sequence, t);
+    const uint16_t keyLength = KeyLengthOf(at.piece, at.index);
+    const int32_t left = WeightBefore(sequence, t, interior);
+    return {left, total - left - node::EntryWeight(interior, keyLength), keyLength};
+}
+
+// The first element whose going up leaves the left side no lighter than the
+// right.  Left minus right grows with every element, so the pieces that end
+// below the turn are passed over whole and the turn's piece is halved.
+int Turn(const Sequence& sequence, bool interior, int32_t total) {
+    int32_t before = 0;  // weight of the pieces passed over
+    size_t start = 0;    // their elements
+    // Element k of `piece` is at or past the turn: its left side plus the
+    // next element's left side reach the total.
+    const auto reaches = [&](const Piece& piece, unsigned k) {
+        return 2 * before + Weight(piece, k, interior) + Weight(piece, k + 1, interior) >= total;
+    };
+    auto piece = sequence.pieces.begin();
+    // The last element, with nothing on its right, is always past the turn.
+    for (; !reaches(*piece, piece->length - 1); ++piece) {
+        before += Weight(*piece, piece->length, interior);
+        start += piece->length;
+    }
+    unsigned low = 0, high = piece->length - 1;
+    while (low < high) {
+        const unsigned middle = (low + high) / 2;
+        if (reaches(*piece, middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return static_cast<int>(start + low);
 }
 
 // The element that goes up: elements before it go left, after it right.
 // With fixed key lengths it is `preferred` when both sides fit; with
-// variable lengths the one that evens out the bytes best.  Both sides keep
-// at least one entry, and the separator must fit `parentRoom` at the
-// parent's level.  -1 when no element will do.
-int ChooseSeparator(const Tree& tree, const std::vector<Element>& elements, bool interior, int preferred,
+// variable lengths the one that evens out the bytes best (the first of
+// equals).  Both sides keep at least one entry, and the separator must fit
+// `parentRoom` at the parent's level.  -1 when no element will do.
+int ChooseSeparator(const Tree& tree, const Sequence& sequence, bool interior, int preferred,
                     int32_t parentRoom) {
-    const int n = static_cast<int>(elements.size());
+    const int n = static_cast<int>(sequence.size);
     const int32_t capacity = node::Capacity(tree.nodeSize, interior);
-    const int32_t total = TotalWeight(elements, interior);
+    const int32_t total = WeightBefore(sequence, sequence.size, interior);
+    const auto cut = [&](int t) { return CutAt(sequence, static_cast<size_t>(t), interior, total); };
+    const auto fits = [&](const Cut& c) {
+        return c.left <= capacity && c.right <= capacity &&
+               node::EntryWeight(true, c.keyLength) <= parentRoom;
+    };
+    if (!tree.variable) return preferred >= 1 && preferred <= n - 2 && fits(cut(preferred)) ? preferred : -1;
+    if (n < 3) return -1;
+    // The best lies next to the turn: the nearest element that fits below it
+    // or at or above it.  Moving away, the side that grows only gets heavier,
+    // so an overfull one ends that direction.
+    const int turn = Turn(sequence, interior, total);
     int best = -1;
     int32_t bestDifference = INT32_MAX;
-    int32_t left = 0;
-    for (int t = 0; t < n; left += Weight(interior, elements[t]), ++t) {
-        if (t < 1 || t > n - 2 || (!tree.variable && t != preferred)) continue;
-        const int32_t right = total - left - Weight(interior, elements[t]);
-        if (left > capacity || right > capacity) continue;
-        if (node::EntryWeight(true, elements[t].entry.keyLength) > parentRoom) continue;
-        const int32_t difference = std::abs(left - right);
-        if (difference < bestDifference) {
+    for (int t = std::min(turn, n - 1) - 1; t >= 1; --t) {
+        const Cut c = cut(t);
+        if (c.right > capacity) break;
+        if (fits(c)) {
             best = t;
-            bestDifference = difference;
+            bestDifference = c.right - c.left;
+            break;
+        }
+    }
+    for (int t = std::max(turn, 1); t <= n - 2; ++t) {
+        const Cut c = cut(t);
+        if (c.left > capacity) break;
+        if (fits(c)) {
+            if (c.left - c.right < bestDifference) best = t;
+            break;
         }
     }
     return best;
+}
+
+// Appends elements [from, to) of `piece` (indices within it) to `node`.
+void Append(Sequence& sequence, Node node, const Piece& piece, unsigned from, unsigned to, uint32_t at) {
+    const unsigned n = node.count();
+    if (piece.run())
+        AppendEntries(node, piece.source, piece.first + from, piece.first + to - 1);
+    else
+        InsertEntry(node, n + 1, piece.single);
+    if (node.interior() && piece.origin != at)
+        for (unsigned i = n + 1; i <= node.count(); ++i) sequence.moves.push_back({node.child(i), at});
 }
 
 // Rebuilds `target` from elements [first, last) below child 0 `lead`.
@@ -124,10 +263,14 @@ void Build(const Tree& tree, Sequence& sequence, PinnedNode& target, bool interi
         node.setChildCount(0, lead.childCount);
         if (leadOrigin != at) sequence.moves.push_back({lead.child, at});
     }
-    for (size_t j = first; j < last; ++j) {
-        const Element& element = sequence.elements[j];
-        InsertEntry(node, node.count() + 1u, element.entry);
-        if (interior && element.origin != at) sequence.moves.push_back({element.entry.child, at});
+    size_t start = 0;  // element index of the piece's first element
+    for (const Piece& piece : sequence.pieces) {
+        const size_t from = std::max(first, start);
+        const size_t to = std::min(last, start + piece.length);
+        if (from < to)
+            Append(sequence, node, piece, static_cast<unsigned>(from - start),
+                   static_cast<unsigned>(to - start), at);
+        start += piece.length;
     }
     target.Touch();
 }
@@ -137,9 +280,9 @@ void Build(const Tree& tree, Sequence& sequence, PinnedNode& target, bool interi
 NodeEntry Distribute(const Tree& tree, Sequence& sequence, PinnedNode& left, PinnedNode& right, bool interior,
                      size_t t) {
     Build(tree, sequence, left, interior, sequence.lead, sequence.leadOrigin, 0, t);
-    const Element& up = sequence.elements[t];
-    Build(tree, sequence, right, interior, up.entry, up.origin, t + 1, sequence.elements.size());
-    NodeEntry separator = up.entry;
+    const Place at = Locate(sequence, t);
+    NodeEntry separator = EntryOf(at);
+    Build(tree, sequence, right, interior, separator, at.piece.origin, t + 1, sequence.size);
     separator.child = right.position();
     separator.childCount = right.node().subtreeCount();
     return separator;
@@ -195,9 +338,8 @@ EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry
     const bool interior = x.node().interior();
     const unsigned n = x.node().count();
     Begin(sequence, tree, x);
-    sequence.elements.insert(sequence.elements.begin() + (s - 1), {pending.entry, x.position()});
-    const int t =
-        ChooseSeparator(tree, sequence.elements, interior, static_cast<int>((n + 1) / 2), INT32_MAX);
+    InsertElement(sequence, s - 1, pending.entry, x.position());
+    const int t = ChooseSeparator(tree, sequence, interior, static_cast<int>((n + 1) / 2), INT32_MAX);
     if (t < 0) return kDbOverflow;
 
     PinnedNode y(tree);
@@ -239,16 +381,14 @@ EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const
     const unsigned index = toLeft ? k : k + 1;  // the separator between them
     Sequence& sequence = TheSequence();
     Begin(sequence, tree, left);
-    const size_t leftCount = sequence.elements.size();
+    const size_t leftCount = sequence.size;
     AddSeparatorAndRight(sequence, tree, p.node(), index, right);
-    const size_t at = toLeft ? leftCount + 1 + (s - 1) : s - 1;
-    sequence.elements.insert(sequence.elements.begin() + static_cast<long>(at),
-                             {pending.entry, x.position()});
+    InsertElement(sequence, toLeft ? leftCount + 1 + (s - 1) : s - 1, pending.entry, x.position());
 
     const Node parent = p.node();
     const int32_t parentRoom = parent.freeSpace() + node::EntryWeight(true, parent.keyLength(index));
-    const int preferred = static_cast<int>((sequence.elements.size() - 1) / 2);
-    const int t = ChooseSeparator(tree, sequence.elements, interior, preferred, parentRoom);
+    const int preferred = static_cast<int>((sequence.size - 1) / 2);
+    const int t = ChooseSeparator(tree, sequence, interior, preferred, parentRoom);
     if (t < 0) return kDbOk;
 
     const NodeEntry separator = Distribute(tree, sequence, left, right, interior, static_cast<size_t>(t));
@@ -272,9 +412,8 @@ EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNo
     Begin(sequence, tree, left);
     AddSeparatorAndRight(sequence, tree, p.node(), index, right);
 
-    if (TotalWeight(sequence.elements, interior) <= node::Capacity(tree.nodeSize, interior)) {
-        Build(tree, sequence, left, interior, sequence.lead, sequence.leadOrigin, 0,
-              sequence.elements.size());
+    if (WeightBefore(sequence, sequence.size, interior) <= node::Capacity(tree.nodeSize, interior)) {
+        Build(tree, sequence, left, interior, sequence.lead, sequence.leadOrigin, 0, sequence.size);
         Node parent = p.node();
         RemoveEntry(parent, index);
         parent.setChildCount(k, left.node().subtreeCount());
@@ -288,11 +427,10 @@ EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNo
     if (!tree.variable) {
         const unsigned siblingEntries = siblingIsLeft ? leftEntries : rightEntries;
         if (2 * siblingEntries <= leftEntries + rightEntries + 1) return kDbOk;
-        t = ChooseSeparator(tree, sequence.elements, interior,
-                            static_cast<int>((sequence.elements.size() - 1) / 2), INT32_MAX);
+        t = ChooseSeparator(tree, sequence, interior, static_cast<int>((sequence.size - 1) / 2), INT32_MAX);
     } else {
         // Evening out by bytes keeps a node from staying empty.
-        t = ChooseSeparator(tree, sequence.elements, interior, -1, INT32_MAX);
+        t = ChooseSeparator(tree, sequence, interior, -1, INT32_MAX);
         if (t == static_cast<int>(leftEntries)) t = -1;
     }
     if (t < 0) return kDbOk;

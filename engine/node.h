@@ -129,6 +129,9 @@ void FormatNode(Node node, bool interior, bool variableKeys);
 void InsertEntry(Node node, unsigned s, const NodeEntry& entry);
 // Removes entry i and clears the bytes it leaves.
 void RemoveEntry(Node node, unsigned i);
+// Appends entries first..last of `source`, another node of the same kind,
+// behind entry n as one block; the caller checked the room.
+void AppendEntries(Node node, const Node& source, unsigned first, unsigned last);
 
 // The slot table and entry sizes are consistent with the node's size and
 // kind, so every accessor above stays inside the node.  `keyLength` is the

@@ -108,6 +108,28 @@ TEST(BTreeNode, InsertingInTheMiddleKeepsEntriesInSlotOrder) {
 }
 
 // A damaged node is recognised before any accessor is trusted.
+// A block of entries moved between nodes must come out exactly as if each
+// entry had been inserted on its own, children and counts included.
+TEST(BTreeNode, AppendingARunOfEntriesEqualsInsertingThemOneByOne) {
+    const std::vector<std::string> keys = {"a", "bbbb", "cc", "ddddddd", "e"};
+    NodeBuffer source, appended, expected;
+    for (NodeBuffer* buffer : {&source, &appended, &expected}) FormatNode(buffer->node(), true, true);
+    for (size_t i = 0; i < keys.size(); ++i)
+        InsertEntry(
+            source.node(), static_cast<unsigned>(i + 1),
+            TextEntry(keys[i], 100 + static_cast<uint32_t>(i), 512 * (i + 2), 10 + static_cast<uint32_t>(i)));
+    const NodeEntry first = TextEntry("0", 7, 9216, 4);
+    InsertEntry(appended.node(), 1, first);
+    InsertEntry(expected.node(), 1, first);
+
+    AppendEntries(appended.node(), source.node(), 2, 4);
+    for (unsigned i = 2; i <= 4; ++i)
+        InsertEntry(expected.node(), expected.node().count() + 1u, source.node().entry(i));
+
+    EXPECT_EQ(appended.bytes, expected.bytes);
+    EXPECT_TRUE(NodeIsSound(appended.node(), 8));
+}
+
 TEST(BTreeNode, SoundnessCheckRejectsDamagedNodes) {
     struct Damage {
         const char* what;
