@@ -90,21 +90,14 @@ bool NodeIsSound(const Node& node, uint16_t keyLength) {
     if (e != (node.interior() ? node::kInteriorOverhead : node::kLeafOverhead)) return false;
     if (node::kHeaderAndSlot0 + 2u * n > size) return false;
     if (node.slot(0) != size + 4) return false;
-    if (node.variable()) {
-        for (unsigned i = 1; i <= n; ++i) {
-            const unsigned previous = node.slot(i - 1);
-            const unsigned current = node.slot(i);
-            if (current >= previous || previous - current < e || previous - current - e > keyLength)
-                return false;
-        }
-    } else {
-        // Entries of one length lie at fixed steps; checked without a branch
-        // per entry, as every node read passes here.
-        const unsigned step = e + keyLength;
-        if (step * n > size + 4) return false;
-        unsigned wrong = 0;
-        for (unsigned i = 1; i <= n; ++i) wrong |= node.slot(i) ^ (size + 4 - i * step);
-        if (wrong != 0) return false;
-    }
+    // Checked without a branch per entry, as every node read passes here.
+    // An entry's length lies in [E, E + key length] (exactly E + key length
+    // when lengths are fixed); a slot out of order wraps below zero.
+    const unsigned spread = node.variable() ? keyLength : 0;
+    const unsigned shortest = node.variable() ? e : e + keyLength;
+    unsigned wrong = 0;
+    for (unsigned i = 1; i <= n; ++i)
+        wrong |= static_cast<unsigned>(node.slot(i - 1) - node.slot(i) - shortest > spread);
+    if (wrong != 0) return false;
     return node.slot(n) >= e + node::kHeaderAndSlot0 + 2u * n;
 }
