@@ -16,11 +16,22 @@ constexpr size_t kMinimumMap = size_t{1} << 20;
 
 #ifdef MADV_POPULATE_READ
 constexpr int kPopulateRead = MADV_POPULATE_READ;
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 #else
 constexpr int kPopulateRead = 22;  // Linux 5.14
+constexpr int kPopulateWrite = 23;
 #endif
 
 EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
+
+// Maps the pages of [from, to) in one pass, which costs far less than a
+// fault on each page at its first use.  Only a speed-up: a kernel without
+// this advice declines, and the pages then fault in as usual.
+void MapIn(uint8_t* base, uint64_t from, uint64_t to, int advice) {
+    static const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    const uint64_t first = from / page * page;
+    if (to > first) ::madvise(base + first, to - first, advice);
+}
 
 size_t MapLengthFor(uint64_t bytes, size_t current) {
     size_t length = std::max(kMinimumMap, current);
@@ -39,9 +50,7 @@ bool MappedFile::Attach(int fd, bool writable) {
     size_t length = MapLengthFor(static_cast<uint64_t>(st.st_size), 0);
     void* base = ::mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) return false;
-    // Mapping the pages in one pass costs far less than a fault on each
-    // page at its first use; a kernel without this advice simply declines.
-    if (st.st_size != 0) ::madvise(base, static_cast<size_t>(st.st_size), kPopulateRead);
+    MapIn(static_cast<uint8_t*>(base), 0, static_cast<uint64_t>(st.st_size), kPopulateRead);
     fd_ = fd;
     writable_ = writable;
     base_ = static_cast<uint8_t*>(base);
@@ -93,8 +102,12 @@ EngineStatus MappedFile::Resize(uint32_t size) {
     } else if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         return HostError();
     }
+    const uint64_t grownFrom = size_;
     size_ = size;
-    return Reserve(size_);
+    EngineStatus status = Reserve(size_);
+    // A grown part is about to be written.
+    if (status == kDbOk) MapIn(base_, grownFrom, size_, kPopulateWrite);
+    return status;
 }
 
 EngineStatus MappedFile::Write(uint32_t position, uint32_t count, const void* buffer) {
