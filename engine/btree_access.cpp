@@ -20,9 +20,9 @@ bool UsableKey(const Tree& tree) {
 }
 
 // Order of the value against entry i's key.
-int CompareValue(const Tree& tree, const uint8_t* value, uint16_t length, const Node& node, unsigned i) {
+int CompareValue(const Tree& tree, const PreparedValue& value, const Node& node, unsigned i) {
     const uint8_t* key = node.key(i);
-    return tree.compare(value, length, key, OrderedLength(tree, key, node.keyLength(i)));
+    return value.CompareTo(key, OrderedLength(tree, key, node.keyLength(i)));
 }
 
 }  // namespace
@@ -97,12 +97,13 @@ NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, u
     // equal values only in a key with duplicates.  The entries on both sides
     // of the answer were compared on the way (unless it is an end of the
     // node), so whether they hold the value is known without comparing again.
+    const PreparedValue prepared(tree.compare, value, length);
     const unsigned n = node.count();
     unsigned low = 1, high = n + 1;
     bool sameAtHigh = false, sameBelowLow = false;
     while (low < high) {
         const unsigned middle = (low + high) / 2;
-        const int valueOrder = CompareValue(tree, value, length, node, middle);
+        const int valueOrder = CompareValue(tree, prepared, node, middle);
         int order = valueOrder;
         if (order == 0 && tree.duplicates) {
             const uint32_t stored = node.record(middle);

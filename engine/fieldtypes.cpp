@@ -244,6 +244,46 @@ constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 const CharInfo& CharInfoOf(uint8_t byte) { return kCharTable[byte]; }
 
+PreparedValue::PreparedValue(KeyCompare compare, const uint8_t* value, uint32_t length)
+    : compare_(compare), value_(value), length_(length) {
+    if (compare == CompareUInt32 && length >= 4) {
+        kind_ = Kind::Number;
+        number_ = Load32(value);
+        return;
+    }
+    const FoldTable* table = compare == CompareText<TextOrder::Bytes>      ? &kFoldTable<TextOrder::Bytes>
+                             : compare == CompareText<TextOrder::NoCase>   ? &kFoldTable<TextOrder::NoCase>
+                             : compare == CompareText<TextOrder::National> ? &kFoldTable<TextOrder::National>
+                             : compare == CompareText<TextOrder::NationalNoCase>
+                                 ? &kFoldTable<TextOrder::NationalNoCase>
+                                 : nullptr;
+    if (table == nullptr) return;
+    TextUnits units(value, length, *table);
+    for (uint8_t unit; (unit = units.Next()) != 0; units_[unitCount_++] = unit)
+        if (unitCount_ == kUnitCapacity) return;  // too long to fold here: compared as given
+    kind_ = Kind::Folded;
+    foldTable_ = table;
+}
+
+int PreparedValue::CompareTo(const uint8_t* key, uint32_t keyLength) const {
+    switch (kind_) {
+        case Kind::Number:
+            if (keyLength >= 4) return Order(number_, Load32(key));
+            break;
+        case Kind::Folded: {
+            TextUnits units(key, keyLength, *static_cast<const FoldTable*>(foldTable_));
+            for (uint32_t i = 0; i < unitCount_; ++i) {
+                const uint8_t unit = units.Next();
+                if (units_[i] != unit) return units_[i] < unit ? -1 : 1;
+            }
+            return units.Next() == 0 ? 0 : -1;
+        }
+        case Kind::AsGiven:
+            break;
+    }
+    return compare_(value_, length_, key, keyLength);
+}
+
 KeyCompare CompareForType(uint16_t type) { return type < kTypeLimit ? kCompareTable[type] : nullptr; }
 
 bool IsTextType(uint16_t type) { return type >= kTypeText && type <= kTypeTextNationalNoCase; }

@@ -14,6 +14,29 @@ uint16_t OrderWidth(uint16_t type);
 // there by themselves.
 bool IsTextType(uint16_t type);
 
+// A search value prepared once for the many comparisons of one search:
+// a text value is folded to its order's units up front, a 32-bit number
+// read once.  CompareTo gives what the comparison `compare` gives for
+// (value, key).  The value's bytes must outlive it.
+class PreparedValue {
+public:
+    PreparedValue(KeyCompare compare, const uint8_t* value, uint32_t length);
+    int CompareTo(const uint8_t* key, uint32_t keyLength) const;
+
+private:
+    static constexpr uint32_t kUnitCapacity = 64;
+    enum class Kind : uint8_t { AsGiven, Number, Folded };
+
+    Kind kind_ = Kind::AsGiven;
+    KeyCompare compare_;
+    const uint8_t* value_;
+    uint32_t length_;
+    uint32_t number_ = 0;
+    const void* foldTable_ = nullptr;
+    uint32_t unitCount_ = 0;
+    uint8_t units_[kUnitCapacity];
+};
+
 // Character classes of the character table (code page 437 above 0x7F).
 constexpr uint8_t kCharControl = 0x01;
 constexpr uint8_t kCharDigit = 0x02;

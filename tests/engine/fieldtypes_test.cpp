@@ -133,6 +133,34 @@ TEST(KeyCompare, EveryTypeOrdersItsValues) {
     }
 }
 
+// A prepared search value must order exactly as the type's comparison,
+// also for values it cannot prepare (too long to fold, numbers cut short)
+// and texts that end at a zero byte.
+TEST(KeyCompare, PreparedValueOrdersAsTheComparison) {
+    const Bytes longUmlauts(40, 0x84);  // 80 units once folded
+    Bytes longerUmlauts = longUmlauts;
+    longerUmlauts.push_back('a');
+    std::vector<OrderCase> cases = OrderCases();
+    for (OrderCase& c : cases) {
+        if (c.type == kTypeUInt32) c.groups.push_back({U16(7), Bytes{}});
+        if (c.type >= kTypeText && c.type <= kTypeTextNationalNoCase)
+            c.groups.push_back({longUmlauts, longerUmlauts, Bytes{'a', 'b', 0, 'c'}, Bytes{'a', 'b', 0}});
+    }
+    for (const OrderCase& c : cases) {
+        const KeyCompare compare = CompareForType(c.type);
+        std::vector<Bytes> values;
+        for (const auto& group : c.groups) values.insert(values.end(), group.begin(), group.end());
+        for (const Bytes& value : values) {
+            const PreparedValue prepared(compare, value.data(), static_cast<uint32_t>(value.size()));
+            for (const Bytes& key : values) {
+                EXPECT_EQ(Sign(prepared.CompareTo(key.data(), static_cast<uint32_t>(key.size()))),
+                          Compare(c.type, value, key))
+                    << c.name << ": value of " << value.size() << " bytes against key of " << key.size();
+            }
+        }
+    }
+}
+
 TEST(KeyCompare, NaNComparesEqualToEverything) {
     for (float other : {-1.0f, 0.0f, INFINITY, NAN}) {
         EXPECT_EQ(Compare(kTypeFloat, F32(NAN), F32(other)), 0);
