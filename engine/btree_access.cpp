@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "engine/fieldtypes.h"
-
 namespace {
 
 bool UsableNodeSize(uint32_t nodeSize) { return nodeSize >= kBlockSize && nodeSize % kBlockSize == 0; }
@@ -91,19 +89,17 @@ uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length) {
     return zero == nullptr ? length : static_cast<uint16_t>(static_cast<const uint8_t*>(zero) - key);
 }
 
-NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
-                      const Node& node) {
+NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node) {
     // The first entry not below (value, position); record positions order
     // equal values only in a key with duplicates.  The entries on both sides
     // of the answer were compared on the way (unless it is an end of the
     // node), so whether they hold the value is known without comparing again.
-    const PreparedValue prepared(tree.compare, value, length);
     const unsigned n = node.count();
     unsigned low = 1, high = n + 1;
     bool sameAtHigh = false, sameBelowLow = false;
     while (low < high) {
         const unsigned middle = (low + high) / 2;
-        const int valueOrder = CompareValue(tree, prepared, node, middle);
+        const int valueOrder = CompareValue(tree, value, node, middle);
         int order = valueOrder;
         if (order == 0 && tree.duplicates) {
             const uint32_t stored = node.record(middle);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/btree.h"
+#include "engine/fieldtypes.h"
 
 // Deeper than any tree a 32-bit file can hold; a longer path means a cycle.
 constexpr unsigned kMaxTreeDepth = 48;
@@ -53,8 +54,7 @@ inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.dat
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
 // The first entry not below (value, position) with FindInNode's status.
-NodeSearch SearchNode(const Tree& tree, const uint8_t* value, uint16_t length, uint32_t position,
-                      const Node& node);
+NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);
 
 // No current entry: state, slot, node and ordinal 0.
 inline void ClearCursor(KeyCursor& cursor) {

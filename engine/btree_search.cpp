@@ -55,7 +55,7 @@ EngineStatus ClimbToNextEntry(const Tree& tree, PageRef& page, uint16_t& slot) {
 // One descent for (value, position); leaves the page and slot of the result.
 EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t position, SearchKind kind,
                      PageRef& page, NodeSearch& found, uint32_t& ordinal, DescentPath* path) {
-    const auto* bytes = static_cast<const uint8_t*>(value.data);
+    const PreparedValue prepared(tree.compare, static_cast<const uint8_t*>(value.data), value.length);
     Remembered remembered;
     bool haveRemembered = false;
     ordinal = 0;
@@ -66,7 +66,7 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
         EngineStatus status = FetchNode(tree, at, 0, page);
         if (status != kDbOk) return status;
         const Node node = NodeOf(tree, page);
-        found = SearchNode(tree, bytes, value.length, position, node);
+        found = SearchNode(tree, prepared, position, node);
         if (found.status == kDbOk) {
             ordinal += OrdinalInNode(node, found.slot);
             return kDbOk;
@@ -129,8 +129,8 @@ NodeSearch FindInNode(const RequestBlock& request, const Node& node) {
     Tree tree;
     tree.compare = request.cursor->compare;
     DescribeKey(*request.keyEntry, tree);
-    return SearchNode(tree, static_cast<const uint8_t*>(request.a.data), request.a.length, request.b.position,
-                      node);
+    const PreparedValue value(tree.compare, static_cast<const uint8_t*>(request.a.data), request.a.length);
+    return SearchNode(tree, value, request.b.position, node);
 }
 
 uint32_t OrdinalInNode(const Node& node, uint32_t i) {
