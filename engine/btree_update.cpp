@@ -103,10 +103,22 @@ EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEn
     return status;
 }
 
+// The index in P of the child at `position`, as the path's step to P says;
+// -1 when the tree no longer matches the path.
+int ChildOnPath(const DescentPath& path, unsigned levels, const Node& p, uint32_t position) {
+    if (levels == 0) return -1;
+    const unsigned k = path.steps[levels - 1].child;
+    return k <= p.count() && p.interior() && p.child(k) == position ? static_cast<int>(k) : -1;
+}
+
 // Mends the node at `position` after it lost an entry, level by level up to
 // the root, refreshing each level's subtree count; an empty root goes.
-EngineStatus Rebalance(const Tree& tree, uint32_t position) {
+// `path`, when given, leads from the root to the node's parent and nothing
+// was recounted yet: each count on the way up then falls by one, the same
+// as recounting a sound tree, until a raised separator recounts them.
+EngineStatus Rebalance(const Tree& tree, uint32_t position, const DescentPath* path = nullptr) {
     const int32_t underfull = static_cast<int32_t>((tree.nodeSize - 8) / 2);
+    unsigned levels = path != nullptr ? path->depth : 0;  // the node's ancestors on the path
     for (unsigned depth = 0;; ++depth) {
         if (depth >= kMaxTreeDepth) return kDbIoError;
         PinnedNode x(tree);
@@ -117,7 +129,8 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position) {
         PinnedNode p(tree);
         status = p.Pin(parent);
         if (status != kDbOk) return status;
-        const int index = p.node().childIndexOf(position);
+        const int index = path != nullptr ? ChildOnPath(*path, levels, p.node(), position)
+                                          : p.node().childIndexOf(position);
         if (index < 0) return kDbIoError;
         const auto k = static_cast<unsigned>(index);
 
@@ -143,7 +156,7 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position) {
         }
         if (outcome == Rebalanced::Nothing) {
             Node node = p.node();
-            const uint32_t count = x.node().subtreeCount();
+            const uint32_t count = path != nullptr ? node.childCount(k) - 1 : x.node().subtreeCount();
             if (node.childCount(k) != count) {
                 node.setChildCount(k, count);
                 p.Touch();
@@ -152,10 +165,12 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position) {
         x.Release();
         p.Release();
         if (raise) {
+            path = nullptr;
             status = InsertAt(tree, parent, raiseSlot, raised);
             if (status != kDbOk) return status;
         }
         position = parent;
+        if (levels > 0) --levels;
     }
 
     PinnedNode root(tree);
@@ -176,8 +191,9 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position) {
 }
 
 // Removes entry i of the node at `position`.  An interior entry is replaced
-// by its successor, the first entry of the leftmost leaf of child i.
-EngineStatus RemoveAt(const Tree& tree, uint32_t position, unsigned i) {
+// by its successor, the first entry of the leftmost leaf of child i.  `path`
+// leads from the root to the node's parent.
+EngineStatus RemoveAt(const Tree& tree, uint32_t position, unsigned i, const DescentPath& path) {
     PinnedNode x(tree);
     EngineStatus status = x.Pin(position);
     if (status != kDbOk) return status;
@@ -185,7 +201,7 @@ EngineStatus RemoveAt(const Tree& tree, uint32_t position, unsigned i) {
         RemoveEntry(x.node(), i);
         x.Touch();
         x.Release();
-        return Rebalance(tree, position);
+        return Rebalance(tree, position, &path);
     }
 
     uint32_t leafPosition = x.node().child(i);
@@ -281,7 +297,8 @@ EngineStatus DeleteKey(RequestBlock& request) {
     KeyCursor& cursor = *tree.cursor;
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
-    status = SearchKey(request, SearchKind::Delete);
+    DescentPath path;
+    status = SearchKey(request, SearchKind::Delete, &path);
     // A unique key matches the value alone; the pair must match exactly.
     if (status == kDbOk && request.b.position != pair.position) status = kDbNotFound;
     request.b = pair;
@@ -290,7 +307,7 @@ EngineStatus DeleteKey(RequestBlock& request) {
         return NoSuchPair(status) ? kDbNotFound : status;
     }
 
-    status = RemoveAt(tree, cursor.nodePosition, cursor.slot);
+    status = RemoveAt(tree, cursor.nodePosition, cursor.slot, path);
     if (status != kDbOk || tree.key->root == 0) {
         ClearCursor(cursor);
     } else {
