@@ -50,6 +50,11 @@ void RecordKeyValue(const DictEntry& field, const uint8_t* record, RecordBuffer&
 struct DescentPath;
 EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path = nullptr);
 
+// The record position of the entry `distance` entries from the cursor's
+// entry (backwards when negative) when that entry lies in the cursor's leaf;
+// 0 otherwise.  Lets a walk announce the record it will read next.
+uint32_t RecordAhead(RequestBlock& request, int distance);
+
 struct NodeSearch {
     EngineStatus status;  // 0, kDbRejected or kDbWildcardNotFound as in SearchKey
     uint16_t slot;        // the entry found, or where the pair belongs (1..n+1)

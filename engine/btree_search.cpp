@@ -177,6 +177,20 @@ EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path
     return found.status;
 }
 
+uint32_t RecordAhead(RequestBlock& request, int distance) {
+    Tree tree;
+    if (TreeOf(request, tree) != kDbOk) return 0;
+    const KeyCursor& cursor = *tree.cursor;
+    PageRef page;
+    if ((cursor.state & kCursorNode) == 0 ||
+        FetchNode(tree, cursor.nodePosition, kFetchLeastRecent, page) != kDbOk)
+        return 0;
+    const Node node = NodeOf(tree, page);
+    const int64_t slot = static_cast<int64_t>(cursor.slot) + distance;
+    return !node.interior() && slot >= 1 && slot <= node.count() ? node.record(static_cast<unsigned>(slot))
+                                                                 : 0;
+}
+
 EngineStatus StepCursor(RequestBlock& request, int32_t count) {
     Tree tree;
     EngineStatus status = TreeOf(request, tree);

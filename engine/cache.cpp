@@ -423,6 +423,8 @@ void FlushPages(uint16_t handle, unsigned flags) {
     }
 }
 
+void WillReadAt(uint32_t position, uint16_t slot) { SysFileWillRead(slot, position); }
+
 EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot) {
     if (position != kCurrentPosition) {
         EngineStatus status = SysFileSeek(slot, kSeekSet, static_cast<int32_t>(position), nullptr);

@@ -68,6 +68,8 @@ void FlushPages(uint16_t handle, unsigned flags);
 constexpr uint32_t kCurrentPosition = 0xFFFFFFFF;
 EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot);
 EngineStatus WriteAt(uint32_t position, uint32_t length, const void* buffer, uint16_t slot);
+// A hint that a ReadAt at `position` will follow soon.
+void WillReadAt(uint32_t position, uint16_t slot);
 
 // Writes the header image (an index file's dirty pages first).
 EngineStatus WriteHeader(uint16_t handle);

@@ -30,11 +30,18 @@ EngineStatus ResolveCursor(uint16_t handle, uint16_t id, Order& order) {
     return kDbOk;
 }
 
+// How far ahead a walk through the records announces the one it will read,
+// so that memory fetches it while the walk goes on.
+constexpr int kReadAhead = 4;
+
 EngineStatus StepInKeyOrder(RequestBlock& r, RecordBuffer* record, int32_t step) {
     EngineStatus status = StepCursor(r, step);
     if (status != kDbOk) return status;
     record->position = r.b.position;
     if (!IsRecordPosition(r.data, record->position)) return kDbIllegalParameter;
+    if (step == 1 || step == -1) {
+        if (const uint32_t next = RecordAhead(r, step * kReadAhead)) WillReadRecord(r.data, next);
+    }
     SlotHeader header;
     return ReadRecord(r.data, record->position, record, true, header);
 }

@@ -29,6 +29,10 @@ public:
     // Copies up to `count` bytes at `position`; *done receives how many
     // lay inside the file.
     void Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done);
+    // Starts bringing the bytes at `position` into the processor's cache.
+    void WillRead(uint32_t position) const {
+        if (position < size_) __builtin_prefetch(base_ + position);
+    }
     // Writes `count` bytes at `position`, growing the file when they reach
     // past its end; 0 or the host's error number.
     EngineStatus Write(uint32_t position, uint32_t count, const void* buffer);

@@ -39,6 +39,10 @@ EngineStatus ReadSlotHeader(FileControlBlock* data, uint32_t position, SlotHeade
     return kDbOk;
 }
 
+void WillReadRecord(const FileControlBlock* data, uint32_t position) {
+    if (IsRecordPosition(data, position)) WillReadAt(position, data->sysSlot);
+}
+
 EngineStatus ReadRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record, bool lockCheck,
                         SlotHeader& header) {
     const uint32_t headerSize = RecordHeaderSize(data);

@@ -31,6 +31,9 @@ EngineStatus ReadSlotHeader(FileControlBlock* data, uint32_t position, SlotHeade
 EngineStatus ReadRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record, bool lockCheck,
                         SlotHeader& header);
 
+// A hint that the record at `position` will be read soon.
+void WillReadRecord(const FileControlBlock* data, uint32_t position);
+
 // Writes `record` (record->length bytes) as a record in use at `position`.
 // The caller's bytes are left as they were.
 EngineStatus WriteRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record);

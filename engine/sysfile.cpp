@@ -186,6 +186,11 @@ EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16
     return AttachHostFile(name, flags, denyWrite, false, owner, 0, mode, slot);
 }
 
+void SysFileWillRead(uint16_t slotNumber, uint32_t position) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s != nullptr && s->map) s->map->WillRead(position);
+}
+
 EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;

@@ -39,6 +39,9 @@ EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16
 EngineStatus SysFileRead(uint16_t slot, uint32_t* count, void* buffer);
 EngineStatus SysFileWrite(uint16_t slot, uint32_t* count, const void* buffer);
 EngineStatus SysFileSeek(uint16_t slot, int method, int32_t offset, uint32_t* reached);
+// A hint that the bytes at `position` will be read soon; no effect on what
+// any transfer does.
+void SysFileWillRead(uint16_t slot, uint32_t position);
 // Makes the file exactly `size` bytes long.
 EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
 EngineStatus SysFileClose(uint16_t slot);

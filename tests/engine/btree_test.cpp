@@ -188,6 +188,22 @@ TEST_F(FixedKeyTree, SteppingFromNoPositionAndOffEitherEnd) {
     EXPECT_EQ(foundKey_, Decimal(1));
 }
 
+TEST_F(FixedKeyTree, RecordAheadNamesEntriesOfTheCursorsLeafOnly) {
+    InsertRange(1, 100);
+    RequestBlock request = Request();
+    ASSERT_EQ(SetCursorOrdinal(request, 0, nullptr), kDbOk);
+    EXPECT_EQ(RecordAhead(request, 1), 0u) << "the cursor stands on no entry";
+    ASSERT_EQ(Step(1), kDbOk);
+    EXPECT_EQ(RecordAhead(request, 2), 1003u);
+    EXPECT_EQ(RecordAhead(request, -1), 0u);
+    std::vector<uint8_t> root = Root();
+    std::vector<uint8_t> leaf = NodeBytes(Node(root.data(), 512).child(0));
+    const unsigned inLeaf = Node(leaf.data(), 512).count();
+    ASSERT_LT(inLeaf, 100u);
+    EXPECT_EQ(RecordAhead(request, static_cast<int>(inLeaf) - 1), 1000u + inLeaf);
+    EXPECT_EQ(RecordAhead(request, static_cast<int>(inLeaf)), 0u) << "the next leaf's entry";
+}
+
 TEST_F(FixedKeyTree, OrdinalPositioningAndCount) {
     RequestBlock request = Request();
     uint32_t total = 99;
