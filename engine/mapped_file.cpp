@@ -22,15 +22,25 @@ constexpr int kPopulateRead = 22;  // Linux 5.14
 constexpr int kPopulateWrite = 23;
 #endif
 
+// An opened file is mapped in up to this size (a whole collection as users
+// keep them; the start of a larger one), so that opening never reads more
+// than this much from the disk.
+constexpr uint64_t kMapInAtOpen = uint64_t{64} << 20;
+// Of a grown part only the start is about to be written; a growth by a
+// large step must not bring all of it into memory.
+constexpr uint64_t kMapInGrown = uint64_t{1} << 20;
+
 EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
 
-// Maps the pages of [from, to) in one pass, which costs far less than a
-// fault on each page at its first use.  Only a speed-up: a kernel without
-// this advice declines, and the pages then fault in as usual.
-void MapIn(uint8_t* base, uint64_t from, uint64_t to, int advice) {
+// Maps the pages of [from, to), at most `limit` bytes of it, in one pass,
+// which costs far less than a fault on each page at its first use.  Only a
+// speed-up: a kernel without this advice declines, and the pages then fault
+// in as usual.
+void MapIn(uint8_t* base, uint64_t from, uint64_t to, uint64_t limit, int advice) {
     static const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
     const uint64_t first = from / page * page;
-    if (to > first) ::madvise(base + first, to - first, advice);
+    const uint64_t end = std::min(to, first + limit);
+    if (end > first) ::madvise(base + first, end - first, advice);
 }
 
 size_t MapLengthFor(uint64_t bytes, size_t current) {
@@ -50,7 +60,7 @@ bool MappedFile::Attach(int fd, bool writable) {
     size_t length = MapLengthFor(static_cast<uint64_t>(st.st_size), 0);
     void* base = ::mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) return false;
-    MapIn(static_cast<uint8_t*>(base), 0, static_cast<uint64_t>(st.st_size), kPopulateRead);
+    MapIn(static_cast<uint8_t*>(base), 0, static_cast<uint64_t>(st.st_size), kMapInAtOpen, kPopulateRead);
     fd_ = fd;
     writable_ = writable;
     base_ = static_cast<uint8_t*>(base);
@@ -106,7 +116,7 @@ EngineStatus MappedFile::Resize(uint32_t size) {
     size_ = size;
     EngineStatus status = Reserve(size_);
     // A grown part is about to be written.
-    if (status == kDbOk) MapIn(base_, grownFrom, size_, kPopulateWrite);
+    if (status == kDbOk) MapIn(base_, grownFrom, size_, kMapInGrown, kPopulateWrite);
     return status;
 }
 

@@ -118,7 +118,8 @@ TEST(BTreeNode, AppendingARunOfEntriesEqualsInsertingThemOneByOne) {
         InsertEntry(
             source.node(), static_cast<unsigned>(i + 1),
             TextEntry(keys[i], 100 + static_cast<uint32_t>(i), 512 * (i + 2), 10 + static_cast<uint32_t>(i)));
-    const NodeEntry first = TextEntry("0", 7, 9216, 4);
+    const std::string firstKey = "0";
+    const NodeEntry first = TextEntry(firstKey, 7, 9216, 4);
     InsertEntry(appended.node(), 1, first);
     InsertEntry(expected.node(), 1, first);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/mapped_file.h"
@@ -88,6 +89,33 @@ TEST_F(MappedFileTest, AReadOnlyMapRefusesChanges) {
     EXPECT_EQ(file_.Write(0, 1, &byte), EBADF);
     EXPECT_EQ(file_.Resize(5), EBADF);
     EXPECT_EQ(std::filesystem::file_size(path_), 10u);
+}
+
+// Resident memory of this process in bytes.
+uint64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A damaged header can move the end of data far out in one step; the grown
+// part must not be brought into memory as a whole.
+TEST_F(MappedFileTest, AGrowthByALargeStepStaysOutOfMemory) {
+    WriteFileBytes(path_, {});
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    const uint64_t before = ResidentBytes();
+    const uint32_t size = 256u << 20;
+    ASSERT_EQ(file_.Resize(size), kDbOk);
+    EXPECT_EQ(std::filesystem::file_size(path_), size);
+    EXPECT_LT(ResidentBytes(), before + (32u << 20));
+    const uint8_t byte = 5;
+    ASSERT_EQ(file_.Write(size - 1, 1, &byte), kDbOk);
+    uint8_t back = 0;
+    uint32_t done = 0;
+    file_.Read(size - 1, 1, &back, &done);
+    EXPECT_EQ(back, 5);
 }
 
 }  // namespace
