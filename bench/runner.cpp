@@ -1,11 +1,13 @@
-// engine-bench N [--buffers B] [--stores LIST] [--dir PATH]
+// engine-bench N [--buffers B] [--stores LIST] [--rounds K] [--dir PATH]
 //
 // Runs the same workload on our engine and on SQLite, Berkeley DB and LMDB,
 // one store after the other, each in a fresh directory, and prints the
 // comparison.  --buffers B adds a run of our engine with B cache buffers
 // beside the default one; --stores runs only the named stores (a
-// comma-separated list of velmaro, sqlite, bdb, lmdb), e.g. for profiling.
-// Progress goes to standard error.
+// comma-separated list of velmaro, sqlite, bdb, lmdb), e.g. for profiling;
+// --rounds K runs all stores K times in turn and keeps each phase's least
+// time, so that a slow spell of a shared machine does not fall on one store
+// alone.  Progress goes to standard error.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bench/report.h"
@@ -34,6 +37,7 @@ namespace {
 struct Options {
     uint32_t n = 0;
     uint16_t buffers = 0;  // 0: no extra run
+    unsigned rounds = 1;
     std::string stores = "velmaro,sqlite,bdb,lmdb";
     std::string directory;
     bool madeDirectory = false;  // a temporary one, removed at the end
@@ -42,7 +46,8 @@ struct Options {
 [[noreturn]] void Usage() {
     std::fprintf(
         stderr,
-        "usage: engine-bench N [--buffers 10..127] [--stores velmaro,sqlite,bdb,lmdb] [--dir PATH]\n");
+        "usage: engine-bench N [--buffers 10..127] [--stores velmaro,sqlite,bdb,lmdb] [--rounds 1..20] "
+        "[--dir PATH]\n");
     std::exit(2);
 }
 
@@ -63,6 +68,8 @@ Options Parse(int argc, char** argv) {
             options.directory = argv[++i];
         else if (arg == "--stores" && i + 1 < argc)
             options.stores = argv[++i];
+        else if (arg == "--rounds" && i + 1 < argc)
+            options.rounds = static_cast<unsigned>(Number(argv[++i], 1, 20));
         else if (options.n == 0)
             options.n = static_cast<uint32_t>(Number(argv[i], 1, 10000000));
         else
@@ -150,6 +157,16 @@ StoreResult RunStore(Store& store, bool ours, const Workload& w, const std::stri
     return result;
 }
 
+// Keeps the least time of each phase; a phase is correct only when it was
+// correct in every round.
+void KeepBest(StoreResult& best, const StoreResult& round) {
+    for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+        best.cpuSeconds[phase] = std::min(best.cpuSeconds[phase], round.cpuSeconds[phase]);
+        best.wallSeconds[phase] = std::min(best.wallSeconds[phase], round.wallSeconds[phase]);
+        best.correct[phase] = best.correct[phase] && round.correct[phase];
+    }
+}
+
 }  // namespace
 }  // namespace bench
 
@@ -164,22 +181,29 @@ int main(int argc, char** argv) {
     auto chosen = [&](const std::string& name) {
         return ("," + options.stores + ",").find("," + name + ",") != std::string::npos;
     };
-    std::vector<std::unique_ptr<Store>> stores;
+    using MakeStore = std::function<std::unique_ptr<Store>()>;
+    std::vector<MakeStore> makers;
     if (chosen("velmaro")) {
-        stores.push_back(MakeVelmaroStore(EngineSettings{}.bufferCount));
+        makers.push_back([] { return MakeVelmaroStore(EngineSettings{}.bufferCount); });
         if (options.buffers != 0 && options.buffers != EngineSettings{}.bufferCount)
-            stores.push_back(MakeVelmaroStore(options.buffers));
+            makers.push_back([&] { return MakeVelmaroStore(options.buffers); });
     }
-    const size_t oursCount = stores.size();
-    if (chosen("sqlite")) stores.push_back(MakeSqliteStore());
-    if (chosen("bdb")) stores.push_back(MakeBerkeleyStore());
-    if (chosen("lmdb")) stores.push_back(MakeLmdbStore(lmdbMapSize));
+    const size_t oursCount = makers.size();
+    if (chosen("sqlite")) makers.push_back(MakeSqliteStore);
+    if (chosen("bdb")) makers.push_back(MakeBerkeleyStore);
+    if (chosen("lmdb")) makers.push_back([&] { return MakeLmdbStore(lmdbMapSize); });
 
     std::vector<StoreResult> results;
-    for (size_t i = 0; i < stores.size(); ++i) {
-        std::fprintf(stderr, "%s\n", stores[i]->Name().c_str());
-        results.push_back(RunStore(*stores[i], i < oursCount, w, options.directory));
-        stores[i].reset();
+    for (unsigned round = 1; round <= options.rounds; ++round) {
+        for (size_t i = 0; i < makers.size(); ++i) {
+            std::unique_ptr<Store> store = makers[i]();
+            std::fprintf(stderr, "%s (round %u)\n", store->Name().c_str(), round);
+            StoreResult result = RunStore(*store, i < oursCount, w, options.directory);
+            if (round == 1)
+                results.push_back(result);
+            else
+                KeepBest(results[i], result);
+        }
     }
     if (options.madeDirectory) std::filesystem::remove(options.directory);
     return PrintReport(w, results) ? 0 : 1;
