@@ -265,21 +265,14 @@ PreparedValue::PreparedValue(KeyCompare compare, const uint8_t* value, uint32_t 
     foldTable_ = table;
 }
 
-int PreparedValue::CompareTo(const uint8_t* key, uint32_t keyLength) const {
-    switch (kind_) {
-        case Kind::Number:
-            if (keyLength >= 4) return Order(number_, Load32(key));
-            break;
-        case Kind::Folded: {
-            TextUnits units(key, keyLength, *static_cast<const FoldTable*>(foldTable_));
-            for (uint32_t i = 0; i < unitCount_; ++i) {
-                const uint8_t unit = units.Next();
-                if (units_[i] != unit) return units_[i] < unit ? -1 : 1;
-            }
-            return units.Next() == 0 ? 0 : -1;
+int PreparedValue::CompareOther(const uint8_t* key, uint32_t keyLength) const {
+    if (kind_ == Kind::Folded) {
+        TextUnits units(key, keyLength, *static_cast<const FoldTable*>(foldTable_));
+        for (uint32_t i = 0; i < unitCount_; ++i) {
+            const uint8_t unit = units.Next();
+            if (units_[i] != unit) return units_[i] < unit ? -1 : 1;
         }
-        case Kind::AsGiven:
-            break;
+        return units.Next() == 0 ? 0 : -1;
     }
     return compare_(value_, length_, key, keyLength);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/bytes.h"
 #include "engine/frame.h"
 
 // The comparison of a field type, or null for a type without an order.
@@ -21,9 +22,16 @@ bool IsTextType(uint16_t type);
 class PreparedValue {
 public:
     PreparedValue(KeyCompare compare, const uint8_t* value, uint32_t length);
-    int CompareTo(const uint8_t* key, uint32_t keyLength) const;
+    // Numbers are compared here, inline in a search's loop.
+    int CompareTo(const uint8_t* key, uint32_t keyLength) const {
+        if (kind_ != Kind::Number || keyLength < 4) return CompareOther(key, keyLength);
+        const uint32_t stored = Load32(key);
+        return number_ < stored ? -1 : (stored < number_ ? 1 : 0);
+    }
 
 private:
+    int CompareOther(const uint8_t* key, uint32_t keyLength) const;
+
     static constexpr uint32_t kUnitCapacity = 64;
     enum class Kind : uint8_t { AsGiven, Number, Folded };
 
