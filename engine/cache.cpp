@@ -426,21 +426,15 @@ void FlushPages(uint16_t handle, unsigned flags) {
 void WillReadAt(uint32_t position, uint16_t slot) { SysFileWillRead(slot, position); }
 
 EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot) {
-    if (position != kCurrentPosition) {
-        EngineStatus status = SysFileSeek(slot, kSeekSet, static_cast<int32_t>(position), nullptr);
-        if (status != kDbOk) return status;
-    }
     uint32_t count = length;
-    return SysFileRead(slot, &count, buffer);
+    if (position == kCurrentPosition) return SysFileRead(slot, &count, buffer);
+    return SysFileReadAt(slot, position, &count, buffer);
 }
 
 EngineStatus WriteAt(uint32_t position, uint32_t length, const void* buffer, uint16_t slot) {
-    if (position != kCurrentPosition) {
-        EngineStatus status = SysFileSeek(slot, kSeekSet, static_cast<int32_t>(position), nullptr);
-        if (status != kDbOk) return status;
-    }
     uint32_t count = length;
-    return SysFileWrite(slot, &count, buffer);
+    if (position == kCurrentPosition) return SysFileWrite(slot, &count, buffer);
+    return SysFileWriteAt(slot, position, &count, buffer);
 }
 
 EngineStatus WriteHeader(uint16_t handle) {

@@ -191,8 +191,9 @@ void SysFileWillRead(uint16_t slotNumber, uint32_t position) {
     if (s != nullptr && s->map) s->map->WillRead(position);
 }
 
-EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
-    SystemFileSlot* s = SlotOf(slotNumber);
+namespace {
+
+EngineStatus ReadFromSlot(SystemFileSlot* s, uint32_t* count, void* buffer) {
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
     uint32_t wanted = *count;
     uint32_t done = 0;
@@ -226,8 +227,7 @@ EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
     return done < wanted ? kSysShortTransfer : kDbOk;
 }
 
-EngineStatus SysFileWrite(uint16_t slotNumber, uint32_t* count, const void* buffer) {
-    SystemFileSlot* s = SlotOf(slotNumber);
+EngineStatus WriteToSlot(SystemFileSlot* s, uint32_t* count, const void* buffer) {
     if (s == nullptr || count == nullptr || buffer == nullptr) return kSysShortTransfer;
     uint32_t wanted = *count;
     uint32_t done = 0;
@@ -262,6 +262,31 @@ EngineStatus SysFileWrite(uint16_t slotNumber, uint32_t* count, const void* buff
     *count = done;
     s->position += done;
     return kDbOk;
+}
+
+// The slot positioned at `position`, for a transfer there.
+SystemFileSlot* SlotAt(uint16_t slotNumber, uint32_t position) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s != nullptr) s->position = position;
+    return s;
+}
+
+}  // namespace
+
+EngineStatus SysFileRead(uint16_t slotNumber, uint32_t* count, void* buffer) {
+    return ReadFromSlot(SlotOf(slotNumber), count, buffer);
+}
+
+EngineStatus SysFileWrite(uint16_t slotNumber, uint32_t* count, const void* buffer) {
+    return WriteToSlot(SlotOf(slotNumber), count, buffer);
+}
+
+EngineStatus SysFileReadAt(uint16_t slotNumber, uint32_t position, uint32_t* count, void* buffer) {
+    return ReadFromSlot(SlotAt(slotNumber, position), count, buffer);
+}
+
+EngineStatus SysFileWriteAt(uint16_t slotNumber, uint32_t position, uint32_t* count, const void* buffer) {
+    return WriteToSlot(SlotAt(slotNumber, position), count, buffer);
 }
 
 EngineStatus SysFileSeek(uint16_t slotNumber, int method, int32_t offset, uint32_t* reached) {

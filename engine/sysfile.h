@@ -38,6 +38,10 @@ EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16
 // transferred.  Fewer bytes than asked: kSysShortTransfer.
 EngineStatus SysFileRead(uint16_t slot, uint32_t* count, void* buffer);
 EngineStatus SysFileWrite(uint16_t slot, uint32_t* count, const void* buffer);
+// The same at `position` (any 32-bit position, unlike a seek's signed
+// offset), which leaves the slot's position behind the bytes transferred.
+EngineStatus SysFileReadAt(uint16_t slot, uint32_t position, uint32_t* count, void* buffer);
+EngineStatus SysFileWriteAt(uint16_t slot, uint32_t position, uint32_t* count, const void* buffer);
 EngineStatus SysFileSeek(uint16_t slot, int method, int32_t offset, uint32_t* reached);
 // A hint that the bytes at `position` will be read soon; no effect on what
 // any transfer does.

@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "engine/cache.h"
 #include "engine/sysfile.h"
 #include "tests/engine/test_support.h"
 
@@ -104,6 +105,29 @@ TEST_F(SysFileTest, WriteThenReadAtSeekPositions) {
     EXPECT_EQ(back[0], 'b');
     EXPECT_EQ(SysFileSeek(slot, kSeekSet, -1, nullptr), EINVAL);
     SysFileClose(slot);
+}
+
+// File positions are 32-bit and unsigned: a file of more than 2 GB (here a
+// sparse one) must be read and written above 2^31 too.
+TEST_F(SysFileTest, TransfersReachPastTwoGigabytes) {
+    std::string path = dir_.File("big");
+    WriteFileBytes(path, {});
+    const uint32_t size = 0xA0000000u;
+    std::filesystem::resize_file(path, size);
+    uint16_t slot = OpenExisting(path);
+    const uint32_t high = 0x9FFFFF00u;
+    const uint8_t text[] = {'x', 'y', 'z'};
+    ASSERT_EQ(WriteAt(high, 3, text, slot), kDbOk);
+    uint8_t back[4] = {};
+    ASSERT_EQ(ReadAt(high - 1, 4, back, slot), kDbOk);
+    EXPECT_EQ(back[0], 0);
+    EXPECT_EQ(back[1], 'x');
+    EXPECT_EQ(back[3], 'z');
+    uint32_t reached = 0;
+    ASSERT_EQ(SysFileSeek(slot, kSeekCurrent, 0, &reached), kDbOk);
+    EXPECT_EQ(reached, high + 3) << "the slot stands behind the bytes read";
+    SysFileClose(slot);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
 }
 
 TEST_F(SysFileTest, DeletingAMissingFileReportsTheHostError) {
