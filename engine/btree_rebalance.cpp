@@ -379,6 +379,9 @@ EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const
     PinnedNode& left = toLeft ? sibling : x;
     PinnedNode& right = toLeft ? x : sibling;
     const unsigned index = toLeft ? k : k + 1;  // the separator between them
+    // The full node can only give entries, so the sibling takes at least the
+    // separator: when that does not fit, no shift can work.
+    if (sibling.node().freeSpace() < node::EntryWeight(interior, p.node().keyLength(index))) return kDbOk;
     Sequence& sequence = TheSequence();
     Begin(sequence, tree, left);
     const size_t leftCount = sequence.size;
