@@ -31,20 +31,28 @@ EngineStatus RefreshFrom(const Tree& tree, PinnedNode& holder) {
     return RefreshCounts(tree, at, parent, count);
 }
 
+// The index in P of the child at `position`, as the path's step to P says;
+// -1 when the tree no longer matches the path.
+int ChildOnPath(const DescentPath& path, unsigned levels, const Node& p, uint32_t position) {
+    if (levels == 0) return -1;
+    const unsigned k = path.steps[levels - 1].child;
+    return k <= p.count() && p.interior() && p.child(k) == position ? static_cast<int>(k) : -1;
+}
+
 // After one entry was added somewhere below `child`, each ancestor on the
 // first `levels` steps of the path counts one entry more for the child it
 // leads to; the same as recomputing the counts of a sound tree, without
 // reading every child's count.
 EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned levels, uint32_t child) {
-    for (unsigned i = levels; i-- > 0;) {
-        const DescentPath::Step& step = path.steps[i];
+    for (unsigned i = levels; i > 0; --i) {
         PinnedNode p(tree);
-        if (p.Pin(step.node) != kDbOk) return kDbIoError;
+        if (p.Pin(path.steps[i - 1].node) != kDbOk) return kDbIoError;
         Node node = p.node();
-        if (step.child > node.count() || node.child(step.child) != child) return kDbIoError;
-        node.setChildCount(step.child, node.childCount(step.child) + 1);
+        const int k = ChildOnPath(path, i, node, child);
+        if (k < 0) return kDbIoError;
+        node.setChildCount(k, node.childCount(k) + 1);
         p.Touch();
-        child = step.node;
+        child = p.position();
     }
     return kDbOk;
 }
@@ -101,14 +109,6 @@ EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEn
         if (levels > 0) --levels;
     }
     return status;
-}
-
-// The index in P of the child at `position`, as the path's step to P says;
-// -1 when the tree no longer matches the path.
-int ChildOnPath(const DescentPath& path, unsigned levels, const Node& p, uint32_t position) {
-    if (levels == 0) return -1;
-    const unsigned k = path.steps[levels - 1].child;
-    return k <= p.count() && p.interior() && p.child(k) == position ? static_cast<int>(k) : -1;
 }
 
 // Mends the node at `position` after it lost an entry, level by level up to
