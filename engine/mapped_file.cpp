@@ -101,14 +101,37 @@ EngineStatus MappedFile::Reserve(uint64_t bytes) {
     return kDbOk;
 }
 
+EngineStatus MappedFile::Grow(uint64_t size) {
+    // Room on disk for the new part now: a page of the map that finds no
+    // room later could only fail with a signal.  A small growth is written
+    // as zeros, which reserves the room as well and costs less than
+    // allocating blocks; the page it creates is the one about to be used.
+    static const uint8_t zeros[kWrittenGrowth] = {};
+    if (size - size_ <= kWrittenGrowth) {
+        for (uint64_t at = size_; at < size;) {
+            ssize_t n = ::pwrite(fd_, zeros, static_cast<size_t>(size - at), static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const EngineStatus status = n < 0 ? HostError() : ENOSPC;
+                // A part written before the failure must not stay.
+                if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) return HostError();
+                return status;
+            }
+            at += static_cast<uint64_t>(n);
+        }
+        return kDbOk;
+    }
+    int error = ::posix_fallocate(fd_, static_cast<off_t>(size_), static_cast<off_t>(size - size_));
+    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return static_cast<EngineStatus>(error);
+    if (error != 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return HostError();
+    return kDbOk;
+}
+
 EngineStatus MappedFile::Resize(uint32_t size) {
     if (!writable_) return EBADF;
     if (size > size_) {
-        // Blocks for the new part now: a page of the map that finds no room
-        // on disk later could only fail with a signal.
-        int error = ::posix_fallocate(fd_, static_cast<off_t>(size_), static_cast<off_t>(size - size_));
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return static_cast<EngineStatus>(error);
-        if (error != 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return HostError();
+        EngineStatus status = Grow(size);
+        if (status != kDbOk) return status;
     } else if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         return HostError();
     }

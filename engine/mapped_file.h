@@ -4,8 +4,8 @@
 // The map is shared with the host's page cache: every byte written is at
 // once what another program reading the file sees, and what a crash leaves
 // behind, exactly as with a positioned write.  The file keeps its exact size;
-// the map may reach past its end but is never touched there.  Growth is
-// allocated on disk first, so a full disk is a status, not a fault on a page.
+// the map may reach past its end but is never touched there.  Growth gets
+// its room on disk first, so a full disk is a status, not a fault on a page.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +40,12 @@ public:
     EngineStatus Resize(uint32_t size);
 
 private:
+    // Growth up to this many bytes is written as zeros rather than allocated.
+    static constexpr uint64_t kWrittenGrowth = 64 * 1024;
+
     EngineStatus Reserve(uint64_t bytes);
+    // Extends the file to `size` bytes with room on disk for all of them.
+    EngineStatus Grow(uint64_t size);
     // Takes the file's size from the host again, for a file grown by another.
     void RefreshSize();
 

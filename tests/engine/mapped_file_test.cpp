@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,51 @@ TEST_F(MappedFileTest, AReadOnlyMapRefusesChanges) {
     EXPECT_EQ(file_.Write(0, 1, &byte), EBADF);
     EXPECT_EQ(file_.Resize(5), EBADF);
     EXPECT_EQ(std::filesystem::file_size(path_), 10u);
+}
+
+// Lowers the largest file size this process may write, for one test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// Small steps are written, large ones allocated: a host that refuses either
+// gives a status, and the file keeps its size and bytes.
+TEST_F(MappedFileTest, AGrowthTheHostRefusesLeavesTheFileAsItWas) {
+    for (uint32_t step : {4096u, 60000u, 2u << 20}) {
+        SCOPED_TRACE(step);
+        WriteFileBytes(path_, std::vector<uint8_t>(4096, 9));
+        ASSERT_GE(Open(O_RDWR), 0);
+        ASSERT_TRUE(file_.Attach(fd_, true));
+        {
+            FileSizeLimit limit(4096 + 2048);
+            EXPECT_NE(file_.Resize(4096 + step), kDbOk);
+        }
+        EXPECT_EQ(std::filesystem::file_size(path_), 4096u);
+        uint8_t back = 0;
+        uint32_t done = 0;
+        file_.Read(4095, 2, &back, &done);
+        EXPECT_EQ(done, 1u);
+        EXPECT_EQ(back, 9);
+        ASSERT_EQ(file_.Resize(4096 + step), kDbOk) << "the file grows once the host allows it";
+        EXPECT_EQ(std::filesystem::file_size(path_), 4096u + step);
+        TearDown();
+        fd_ = -1;
+    }
 }
 
 // Resident memory of this process in bytes.
