@@ -45,14 +45,17 @@ int ChildOnPath(const DescentPath& path, unsigned levels, const Node& p, uint32_
 // reading every child's count.
 EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned levels, uint32_t child) {
     for (unsigned i = levels; i > 0; --i) {
-        PinnedNode p(tree);
-        if (p.Pin(path.steps[i - 1].node) != kDbOk) return kDbIoError;
-        Node node = p.node();
+        // Nothing else is fetched while the node changes, so it needs no pin;
+        // it ends where a released interior node goes.
+        PageRef page;
+        if (FetchNode(tree, path.steps[i - 1].node, 0, page) != kDbOk) return kDbIoError;
+        Node node = NodeOf(tree, page);
         const int k = ChildOnPath(path, i, node, child);
         if (k < 0) return kDbIoError;
         node.setChildCount(k, node.childCount(k) + 1);
-        p.Touch();
-        child = p.position();
+        ReleasePage(page.buffer, kReleaseDirty);
+        MakeMostRecent(page.buffer);
+        child = page.position;
     }
     return kDbOk;
 }

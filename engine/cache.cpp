@@ -375,6 +375,19 @@ uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
     return buffer;
 }
 
+void MakeMostRecent(uint16_t buffer) {
+    if (buffer == 0 || (D(buffer).state & kPagePinned)) return;
+    FileControlBlock* fcb = OwnerOf(buffer);
+    if (fcb->unpinnedHead != buffer) {
+        Unpinned(fcb).Unlink(buffer);
+        Unpinned(fcb).PushHead(buffer);
+    }
+    if (g_engine.lruHead != buffer) {
+        Lru().Unlink(buffer);
+        Lru().PushHead(buffer);
+    }
+}
+
 void FlushPages(uint16_t handle, unsigned flags) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr) return;

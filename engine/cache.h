@@ -62,6 +62,10 @@ void ResetCacheLists();
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
 // Returns the buffer number (0 for buffer 0, which is left alone).
 uint16_t ReleasePage(uint16_t buffer, unsigned flags);
+// Moves an unpinned page to the most recently used ends of its lists: where
+// pinning it and releasing it with kReleaseRecent would leave it, without
+// the two moves through the pinned list.
+void MakeMostRecent(uint16_t buffer);
 void FlushPages(uint16_t handle, unsigned flags);
 
 // Position kCurrentPosition transfers at the slot's current position.
