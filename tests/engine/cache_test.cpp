@@ -154,6 +154,43 @@ TEST_F(CacheTest, ReleaseMovesPagesBetweenPinnedAndUnpinned) {
     EXPECT_EQ(ReleasePage(0, kReleasePin), 0);
 }
 
+// The global order and the file's unpinned order, most recent first.
+std::vector<uint32_t> LruOrder() {
+    std::vector<uint32_t> order;
+    for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext)
+        order.push_back(g_engine.descriptors[b].position);
+    return order;
+}
+
+TEST_F(CacheTest, MakingAPageMostRecentMatchesPinningAndReleasingIt) {
+    // Each case: the page (by fetch order) to move among five unpinned ones.
+    for (int moved : {0, 2, 4}) {
+        SCOPED_TRACE(moved);
+        std::vector<uint32_t> expected;
+        for (bool direct : {false, true}) {
+            FlushPages(handle_, kFlushDropAll);
+            uint16_t buffer = 0;
+            for (int i = 0; i < 5; ++i) {
+                PageRef page = Fetch(Node(i), 0);
+                if (i == moved) buffer = page.buffer;
+            }
+            if (direct) {
+                MakeMostRecent(buffer);
+                EXPECT_EQ(LruOrder(), expected);
+                EXPECT_EQ(ControlBlockOf(handle_)->unpinnedHead, buffer);
+            } else {
+                ReleasePage(buffer, kReleasePin);
+                ReleasePage(buffer, kReleaseRecent);
+                expected = LruOrder();
+                ASSERT_EQ(expected.front(), Node(moved));
+            }
+        }
+    }
+    PageRef pinned = Fetch(Node(6), kFetchPin);
+    MakeMostRecent(pinned.buffer);
+    EXPECT_TRUE(g_engine.descriptors[pinned.buffer].state & kPagePinned) << "a pinned page stays pinned";
+}
+
 TEST_F(CacheTest, DiscardDropsDirtyPagesUnwritten) {
     PageRef page = Fetch(Node(3), kFetchNew);
     std::memset(page.data, 0x33, 512);
