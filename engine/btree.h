@@ -63,8 +63,11 @@ struct NodeSearch {
 NodeSearch FindInNode(const RequestBlock& request, const Node& node);
 
 // Entries of the node's subtree before child i: entries 1..i and children
-// 0..i-1.  With i > n: the subtree's total + 1.
-uint32_t OrdinalInNode(const Node& node, uint32_t i);
+// 0..i-1.  With i > n: the subtree's total + 1.  When the subtree's total
+// is known (its parent's count for it), the counts are summed from the
+// nearer end of the node.
+constexpr uint32_t kTotalUnknown = 0xFFFFFFFF;
+uint32_t OrdinalInNode(const Node& node, uint32_t i, uint32_t total = kTotalUnknown);
 
 // Moves the cursor by `count` entries (see cursor states in frame.h): from
 // its ordinal when it has one, else a forward step starts before the first

@@ -61,6 +61,7 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
     ordinal = 0;
     if (path != nullptr) path->depth = 0;
     uint32_t at = tree.key->root;
+    uint32_t total = kTotalUnknown;  // entries below `at`, as its parent counts them
     for (unsigned depth = 0;; ++depth) {
         if (depth >= kMaxTreeDepth) return kDbIoError;
         EngineStatus status = FetchNode(tree, at, 0, page);
@@ -68,7 +69,7 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
         const Node node = NodeOf(tree, page);
         found = SearchNode(tree, prepared, position, node);
         if (found.status == kDbOk) {
-            ordinal += OrdinalInNode(node, found.slot);
+            ordinal += OrdinalInNode(node, found.slot, total);
             return kDbOk;
         }
         if (!node.interior()) break;
@@ -77,8 +78,9 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
             haveRemembered = true;
         }
         const unsigned child = found.slot - 1u;
-        ordinal += OrdinalInNode(node, child);
+        ordinal += OrdinalInNode(node, child, total);
         if (path != nullptr) path->steps[path->depth++] = {at, static_cast<uint16_t>(child)};
+        total = node.childCount(child);
         at = node.child(child);
     }
     // At the leaf: an equal value met higher up is the nearer answer unless
@@ -133,11 +135,19 @@ NodeSearch FindInNode(const RequestBlock& request, const Node& node) {
     return SearchNode(tree, value, request.b.position, node);
 }
 
-uint32_t OrdinalInNode(const Node& node, uint32_t i) {
-    const uint32_t c = std::min<uint32_t>(i, node.count() + 1u);
+uint32_t OrdinalInNode(const Node& node, uint32_t i, uint32_t total) {
+    const uint32_t n = node.count();
+    const uint32_t c = std::min<uint32_t>(i, n + 1u);
+    if (!node.interior()) return c;
+    if (total != kTotalUnknown && c > (n + 1u) / 2) {
+        // total = n + all counts, so what lies before c is total less the
+        // entries c+1..n and the children c..n.
+        uint32_t behind = n + 1u - c;
+        for (uint32_t k = c; k <= n; ++k) behind += node.childCount(k);
+        return total + 1u - behind;
+    }
     uint32_t result = c;
-    if (node.interior())
-        for (uint32_t k = 0; k < c; ++k) result += node.childCount(k);
+    for (uint32_t k = 0; k < c; ++k) result += node.childCount(k);
     return result;
 }
 

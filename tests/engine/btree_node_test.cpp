@@ -173,6 +173,8 @@ TEST(BTreeNode, OrdinalCountsEntriesAndChildSubtreesBefore) {
     EXPECT_EQ(OrdinalInNode(node, 2), 2u + 5u + 7u);
     EXPECT_EQ(OrdinalInNode(node, 3), 17u + 1u) << "beyond the last entry: total + 1";
     EXPECT_EQ(OrdinalInNode(node, 9), 18u);
+    // Given the subtree's total (17), the same answers from either end.
+    for (uint32_t i : {0u, 1u, 2u, 3u, 9u}) EXPECT_EQ(OrdinalInNode(node, i, 17), OrdinalInNode(node, i)) << i;
 }
 
 // Three equal text keys at 512, 642, 772 in a key with duplicates, between
