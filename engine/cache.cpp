@@ -207,8 +207,9 @@ void WriteBackVictim(uint16_t victim) {
     uint16_t queue[kMaxPages];
     size_t count = 0;
     queue[count++] = victim;
+    const uint16_t batch = DbSettings().writeBackBatch;
     uint16_t b = OwnerOf(victim)->unpinnedTail;
-    for (uint16_t seen = 0; b != 0 && seen < DbSettings().writeBackBatch; ++seen, b = D(b).filePrev) {
+    for (uint16_t seen = 0; b != 0 && seen < batch; ++seen, b = D(b).filePrev) {
         if (b != victim && (D(b).state & kPageDirty)) queue[count++] = b;
     }
     WriteBack(queue, count, false);

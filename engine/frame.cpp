@@ -69,11 +69,6 @@ EngineStatus AllocateEngineMemory(const EngineSettings& s) {
     return kDbOk;
 }
 
-bool SlotInUse(uint16_t handle) {
-    return handle >= 1 && handle <= g_engine.slotCount && g_engine.handles[handle].memHandle != 0 &&
-           g_engine.handles[handle].kind == kSlotKindFile;
-}
-
 }  // namespace
 
 EngineSettings& DbSettings() {
@@ -120,11 +115,6 @@ EngineStatus DbShutdown() {
 }
 
 EngineStatus EnsureInitialised() { return EngineInitialised() ? kDbOk : DbInit(); }
-
-FileControlBlock* ControlBlockOf(uint16_t handle) {
-    if (!EngineInitialised() || !SlotInUse(handle)) return nullptr;
-    return g_engine.handles[handle].fcb;
-}
 
 EngineStatus AllocateHandle(uint16_t entryCount, uint16_t* handle) {
     *handle = 0;

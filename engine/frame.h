@@ -89,8 +89,16 @@ inline uint8_t* ScratchBuffer() { return g_engine.bufferArea; }
 // Initialises the engine when no DbInit has run yet.
 EngineStatus EnsureInitialised();
 
+// Whether the handle names an open file.
+inline bool SlotInUse(uint16_t handle) {
+    return handle >= 1 && handle <= g_engine.slotCount && g_engine.handles[handle].memHandle != 0 &&
+           g_engine.handles[handle].kind == kSlotKindFile;
+}
+
 // The control block of an open file, or null for a handle not in use.
-FileControlBlock* ControlBlockOf(uint16_t handle);
+inline FileControlBlock* ControlBlockOf(uint16_t handle) {
+    return EngineInitialised() && SlotInUse(handle) ? g_engine.handles[handle].fcb : nullptr;
+}
 
 // Takes the lowest free handle and gives it a control block for `entryCount`
 // entries; *handle is 0 on failure.
