@@ -69,6 +69,7 @@ void FreeTreeNode(const Tree& tree, PinnedNode& holder);
 struct PendingEntry {
     NodeEntry entry;
     std::vector<uint8_t> key;
+    std::vector<uint8_t> spare;  // the next key bytes while `key` may still be their source
     // Copies the entry and its key bytes (which may lie in `key` itself).
     void Set(const NodeEntry& e);
     // A value of `length` bytes padded with zeros to `stored` bytes.

@@ -320,8 +320,8 @@ void ReplaceSeparator(PinnedNode& p, unsigned index, const NodeEntry& separator,
 }  // namespace
 
 void PendingEntry::Set(const NodeEntry& e) {
-    std::vector<uint8_t> bytes(e.key, e.key + e.keyLength);
-    key.swap(bytes);
+    spare.assign(e.key, e.key + e.keyLength);
+    key.swap(spare);
     entry = e;
     entry.key = key.data();
 }

@@ -264,7 +264,8 @@ EngineStatus InsertKey(RequestBlock& request) {
         return status;
     }
 
-    PendingEntry pending;
+    // Kept from call to call, so that its key bytes need no allocation.
+    static PendingEntry pending;
     pending.SetValue(request.a.data, request.a.length, tree.variable ? request.a.length : tree.keyLength,
                      pair.position);
     uint32_t ordinal = cursor.ordinal;
