@@ -118,6 +118,14 @@ bool LockWhole(int fd, bool writer) {
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Cutting a file that is empty already would change nothing in it, but on
+// some hosts it marks the file as rewritten, and its close then starts
+// writing everything written since to the disk, at the closer's cost.
+bool IsEmpty(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_size == 0;
+}
+
 EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool empty, uint16_t owner,
                             uint16_t attribute, uint16_t mode, uint16_t* slot) {
     EngineStatus status = TakeSlot(owner, slot);
@@ -132,7 +140,7 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
         status = HostError();
     } else if (denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY)) {
         status = static_cast<EngineStatus>(errno == EACCES ? EAGAIN : HostError());
-    } else if (empty && ::ftruncate(fd, 0) != 0) {
+    } else if (empty && !IsEmpty(fd) && ::ftruncate(fd, 0) != 0) {
         status = HostError();
     }
     if (status != kDbOk) {

@@ -201,6 +201,19 @@ TEST(SysDrive, DriveLetterRule) {
     }
 }
 
+TEST_F(SysFileTest, CreatingEmptiesAnExistingFileAndKeepsANewOneEmpty) {
+    for (bool existing : {true, false}) {
+        std::string path = dir_.File(existing ? "old" : "new");
+        if (existing) WriteFileBytes(path, {1, 2, 3});
+        std::vector<char> name(path.begin(), path.end());
+        name.push_back('\0');
+        uint16_t slot = 0;
+        ASSERT_EQ(SysFileCreate(name.data(), 0, 0, &slot), kDbOk) << path;
+        EXPECT_TRUE(ReadFileBytes(path).empty()) << path;
+        SysFileClose(slot);
+    }
+}
+
 TEST_F(SysFileTest, AFileOpenForWritingCannotBeOpenedOrCreatedAgain) {
     std::string path = dir_.File("locked");
     WriteFileBytes(path, {1, 2, 3});
