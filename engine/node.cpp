@@ -90,14 +90,20 @@ bool NodeIsSound(const Node& node, uint16_t keyLength) {
     if (e != (node.interior() ? node::kInteriorOverhead : node::kLeafOverhead)) return false;
     if (node::kHeaderAndSlot0 + 2u * n > size) return false;
     if (node.slot(0) != size + 4) return false;
-    // Checked without a branch per entry, as every node read passes here.
-    // An entry's length lies in [E, E + key length] (exactly E + key length
-    // when lengths are fixed); a slot out of order wraps below zero.
-    const unsigned spread = node.variable() ? keyLength : 0;
-    const unsigned shortest = node.variable() ? e : e + keyLength;
-    unsigned wrong = 0;
-    for (unsigned i = 1; i <= n; ++i)
-        wrong |= static_cast<unsigned>(node.slot(i - 1) - node.slot(i) - shortest > spread);
+    // Checked without a branch per entry, as every node read passes here,
+    // in 16-bit lanes.  An entry's length lies in [E, E + key length]
+    // (exactly E + key length when lengths are fixed); a length below E
+    // wraps far above any key length, and a slot above its predecessor is
+    // wrong in itself (its difference could wrap into range).
+    const auto spread = static_cast<uint16_t>(node.variable() ? keyLength : 0);
+    const auto shortest = static_cast<uint16_t>(node.variable() ? e : e + keyLength);
+    const uint8_t* slots = node.bytes() + node::kSlotTable;
+    uint16_t wrong = 0;
+    for (unsigned i = 1; i <= n; ++i) {
+        const uint16_t above = Load16(slots + 2 * (i - 1)), here = Load16(slots + 2 * i);
+        const auto length = static_cast<uint16_t>(above - here - shortest);
+        wrong |= static_cast<uint16_t>((here > above) | (length > spread));
+    }
     if (wrong != 0) return false;
     return node.slot(n) >= e + node::kHeaderAndSlot0 + 2u * n;
 }

@@ -159,6 +159,11 @@ TEST(BTreeNode, SoundnessCheckRejectsDamagedNodes) {
     InsertEntry(fixed.node(), 1, TextEntry("abc", 1));
     EXPECT_FALSE(NodeIsSound(fixed.node(), 8)) << "fixed-length entry shorter than the key";
     EXPECT_TRUE(NodeIsSound(fixed.node(), 3));
+    NodeBuffer wrapped;
+    FormatNode(wrapped.node(), false, true);
+    InsertEntry(wrapped.node(), 1, TextEntry("abc", 1));
+    Store16(wrapped.bytes.data() + 10, 6000);
+    EXPECT_FALSE(NodeIsSound(wrapped.node(), 65000)) << "a slot above its predecessor, whatever the key length";
 }
 
 TEST(BTreeNode, OrdinalCountsEntriesAndChildSubtreesBefore) {
