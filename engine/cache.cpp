@@ -313,21 +313,21 @@ void ResetCacheLists() {
 }
 
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
-    FileControlBlock* fcb = ControlBlockOf(handle);
-    if (fcb == nullptr || fcb->unitSize() < kBlockSize) return kDbIllegalParameter;
-    uint8_t k = static_cast<uint8_t>(fcb->unitSize() / kBlockSize);
-    bool pin = flags & kFetchPin;
-    uint16_t b = 0;
-    if (!(flags & kFetchNotCached)) {
-        if ((b = IndexFind(handle, page.position)) != 0) {
-            bool pinned = D(b).state & kPagePinned;
-            if (pin && !pinned)
-                Pin(b);
-            else if (!pin && pinned)
-                Unpin(b, false);
-        }
+    // Only an open index file has pages cached, so a hit needs no further
+    // look at the handle.
+    const bool pin = flags & kFetchPin;
+    uint16_t b = flags & kFetchNotCached ? 0 : IndexFind(handle, page.position);
+    if (b != 0) {
+        const bool pinned = D(b).state & kPagePinned;
+        if (pin && !pinned)
+            Pin(b);
+        else if (!pin && pinned)
+            Unpin(b, false);
     }
     if (b == 0) {
+        FileControlBlock* fcb = ControlBlockOf(handle);
+        if (fcb == nullptr || fcb->unitSize() < kBlockSize) return kDbIllegalParameter;
+        const auto k = static_cast<uint8_t>(fcb->unitSize() / kBlockSize);
         b = AllocateBuffers(k);
         if (b == 0) return kDbOverflow;
         BufferDescriptor& d = D(b);
@@ -352,7 +352,7 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
         }
     }
     if (flags & kFetchNew) {
-        std::memset(BufferBytes(b), 0, fcb->unitSize());
+        std::memset(BufferBytes(b), 0, D(b).runLength * kBlockSize);
         D(b).state = static_cast<uint8_t>((D(b).state | kPageDirty) & ~kPageChecked);
     }
     page.buffer = b;
