@@ -230,6 +230,8 @@ EngineStatus DbFindRelated(uint16_t handle, uint16_t keyId, RecordBuffer* target
 // Header information.  infoCode: 1 system file slot, 2 the first 60 header
 // bytes (writing new bytes at offset 32 sets a new password), 3 the entry
 // table, 4 the user-data area; + 0x40 for the index file of the pair.
+// Reading 3 or 4 copies at most the value's length (the room at its data)
+// and sets the length to the size of the table or area.
 // kDbIllegalParameter for an unknown code, a wrong length or user data that
 // does not fit the header area; kDbIoError for a write to a read-only file.
 EngineStatus DbReadInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);

@@ -49,15 +49,22 @@ EngineStatus ReadInfo(FileControlBlock* fcb, RecordBuffer* value, uint16_t code)
             else
                 value->length = hdr::kInfoLength;
             return kDbOk;
-        case kInfoEntryTable:
-            value->length = fcb->Get16(hdr::kEntryTableSize);
-            if (out != nullptr) std::memcpy(out, fcb->entries(), value->length);
+        // The value's length is the room at its data: a table or an area
+        // larger than that (another program's, or a damaged header's) is
+        // copied only as far as it reaches.  The length then gives the size.
+        case kInfoEntryTable: {
+            const uint16_t size = fcb->Get16(hdr::kEntryTableSize);
+            const uint16_t room = value->length;
+            value->length = size;
+            if (out != nullptr) std::memcpy(out, fcb->entries(), std::min(size, room));
             return kDbOk;
+        }
         case kInfoUserData: {
-            uint16_t length = fcb->Get16(hdr::kUserDataLength);
-            value->length = length;
-            if (out == nullptr || length == 0) return kDbOk;
-            return ReadAt(fcb->dataStart() - length, length, out, fcb->sysSlot);
+            const uint16_t size = fcb->Get16(hdr::kUserDataLength);
+            const uint16_t count = std::min(size, value->length);
+            value->length = size;
+            if (out == nullptr || count == 0) return kDbOk;
+            return ReadAt(fcb->dataStart() - size, count, out, fcb->sysSlot);
         }
         default:
             return kDbIllegalParameter;

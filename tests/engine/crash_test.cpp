@@ -158,7 +158,7 @@ TEST_P(CrashTest, RepairKeepsExactlyTheReportedRecords) {
     EXPECT_TRUE(records == expected || (open && records == withInFlight))
         << records.size() << " records after the repair, " << expected.size() << " reported";
     std::string kept(214, '\0');
-    RecordBuffer keptInfo{0, kept.data(), 0, 0, 0};
+    RecordBuffer keptInfo{0, kept.data(), static_cast<uint16_t>(kept.size()), 0, 0};
     ASSERT_EQ(DbReadInfo(handle, &keptInfo, 4), kDbOk);
     EXPECT_EQ(kept, owner);
     EXPECT_EQ(DbClose(handle), kDbOk);

@@ -165,7 +165,7 @@ protected:
         record.position = kDataStart + 4 * kSlot;
         if (DbReadAt(handle, &record) == kDbOk) DbUpdate(handle, &record, nullptr);
         uint8_t owner[300];
-        RecordBuffer info{0, owner, 0, 0, 0};
+        RecordBuffer info{0, owner, sizeof owner, 0, 0};
         DbReadInfo(handle, &info, 4);
     }
 

@@ -196,7 +196,7 @@ protected:
             EXPECT_TRUE(records == w.before || records == w.after)
                 << "records neither as before nor as after";
         std::string owner(214, '\0');
-        RecordBuffer info{0, owner.data(), 0, 0, 0};
+        RecordBuffer info{0, owner.data(), static_cast<uint16_t>(owner.size()), 0, 0};
         ASSERT_EQ(DbReadInfo(again.handle, &info, 4), kDbOk);
         owner.resize(info.length);
         if (succeeded)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/frame.h"
@@ -64,6 +65,26 @@ TEST_F(HeaderInfoTest, UserDataIsWrittenBelowTheFirstRecordAndSurvivesReopening)
     read.data = back.data();
     ASSERT_EQ(DbReadInfo(handle_, &read, 4), kDbOk);
     EXPECT_EQ(back, owner);
+}
+
+// A received file may hold a larger area than the reader has room for.
+TEST_F(HeaderInfoTest, ReadingCopiesNoMoreThanTheRoomGiven) {
+    std::vector<uint8_t> owner(214, 'o');
+    RecordBuffer value{0, owner.data(), static_cast<uint16_t>(owner.size()), 0, 0};
+    ASSERT_EQ(DbWriteInfo(handle_, &value, 4), kDbOk);
+    for (uint16_t code : {3, 4}) {
+        for (uint16_t room : {0, 100}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << ", room " << room);
+            std::vector<uint8_t> buffer(room + 16, 0xEE);
+            RecordBuffer read{0, buffer.data(), room, 0, 0};
+            ASSERT_EQ(DbReadInfo(handle_, &read, code), kDbOk);
+            EXPECT_EQ(read.length, code == 4 ? 214 : 220) << "the length gives the whole size";
+            EXPECT_EQ(std::count(buffer.begin() + room, buffer.end(), 0xEE), 16) << "nothing past the room";
+            if (code == 4 && room != 0) {
+                EXPECT_EQ(buffer[room - 1], 'o');
+            }
+        }
+    }
 }
 
 TEST_F(HeaderInfoTest, UserDataThatDoesNotFitIsRefused) {

@@ -53,7 +53,7 @@ protected:
         EXPECT_TRUE(report.empty()) << report.front();
         RecordSet records = RecordsOf(handle);
         std::string owner(214, '\0');
-        RecordBuffer info{0, owner.data(), 0, 0, 0};
+        RecordBuffer info{0, owner.data(), static_cast<uint16_t>(owner.size()), 0, 0};
         EXPECT_EQ(DbReadInfo(handle, &info, 4), kDbOk);
         EXPECT_EQ(owner, kOwner) << "the owner data is kept";
         DbClose(handle);

@@ -97,7 +97,7 @@ void Change(uint16_t handle, RecordBuffer& record) {
     if (DbRewind(handle, kDataEntry) == kDbOk && DbStep(handle, kDataEntry, &record, 1) == kDbOk)
         DbDelete(handle, &record);
     uint8_t owner[256] = {};
-    RecordBuffer info{0, owner, 0, 0, 0};
+    RecordBuffer info{0, owner, sizeof owner, 0, 0};
     if (DbReadInfo(handle, &info, 4) == kDbOk && info.length <= sizeof owner) DbWriteInfo(handle, &info, 4);
 }
 
