@@ -62,8 +62,11 @@ bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree)
 bool IsNodePosition(const Tree& tree, uint32_t position) {
     const uint32_t start = tree.fcb->dataStart();
     const uint32_t end = tree.fcb->endOfData();
-    return position >= start && position < end && (position - start) % tree.nodeSize == 0 &&
-           end - position >= tree.nodeSize;
+    if (position < start || position >= end || end - position < tree.nodeSize) return false;
+    // Nodes are whole blocks, mostly one: no division on that path.
+    const uint32_t offset = position - start;
+    const uint32_t blocks = tree.nodeSize / kBlockSize;
+    return offset % kBlockSize == 0 && (blocks == 1 || offset / kBlockSize % blocks == 0);
 }
 
 EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page) {
@@ -81,6 +84,12 @@ EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, Page
     }
     state |= kPageChecked;
     return kDbOk;
+}
+
+EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page) {
+    page.position = position;
+    if (PeekPage(tree.handle, page) && (g_engine.descriptors[page.buffer].state & kPageChecked)) return kDbOk;
+    return FetchNode(tree, position, 0, page);
 }
 
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length) {

@@ -50,6 +50,10 @@ bool IsNodePosition(const Tree& tree, uint32_t position);
 // a bad position or node is kDbIoError (a pinned node is released again).
 EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
 inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.data, tree.nodeSize); }
+// FetchNode without flags for a node known to be a node of the tree (the
+// descent just read it), taken from the cache without the fetch's work
+// when it is there unpinned and checked.
+EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
 
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);

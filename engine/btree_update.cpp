@@ -48,7 +48,7 @@ EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned le
         // Nothing else is fetched while the node changes, so it needs no pin;
         // it ends where a released interior node goes.
         PageRef page;
-        if (FetchNode(tree, path.steps[i - 1].node, 0, page) != kDbOk) return kDbIoError;
+        if (FetchPathNode(tree, path.steps[i - 1].node, page) != kDbOk) return kDbIoError;
         Node node = NodeOf(tree, page);
         const int k = ChildOnPath(path, i, node, child);
         if (k < 0) return kDbIoError;

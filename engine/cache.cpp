@@ -376,6 +376,14 @@ uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
     return buffer;
 }
 
+bool PeekPage(uint16_t handle, PageRef& page) {
+    const uint16_t b = IndexFind(handle, page.position);
+    if (b == 0 || (D(b).state & kPagePinned)) return false;
+    page.buffer = b;
+    page.data = BufferBytes(b);
+    return true;
+}
+
 void MakeMostRecent(uint16_t buffer) {
     if (buffer == 0 || (D(buffer).state & kPagePinned)) return;
     FileControlBlock* fcb = OwnerOf(buffer);

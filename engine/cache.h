@@ -62,6 +62,10 @@ void ResetCacheLists();
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
 // Returns the buffer number (0 for buffer 0, which is left alone).
 uint16_t ReleasePage(uint16_t buffer, unsigned flags);
+// When the page at page.position is cached and not pinned, fills in buffer
+// and data as FetchPage without flags would on that hit (which moves
+// nothing), without the rest of a fetch's work; false otherwise.
+bool PeekPage(uint16_t handle, PageRef& page);
 // Moves an unpinned page to the most recently used ends of its lists: where
 // pinning it and releasing it with kReleaseRecent would leave it, without
 // the two moves through the pinned list.

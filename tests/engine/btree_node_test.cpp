@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/btree.h"
+#include "engine/btree_access.h"
 #include "engine/fieldtypes.h"
 
 namespace {
@@ -250,6 +252,30 @@ TEST_F(FindInNodeTest, UniqueKeyMatchesWhateverThePosition) {
     EXPECT_EQ(Find("MMM", 4711).slot, 2);
     EXPECT_EQ(Find("MMN", 0).status, kDbWildcardNotFound);
     EXPECT_EQ(Find("MMN", 0).slot, 3);
+}
+
+TEST(BTreeNode, NodePositionsAreWholeNodesInsideTheDataArea) {
+    // Nodes of one and of two blocks, from 512 to the end of data at 4608.
+    alignas(8) uint8_t block[sizeof(FileControlBlock) + 512] = {};
+    auto* fcb = new (block) FileControlBlock;
+    fcb->Set32(hdr::kDataStart, 512);
+    fcb->Set32(hdr::kEndOfData, 4608);
+    Tree tree;
+    tree.fcb = fcb;
+    struct Case {
+        uint32_t nodeSize, position;
+        bool node;
+    };
+    const Case cases[] = {
+        {512, 512, true},    {512, 1024, true},   {512, 4096, true},   {512, 4608, false},
+        {512, 0, false},     {512, 700, false},   {512, 1023, false},  {1024, 512, true},
+        {1024, 1536, true},  {1024, 1024, false}, {1024, 3584, true},  {1024, 4096, false},
+        {1024, 2560, true},  {1024, 2048, false},
+    };
+    for (const Case& c : cases) {
+        tree.nodeSize = c.nodeSize;
+        EXPECT_EQ(IsNodePosition(tree, c.position), c.node) << c.position << " in nodes of " << c.nodeSize;
+    }
 }
 
 }  // namespace

@@ -191,6 +191,27 @@ TEST_F(CacheTest, MakingAPageMostRecentMatchesPinningAndReleasingIt) {
     EXPECT_TRUE(g_engine.descriptors[pinned.buffer].state & kPagePinned) << "a pinned page stays pinned";
 }
 
+TEST_F(CacheTest, PeekingFindsOnlyACachedUnpinnedPageAndMovesNothing) {
+    PageRef older = Fetch(Node(1), 0);
+    Fetch(Node(2), 0);
+    const std::vector<uint32_t> before = LruOrder();
+    PageRef peeked;
+    peeked.position = Node(1);
+    ASSERT_TRUE(PeekPage(handle_, peeked));
+    EXPECT_EQ(peeked.buffer, older.buffer);
+    EXPECT_EQ(peeked.data, older.data);
+    EXPECT_EQ(LruOrder(), before) << "a peek is a hit, and a hit moves nothing";
+
+    PageRef pinned = Fetch(Node(2), kFetchPin);
+    PageRef notPeeked;
+    notPeeked.position = Node(2);
+    EXPECT_FALSE(PeekPage(handle_, notPeeked)) << "a pinned page";
+    EXPECT_TRUE(g_engine.descriptors[pinned.buffer].state & kPagePinned);
+    notPeeked.position = Node(3);
+    EXPECT_FALSE(PeekPage(handle_, notPeeked)) << "a page not cached";
+    EXPECT_EQ(notPeeked.data, nullptr);
+}
+
 TEST_F(CacheTest, DiscardDropsDirtyPagesUnwritten) {
     PageRef page = Fetch(Node(3), kFetchNew);
     std::memset(page.data, 0x33, 512);
