@@ -75,14 +75,13 @@ EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, Page
     EngineStatus status = FetchPage(tree.handle, flags, page);
     if (status != kDbOk) return status;
     // A node is checked once after it was read; the tree's own changes keep it sound.
-    uint8_t& state = g_engine.descriptors[page.buffer].state;
-    if (state & kPageChecked) return kDbOk;
+    if (g_engine.descriptors[page.buffer].state & kPageChecked) return kDbOk;
     if (!NodeIsSound(NodeOf(tree, page), tree.keyLength)) {
         if (flags & kFetchPin) ReleasePage(page.buffer, kReleaseLeastRecent);
         page.data = nullptr;
         return kDbIoError;
     }
-    state |= kPageChecked;
+    MarkChecked(page.buffer);
     return kDbOk;
 }
 

@@ -57,6 +57,8 @@ EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
 
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
+// SearchKey for the key `tree` describes, which the request names.
+EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind, DescentPath* path);
 // The first entry not below (value, position) with FindInNode's status.
 NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);
 

@@ -154,13 +154,17 @@ uint32_t OrdinalInNode(const Node& node, uint32_t i, uint32_t total) {
 EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path) {
     Tree tree;
     EngineStatus status = TreeOf(request, tree);
-    if (status != kDbOk) return status;
+    return status == kDbOk ? SearchTree(tree, request, kind, path) : status;
+}
+
+EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind, DescentPath* path) {
     if (request.a.data == nullptr) return kDbIllegalParameter;
     KeyCursor& cursor = *tree.cursor;
     uint32_t position = request.b.position;
     PageRef page;
     NodeSearch found{};
     uint32_t ordinal = 0;
+    EngineStatus status;
     for (;;) {
         if (tree.key->root == 0) {
             ClearCursor(cursor);

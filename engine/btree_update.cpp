@@ -253,7 +253,7 @@ EngineStatus InsertKey(RequestBlock& request) {
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
     DescentPath path;
-    status = SearchKey(request, SearchKind::Insert, &path);
+    status = SearchTree(tree, request, SearchKind::Insert, &path);
     request.b = pair;
     if (status == kDbOk || (status == kDbRejected && !tree.duplicates))
         status = kDbRejected;
@@ -302,7 +302,7 @@ EngineStatus DeleteKey(RequestBlock& request) {
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
     DescentPath path;
-    status = SearchKey(request, SearchKind::Delete, &path);
+    status = SearchTree(tree, request, SearchKind::Delete, &path);
     // A unique key matches the value alone; the pair must match exactly.
     if (status == kDbOk && request.b.position != pair.position) status = kDbNotFound;
     request.b = pair;

@@ -1,8 +1,8 @@
 #include "engine/cache.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "engine/checked_pages.h"
 #include "engine/frame.h"
 #include "engine/sysfile.h"
 
@@ -171,7 +171,14 @@ void Unpin(uint16_t b, bool leastRecent) {
 // no status; the file remembers them (kStateWriteLost) for its close.
 void WriteBack(uint16_t* queue, size_t count, bool drop) {
     if (count == 0) return;
-    std::sort(queue, queue + count, [](uint16_t a, uint16_t b) { return D(a).position < D(b).position; });
+    // Queues are short (a victim and its batch, or one file's pages): each
+    // page goes in before the first one whose position is not smaller.
+    for (size_t i = 1; i < count; ++i) {
+        const uint16_t page = queue[i];
+        size_t j = i;
+        for (; j > 0 && D(queue[j - 1]).position > D(page).position; --j) queue[j] = queue[j - 1];
+        queue[j] = page;
+    }
     FileControlBlock* fcb = OwnerOf(queue[0]);
     uint32_t nodeSize = fcb->unitSize();
     size_t i = 0;
@@ -185,11 +192,12 @@ void WriteBack(uint16_t* queue, size_t count, bool drop) {
                 break;
             ++run;
         }
-        if (WriteAt(D(queue[i]).position, static_cast<uint32_t>(run * nodeSize), BufferBytes(queue[i]),
-                    fcb->sysSlot) != kDbOk)
-            fcb->state |= kStateWriteLost;
+        const bool written = WriteAt(D(queue[i]).position, static_cast<uint32_t>(run * nodeSize),
+                                     BufferBytes(queue[i]), fcb->sysSlot) == kDbOk;
+        if (!written) fcb->state |= kStateWriteLost;
         for (size_t j = i; j < i + run; ++j) {
             BufferDescriptor& d = D(queue[j]);
+            RememberChecked(fcb, d.position, written && (d.state & kPageChecked));
             if (drop)
                 DropPage(queue[j]);
             else
@@ -343,6 +351,7 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
             RebuildFreeRuns();
             return kDbIoError;
         }
+        if (!(flags & kFetchNew) && HoldsChecked(fcb, page.position)) d.state |= kPageChecked;
         IndexAdd(b);
         if (pin) {
             Pinned(fcb).PushHead(b);
@@ -376,6 +385,12 @@ uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
     return buffer;
 }
 
+void MarkChecked(uint16_t buffer) {
+    BufferDescriptor& d = D(buffer);
+    d.state |= kPageChecked;
+    if (!(d.state & kPageDirty)) RememberChecked(OwnerOf(buffer), d.position, true);
+}
+
 bool PeekPage(uint16_t handle, PageRef& page) {
     const uint16_t b = IndexFind(handle, page.position);
     if (b == 0 || (D(b).state & kPagePinned)) return false;
@@ -402,6 +417,7 @@ void FlushPages(uint16_t handle, unsigned flags) {
     if (fcb == nullptr) return;
     uint16_t queue[kMaxPages];
     size_t count = 0;
+    if (flags & (kFlushDiscard | kFlushDropAll)) ForgetChecked(fcb);
     if (flags & kFlushDiscard) {
         for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) DropPage(b);
         for (uint16_t b = fcb->unpinnedHead; b != 0; b = D(b).fileNext) {

@@ -26,7 +26,9 @@ struct BufferDescriptor {
 constexpr uint8_t kPageValid = 0x02;
 constexpr uint8_t kPagePinned = 0x04;
 constexpr uint8_t kPageDirty = 0x08;
-constexpr uint8_t kPageChecked = 0x10;  // a node that passed its structure check since it was read
+// A node that passed its structure check since it was read, or whose bytes
+// the file held as a checked node when it was read (checked_pages.h).
+constexpr uint8_t kPageChecked = 0x10;
 
 // FetchPage flags.
 constexpr unsigned kFetchNew = 0x01;  // do not read: clear and mark dirty
@@ -62,6 +64,9 @@ void ResetCacheLists();
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
 // Returns the buffer number (0 for buffer 0, which is left alone).
 uint16_t ReleasePage(uint16_t buffer, unsigned flags);
+// Marks the page as a checked node, which the file holds too while the
+// page is clean.
+void MarkChecked(uint16_t buffer);
 // When the page at page.position is cached and not pinned, fills in buffer
 // and data as FetchPage without flags would on that hit (which moves
 // nothing), without the rest of a fetch's work; false otherwise.

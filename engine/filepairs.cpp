@@ -7,6 +7,7 @@
 
 #include "engine/bracket.h"
 #include "engine/cache.h"
+#include "engine/checked_pages.h"
 #include "engine/controlblock.h"
 #include "engine/crypto.h"
 #include "engine/dictionary.h"
@@ -259,6 +260,8 @@ EngineStatus SetDataEnd(uint16_t handle, uint32_t newEnd, bool fill) {
             fcb->state |= kStateSizeChanged;
         }
     }
+    // What the file held past a shrunk end is not what it will hold there.
+    if (newEnd < fcb->endOfData()) ForgetChecked(fcb);
     fcb->Set32(hdr::kEndOfData, newEnd);
     uint32_t allocated = fcb->allocatedSize();
     if (!fill || allocated <= newEnd) return kDbOk;

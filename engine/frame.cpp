@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/cache.h"
+#include "engine/checked_pages.h"
 #include "engine/controlblock.h"
 #include "engine/memory.h"
 #include "engine/sysfile.h"
@@ -148,6 +149,7 @@ void ReleaseHandle(uint16_t* handle) {
     if (h < 1 || h > g_engine.slotCount || g_engine.handles[h].memHandle == 0) return;
     HandleSlot& slot = g_engine.handles[h];
     RemoveKeyCursors(h);
+    ForgetChecked(slot.fcb);
     MemRelease(&slot.fcb->nameHandle);
     MemRelease(&slot.memHandle);
     if (h < g_engine.lowestFreeHint) g_engine.lowestFreeHint = h;

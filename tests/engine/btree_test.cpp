@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 
+#include "engine/sysfile.h"
 #include "tests/engine/btree_support.h"
 
 namespace {
@@ -441,6 +443,53 @@ TEST_F(DamagedTree, UnorderedEntriesAreFound) {
     Poke(leaf, node.slot(2) + 4, Load32(reinterpret_cast<const uint8_t*>("0000")));
     IntegrityReport report = Integrity();
     EXPECT_TRUE(Mentions(report, "out of order"));
+}
+
+// A node passes its structure check once: later reads of bytes the file got
+// from this program's cache are trusted, as long as nothing else could
+// have written the file since.
+class CheckedNodes : public DamagedTree {
+protected:
+    uint32_t FirstLeaf() {
+        std::vector<uint8_t> bytes = Root();
+        return Node(bytes.data(), 512).child(0);
+    }
+    // Gives the node on disk an entry count no node can hold.
+    void DamageOnDisk(uint32_t position) {
+        std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(position);
+        file.write("\xFF\xFF", 2);
+        ASSERT_TRUE(file.good());
+    }
+};
+
+TEST_F(CheckedNodes, AFreedNodeMeetsTheCheckAgain) {
+    for (unsigned i = 1; i <= 120; ++i) ASSERT_EQ(Delete(Decimal(i), 1000 + i), kDbOk);
+    // The chain's last node: taken as an empty leaf, it would answer "not found".
+    uint32_t last = Index()->freeChain();
+    for (uint32_t next; last != 0 && (next = Node(NodeBytes(last).data(), 512).link()) != 0;) last = next;
+    ASSERT_NE(last, 0u);
+    Request().keyEntry->root = last;  // a damaged root naming a cached free node
+    EXPECT_EQ(Search(SearchKind::Find, Decimal(1)), kDbIoError);
+}
+
+TEST_F(CheckedNodes, DiscardedPagesAreCheckedWhenReadAgain) {
+    const uint32_t leaf = FirstLeaf();
+    ASSERT_EQ(WriteHeader(handle_), kDbOk);  // the nodes go to disk, checked
+    DamageOnDisk(leaf);                      // as another program might in shared mode
+    ASSERT_EQ(ReloadHeader(handle_), kDbOk);
+    EXPECT_EQ(Search(SearchKind::Find, Decimal(1)), kDbIoError);
+}
+
+TEST_F(CheckedNodes, ANodeWhoseWriteFailedIsCheckedWhenReadAgain) {
+    const uint32_t leaf = FirstLeaf();
+    ASSERT_EQ(WriteHeader(handle_), kDbOk);
+    ASSERT_EQ(Insert(Decimal(0), 1000), kDbOk);  // into the first leaf, which is dirty again
+    DamageOnDisk(leaf);
+    SysArmFault(SysCall::Write, 1, true);
+    FlushPages(handle_, kFlushDropUnpinned);
+    SysDisarmFault();
+    EXPECT_EQ(Search(SearchKind::Find, Decimal(1)), kDbIoError);
 }
 
 }  // namespace
