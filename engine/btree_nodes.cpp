@@ -11,7 +11,7 @@ namespace {
 void FreePage(const Tree& tree, PageRef& page) {
     std::memset(page.data, 0, tree.nodeSize);
     // No longer a node: a damaged reference to it must meet the check.
-    g_engine.descriptors[page.buffer].state &= static_cast<uint8_t>(~kPageChecked);
+    MarkUnchecked(page.buffer);
     Node(page.data, tree.nodeSize).setLink(tree.fcb->freeChain());
     tree.fcb->Set32(hdr::kFreeChain, page.position);
     ReleasePage(page.buffer, kReleaseDirty | kReleaseLeastRecent);

@@ -391,6 +391,8 @@ void MarkChecked(uint16_t buffer) {
     if (!(d.state & kPageDirty)) RememberChecked(OwnerOf(buffer), d.position, true);
 }
 
+void MarkUnchecked(uint16_t buffer) { D(buffer).state &= static_cast<uint8_t>(~kPageChecked); }
+
 bool PeekPage(uint16_t handle, PageRef& page) {
     const uint16_t b = IndexFind(handle, page.position);
     if (b == 0 || (D(b).state & kPagePinned)) return false;

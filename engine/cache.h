@@ -67,6 +67,9 @@ uint16_t ReleasePage(uint16_t buffer, unsigned flags);
 // Marks the page as a checked node, which the file holds too while the
 // page is clean.
 void MarkChecked(uint16_t buffer);
+// The page's bytes are no longer a checked node (what the file holds there
+// is settled when the page is written back).
+void MarkUnchecked(uint16_t buffer);
 // When the page at page.position is cached and not pinned, fills in buffer
 // and data as FetchPage without flags would on that hit (which moves
 // nothing), without the rest of a fetch's work; false otherwise.
