@@ -110,8 +110,7 @@ NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t pos
         const int valueOrder = CompareValue(tree, value, node, middle);
         int order = valueOrder;
         if (order == 0 && tree.duplicates) {
-            const uint32_t stored = node.record(middle);
-            order = position < stored ? -1 : position > stored ? 1 : 0;
+            order = OrderOf(position, node.record(middle));
         }
         if (order > 0) {
             low = middle + 1;

@@ -69,11 +69,6 @@ constexpr std::array<CharInfo, 256> BuildCharTable() {
 
 constexpr std::array<CharInfo, 256> kCharTable = BuildCharTable();
 
-template <typename T>
-int Order(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 // Numeric orders read their type's width; a shorter value (only a damaged
 // file or a short search value holds one) counts as zero-padded, so no
 // order reads past a value.
@@ -88,36 +83,36 @@ int CompareFixed(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t 
 
 int CompareInt8(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<1>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
-        return Order(static_cast<int8_t>(x[0]), static_cast<int8_t>(y[0]));
+        return OrderOf(static_cast<int8_t>(x[0]), static_cast<int8_t>(y[0]));
     });
 }
 int CompareUInt8(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<1>(a, aLength, b, bLength,
-                           [](const uint8_t* x, const uint8_t* y) { return Order(x[0], y[0]); });
+                           [](const uint8_t* x, const uint8_t* y) { return OrderOf(x[0], y[0]); });
 }
 int CompareInt16(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<2>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
-        return Order(static_cast<int16_t>(Load16(x)), static_cast<int16_t>(Load16(y)));
+        return OrderOf(static_cast<int16_t>(Load16(x)), static_cast<int16_t>(Load16(y)));
     });
 }
 int CompareUInt16(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<2>(a, aLength, b, bLength,
-                           [](const uint8_t* x, const uint8_t* y) { return Order(Load16(x), Load16(y)); });
+                           [](const uint8_t* x, const uint8_t* y) { return OrderOf(Load16(x), Load16(y)); });
 }
 int CompareInt32(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<4>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
-        return Order(static_cast<int32_t>(Load32(x)), static_cast<int32_t>(Load32(y)));
+        return OrderOf(static_cast<int32_t>(Load32(x)), static_cast<int32_t>(Load32(y)));
     });
 }
 int CompareUInt32(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<4>(a, aLength, b, bLength,
-                           [](const uint8_t* x, const uint8_t* y) { return Order(Load32(x), Load32(y)); });
+                           [](const uint8_t* x, const uint8_t* y) { return OrderOf(Load32(x), Load32(y)); });
 }
 
 // Unordered values (a NaN on either side) compare equal.
 int CompareFloat(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<4>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
-        return Order(std::bit_cast<float>(Load32(x)), std::bit_cast<float>(Load32(y)));
+        return OrderOf(std::bit_cast<float>(Load32(x)), std::bit_cast<float>(Load32(y)));
     });
 }
 int CompareDouble(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
@@ -125,16 +120,16 @@ int CompareDouble(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t
         auto load64 = [](const uint8_t* p) {
             return Load32(p) | (static_cast<uint64_t>(Load32(p + 4)) << 32);
         };
-        return Order(std::bit_cast<double>(load64(x)), std::bit_cast<double>(load64(y)));
+        return OrderOf(std::bit_cast<double>(load64(x)), std::bit_cast<double>(load64(y)));
     });
 }
 
 // Year, then month, day, hour, minute, second and hundredths.
 int CompareDateTime(const uint8_t* a, uint32_t aLength, const uint8_t* b, uint32_t bLength) {
     return CompareFixed<8>(a, aLength, b, bLength, [](const uint8_t* x, const uint8_t* y) {
-        if (int year = Order(Load16(x), Load16(y))) return year;
+        if (int year = OrderOf(Load16(x), Load16(y))) return year;
         for (unsigned i = 2; i < 8; ++i) {
-            if (int part = Order(x[i], y[i])) return part;
+            if (int part = OrderOf(x[i], y[i])) return part;
         }
         return 0;
     });

@@ -6,6 +6,12 @@
 #include "engine/bytes.h"
 #include "engine/frame.h"
 
+// -1, 0 or 1 as a is below, equal to or above b.
+template <typename T>
+constexpr int OrderOf(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 // The comparison of a field type, or null for a type without an order.
 KeyCompare CompareForType(uint16_t type);
 // Bytes the order of a type reads from each value whatever its length
@@ -25,8 +31,7 @@ public:
     // Numbers are compared here, inline in a search's loop.
     int CompareTo(const uint8_t* key, uint32_t keyLength) const {
         if (kind_ != Kind::Number || keyLength < 4) return CompareOther(key, keyLength);
-        const uint32_t stored = Load32(key);
-        return number_ < stored ? -1 : (stored < number_ ? 1 : 0);
+        return OrderOf(number_, Load32(key));
     }
 
 private:

@@ -149,7 +149,7 @@ private:
         const int order = tree_.compare(a, ValueLength(tree_, a, aLength), b, ValueLength(tree_, b, bLength));
         equalValues = order == 0;
         if (order != 0 || !tree_.duplicates) return order;
-        return aRecord < bRecord ? -1 : aRecord > bRecord ? 1 : 0;
+        return OrderOf(aRecord, bRecord);
     }
 
     // Entry i must lie strictly between `low` and `high`.
