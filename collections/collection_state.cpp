@@ -4,3 +4,5 @@ bool CollectionOpen = false;
 uint16_t CollectionHandle = 0;
 RecordBuffer MainRecord{};
 RecordBuffer SecondRecord{};
+char CollectionDataName[kFileNameSize] = {};
+char ChosenPath[kFileNameSize] = {};

@@ -1,9 +1,13 @@
 // The open collection of the main window: at most one at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/db.h"
+
+// File names and paths hold at most this many characters, the zero included.
+inline constexpr size_t kFileNameSize = 128;
 
 extern bool CollectionOpen;
 // Engine handle of the open collection's data file.
@@ -12,3 +16,8 @@ extern uint16_t CollectionHandle;
 // record of a comparison; both hold a whole record of dictionary 1.
 extern RecordBuffer MainRecord;
 extern RecordBuffer SecondRecord;
+// The data file name of the open collection (or of the one being opened or
+// created), CP1252, as the caption shows it.
+extern char CollectionDataName[kFileNameSize];
+// Full path of the last file chosen in the file selection box.
+extern char ChosenPath[kFileNameSize];

@@ -7,8 +7,9 @@
 //
 // Rules that hold for every call:
 // - Every operation returns an EngineStatus: 0 on success, one of the
-//   kDb... codes below, or a small code of the memory and file layer
-//   (kSys... below, or an operating-system error number).
+//   kDb... codes below, or a code of the memory and file layer (kSys...
+//   below).  A failure of the host is always one of the kSys... codes, never
+//   the host's own error number; DbLastHostError tells that number.
 // - A null pointer argument gives kDbIllegalParameter before anything happens.
 // - Handles are 16-bit indexes into the engine's handle table, 0 = none.
 //   Every operation accepts either file of an open pair.
@@ -38,12 +39,28 @@ constexpr EngineStatus kDbRecordLocked = 0xD008;
 constexpr EngineStatus kDbLockedByOther = 0xD009;
 constexpr EngineStatus kDbTypeNotAllowed = 0xD00A;
 
-// Small codes of the memory and system file layer.
-constexpr EngineStatus kSysNoSlot = 4;     // no system file slot could be had
-constexpr EngineStatus kSysBadDrive = 5;   // a drive letter outside A to Z
-constexpr EngineStatus kSysBadHandle = 6;  // memory handle 0, or the host refused
-constexpr EngineStatus kSysOutOfMemory = 8;
-constexpr EngineStatus kSysShortTransfer = 13;  // fewer bytes than asked, or a missing argument
+// Codes of the memory and system file layer.  A host failure takes a small
+// code where the meaning is the same; every other host failure has a code of
+// its own from 0xE001.
+constexpr EngineStatus kSysFileNotFound = 2;      // the file does not exist
+constexpr EngineStatus kSysPathNotFound = 3;      // a part of the path is not a directory
+constexpr EngineStatus kSysNoSlot = 4;            // no file slot: too many files open, for the engine or host
+constexpr EngineStatus kSysAccessDenied = 5;      // the host refused access (permissions, a protected file)
+constexpr EngineStatus kSysBadDrive = 5;          // the same code from SysDriveOf: a drive letter beyond Z
+constexpr EngineStatus kSysBadHandle = 6;         // memory handle 0, or the host refused to unlock or free
+constexpr EngineStatus kSysOutOfMemory = 8;       // no memory for the block, from the heap or the host
+constexpr EngineStatus kSysShortTransfer = 13;    // fewer bytes than asked, or a missing argument
+constexpr EngineStatus kSysDiskFull = 0xE001;     // no room left on the medium, or the quota is used up
+constexpr EngineStatus kSysDeviceError = 0xE002;  // input/output error of the medium
+constexpr EngineStatus kSysReadOnlyMedium = 0xE003;  // the file system is mounted read-only
+constexpr EngineStatus kSysFileInUse = 0xE004;       // another program holds the file open
+constexpr EngineStatus kSysFileTooLarge = 0xE005;    // beyond the largest size the host or the format allows
+constexpr EngineStatus kSysIsDirectory = 0xE006;     // the name is a directory's
+constexpr EngineStatus kSysOtherHostError = 0xE0FF;  // any other host failure; DbLastHostError says which
+
+// The host's error number (errno) behind the last host failure the engine
+// reported, for the message; 0 while there has been none.
+int DbLastHostError();
 
 // One entry of a data dictionary; 20 bytes, also its stored form in a file
 // header.  Words 1-6 are filled by the caller, the rest by the engine.
@@ -154,14 +171,17 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // broken dictionary when a file must be created), kDbWrongFormat (not an
 // engine file), kDbRejected (wrong password), kDbCheckValueError (file marked
 // open; or returned with both files open when the data file's per-file status
-// is not 0), kDbNotFound (missing file with kOpenMustExist), host errors.
+// is not 0), kDbNotFound (missing file with kOpenMustExist), kSysFileInUse
+// (another program holds a file open), other kSys... host failures (a
+// missing directory, a read-only medium, ...).
 // request->dataStatus/indexStatus tell per file: 0, kDbLockedByOther (shared
 // mode refused, opened exclusively) or kDbCheckValueError (accepted open mark;
 // or the partner was created by this call).
 // With kFileReadOnly in both mode mask and mode values the files are only
 // read: a missing one is kDbNotFound, no open mark is written, nothing is
 // written at close, every change is kDbIoError, and a file that a program
-// holds open for writing is refused with the host's EAGAIN.
+// holds open for writing is refused with kSysFileInUse.  Readers share a
+// file, and a file open for reading keeps writers out with kSysFileInUse.
 EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut);
 // Closes both files of the pair (index first).  kDbIllegalParameter for a
 // handle not in use.
@@ -187,7 +207,8 @@ EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
 
 // Stores a new record and enters its keys; record->position receives its
 // place.  kDbRejected when a key refuses it (nothing is written), kDbIoError
-// for a read-only file, host errors from the file.
+// for a read-only file, kSys... host failures from the file (kSysDiskFull
+// when the medium is full).
 EngineStatus DbInsert(uint16_t handle, RecordBuffer* record);
 // Replaces the record at record->position; keys whose values are equal under
 // their order are left alone.  `previous`, when given, holds the record as it
@@ -237,7 +258,8 @@ EngineStatus DbFindRelated(uint16_t handle, uint16_t keyId, RecordBuffer* target
 EngineStatus DbReadInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 EngineStatus DbWriteInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 
-// Deletes a file by name; the host's error number or 0.
+// Deletes a file by name; 0, or the kSys... code of the host's refusal
+// (kSysFileNotFound for a missing file).
 EngineStatus DbDeleteFile(const char* name);
 
 // Number to text, radix 2..36, lower-case digits; `out` needs 33 bytes.

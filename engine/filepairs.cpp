@@ -1,7 +1,6 @@
 #include "engine/filepairs.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -320,10 +319,10 @@ EngineStatus OpenFile(OpenWork& work) {
     } else if (!mustCreate) {
         const uint16_t sysMode = readOnly ? kSysModeReadDenyWrite : kSysModeReadWriteDenyWrite;
         status = path[0] != '\0' ? SysFileOpen(path, sysMode, work.handle, &fcb->sysSlot)
-                                 : static_cast<EngineStatus>(ENOENT);
+                                 : kSysFileNotFound;
         if (status == kDbOk) {
             status = ReadExistingHeader(work, passwordCheck);
-        } else if (status == ENOENT) {
+        } else if (status == kSysFileNotFound) {
             // Only a missing file is created; one that exists but cannot be
             // opened is left alone.
             if (readOnly || OptionSet(request, kOpenMustExist))

@@ -1,5 +1,7 @@
 #include "engine/mapped_file.h"
 
+#include "engine/host_errors.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -29,8 +31,6 @@ constexpr uint64_t kMapInAtOpen = uint64_t{64} << 20;
 // Of a grown part only the start is about to be written; a growth by a
 // large step must not bring all of it into memory.
 constexpr uint64_t kMapInGrown = uint64_t{1} << 20;
-
-EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
 
 // Maps the pages of [from, to), at most `limit` bytes of it, in one pass,
 // which costs far less than a fault on each page at its first use.  Only a
@@ -95,7 +95,7 @@ EngineStatus MappedFile::Reserve(uint64_t bytes) {
     if (bytes <= mapped_) return kDbOk;
     size_t length = MapLengthFor(bytes, mapped_);
     void* base = ::mremap(base_, mapped_, length, MREMAP_MAYMOVE);
-    if (base == MAP_FAILED) return HostError();
+    if (base == MAP_FAILED) return HostFailureFromErrno();
     base_ = static_cast<uint8_t*>(base);
     mapped_ = length;
     return kDbOk;
@@ -112,9 +112,10 @@ EngineStatus MappedFile::Grow(uint64_t size) {
             ssize_t n = ::pwrite(fd_, zeros, static_cast<size_t>(size - at), static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                const EngineStatus status = n < 0 ? HostError() : ENOSPC;
+                // A write that makes no progress has no room left.
+                const EngineStatus status = n < 0 ? HostFailureFromErrno() : HostFailure(ENOSPC);
                 // A part written before the failure must not stay.
-                if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) return HostError();
+                if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) return HostFailureFromErrno();
                 return status;
             }
             at += static_cast<uint64_t>(n);
@@ -122,18 +123,18 @@ EngineStatus MappedFile::Grow(uint64_t size) {
         return kDbOk;
     }
     int error = ::posix_fallocate(fd_, static_cast<off_t>(size_), static_cast<off_t>(size - size_));
-    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return static_cast<EngineStatus>(error);
-    if (error != 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return HostError();
+    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return HostFailure(error);
+    if (error != 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return HostFailureFromErrno();
     return kDbOk;
 }
 
 EngineStatus MappedFile::Resize(uint32_t size) {
-    if (!writable_) return EBADF;
+    if (!writable_) return kDbIoError;
     if (size > size_) {
         EngineStatus status = Grow(size);
         if (status != kDbOk) return status;
     } else if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-        return HostError();
+        return HostFailureFromErrno();
     }
     const uint64_t grownFrom = size_;
     size_ = size;
@@ -144,9 +145,9 @@ EngineStatus MappedFile::Resize(uint32_t size) {
 }
 
 EngineStatus MappedFile::Write(uint32_t position, uint32_t count, const void* buffer) {
-    if (!writable_) return EBADF;
+    if (!writable_) return kDbIoError;
     uint64_t end = static_cast<uint64_t>(position) + count;
-    if (end > 0xFFFFFFFFu) return EFBIG;
+    if (end > 0xFFFFFFFFu) return HostFailure(EFBIG);
     if (end > size_) {
         EngineStatus status = Resize(static_cast<uint32_t>(end));
         if (status != kDbOk) return status;

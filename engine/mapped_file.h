@@ -34,7 +34,8 @@ public:
         if (position < size_) __builtin_prefetch(base_ + position);
     }
     // Writes `count` bytes at `position`, growing the file when they reach
-    // past its end; 0 or the host's error number.
+    // past its end; 0, kDbIoError for a read-only map, or the kSys... status of
+    // the host's refusal.
     EngineStatus Write(uint32_t position, uint32_t count, const void* buffer);
     // Makes the file exactly `size` bytes long.
     EngineStatus Resize(uint32_t size);

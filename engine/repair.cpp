@@ -1,7 +1,6 @@
 #include "engine/repair.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/cache.h"
 #include "engine/filepairs.h"
 #include "engine/frame.h"
+#include "engine/host_errors.h"
 #include "engine/keymaint.h"
 #include "engine/recordio.h"
 #include "engine/sysfile.h"
@@ -159,7 +159,7 @@ EngineStatus RewriteDataFile(uint16_t sysSlot, SlotSurvey& survey) {
 EngineStatus RepairDataFile(const char* path, SlotSurvey& survey) {
     uint16_t sysSlot = 0;
     EngineStatus status = SysFileOpen(path, kSysModeReadWriteDenyWrite, 0, &sysSlot);
-    if (status == ENOENT) return kDbNotFound;
+    if (status == kSysFileNotFound) return kDbNotFound;
     if (status != kDbOk) return status;
     status = RewriteDataFile(sysSlot, survey);
     EngineStatus closed = SysFileClose(sysSlot);
@@ -237,8 +237,7 @@ EngineStatus RebuildIndex(const char* dataPath, const char* indexPath, const Slo
     status = OpenExisting(dataPath, building.c_str(), dictionary.data(), handle);
     if (status == kDbOk) status = EnterKeys(handle, survey);
     if (handle != 0) DbClose(handle);
-    if (status == kDbOk && std::rename(building.c_str(), indexPath) != 0)
-        status = static_cast<EngineStatus>(errno);
+    if (status == kDbOk && std::rename(building.c_str(), indexPath) != 0) status = HostFailureFromErrno();
     if (status != kDbOk) DbDeleteFile(building.c_str());
     return status;
 }

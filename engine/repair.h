@@ -29,7 +29,7 @@ struct SlotSurvey {
 
 // Walks the data file of the open pair `handle` (a read-only open will do)
 // up to the end of the file.  kDbIllegalParameter for a handle without a
-// data file; host errors when the file cannot be read.
+// data file; a kSys... host failure when the file cannot be read.
 EngineStatus SurveyDataFile(uint16_t handle, SlotSurvey& survey);
 
 struct RepairSummary {
@@ -37,7 +37,7 @@ struct RepairSummary {
 };
 
 // Rebuilds the data file's header and then the index file (created when
-// missing).  The files must not be open elsewhere: the host's EAGAIN then,
+// missing).  The files must not be open elsewhere: kSysFileInUse then,
 // with nothing changed.  kDbWrongFormat when the data file's header is too
 // damaged to say where its records lie, or its entry table names no index
 // to rebuild; kDbNotFound for a missing data file.

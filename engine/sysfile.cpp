@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/host_errors.h"
 #include "engine/mapped_file.h"
 
 #include <fcntl.h>
@@ -56,7 +57,8 @@ bool Faulty(SysCall call) {
     return true;
 }
 
-EngineStatus HostError() { return static_cast<EngineStatus>(errno == 0 ? EIO : errno); }
+// What an armed fault answers.
+EngineStatus InjectedFailure() { return HostFailure(EIO); }
 
 SystemFileSlot* SlotOf(uint16_t slot) {
     if (slot == 0 || slot >= g_slots.size() || g_slots[slot].owner == 0) return nullptr;
@@ -132,16 +134,14 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
     if (status != kDbOk) return status;
     ++g_counters.opens;
     int fd = -1;
-    if (Faulty(SysCall::Open))
-        errno = kSysInjectedError;
-    else
-        fd = OpenHost(name, flags);
-    if (fd < 0) {
-        status = HostError();
+    if (Faulty(SysCall::Open)) {
+        status = InjectedFailure();
+    } else if ((fd = OpenHost(name, flags)) < 0) {
+        status = HostFailureFromErrno();
     } else if (denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY)) {
-        status = static_cast<EngineStatus>(errno == EACCES ? EAGAIN : HostError());
+        status = LockRefused(errno);
     } else if (empty && !IsEmpty(fd) && ::ftruncate(fd, 0) != 0) {
-        status = HostError();
+        status = HostFailureFromErrno();
     }
     if (status != kDbOk) {
         if (fd >= 0) ::close(fd);
@@ -209,7 +209,7 @@ EngineStatus ReadFromSlot(SystemFileSlot* s, uint32_t* count, void* buffer) {
         ++g_counters.reads;
         if (Faulty(SysCall::Read)) {
             *count = 0;
-            return kSysInjectedError;
+            return InjectedFailure();
         }
     }
     if (s->map) {
@@ -225,7 +225,7 @@ EngineStatus ReadFromSlot(SystemFileSlot* s, uint32_t* count, void* buffer) {
         if (n < 0) {
             *count = done;
             s->position += done;
-            return HostError();
+            return HostFailureFromErrno();
         }
         if (n == 0) break;
         done += static_cast<uint32_t>(n);
@@ -243,7 +243,7 @@ EngineStatus WriteToSlot(SystemFileSlot* s, uint32_t* count, const void* buffer)
         ++g_counters.writes;
         if (Faulty(SysCall::Write)) {
             *count = 0;
-            return kSysInjectedError;
+            return InjectedFailure();
         }
     }
     if (s->map) {
@@ -263,7 +263,7 @@ EngineStatus WriteToSlot(SystemFileSlot* s, uint32_t* count, const void* buffer)
         if (n <= 0) {
             *count = done;
             s->position += done;
-            return n < 0 ? HostError() : kSysShortTransfer;
+            return n < 0 ? HostFailureFromErrno() : kSysShortTransfer;
         }
         done += static_cast<uint32_t>(n);
     }
@@ -305,13 +305,13 @@ EngineStatus SysFileSeek(uint16_t slotNumber, int method, int32_t offset, uint32
         base = s->position;
     } else if (method == kSeekEnd) {
         struct stat st {};
-        if (::fstat(s->fd, &st) != 0) return HostError();
+        if (::fstat(s->fd, &st) != 0) return HostFailureFromErrno();
         base = st.st_size;
     } else if (method != kSeekSet) {
-        return EINVAL;
+        return kDbIllegalParameter;
     }
     int64_t target = base + offset;
-    if (target < 0 || target > 0xFFFFFFFFll) return EINVAL;
+    if (target < 0 || target > 0xFFFFFFFFll) return kDbIllegalParameter;
     s->position = static_cast<uint32_t>(target);
     if (reached != nullptr) *reached = s->position;
     return kDbOk;
@@ -321,12 +321,12 @@ EngineStatus SysFileSetSize(uint16_t slotNumber, uint32_t size) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
     ++g_counters.sizeChanges;
-    if (Faulty(SysCall::SetSize)) return kSysInjectedError;
+    if (Faulty(SysCall::SetSize)) return InjectedFailure();
     if (s->map) {
         EngineStatus status = s->map->Resize(size);
         if (status != kDbOk) return status;
     } else if (::ftruncate(s->fd, static_cast<off_t>(size)) != 0) {
-        return HostError();
+        return HostFailureFromErrno();
     }
     s->position = size;
     return kDbOk;
@@ -336,7 +336,7 @@ EngineStatus SysFileClose(uint16_t slotNumber) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
     s->map.reset();
-    EngineStatus status = ::close(s->fd) == 0 ? kDbOk : HostError();
+    EngineStatus status = ::close(s->fd) == 0 ? kDbOk : HostFailureFromErrno();
     FreeSlot(slotNumber);
     return status;
 }
@@ -345,7 +345,7 @@ EngineStatus SysClusterSize(uint16_t slotNumber, uint32_t* bytes) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr || bytes == nullptr) return kSysShortTransfer;
     struct stat st {};
-    if (::fstat(s->fd, &st) != 0) return HostError();
+    if (::fstat(s->fd, &st) != 0) return HostFailureFromErrno();
     *bytes = st.st_blksize > 0 ? static_cast<uint32_t>(st.st_blksize) : kDefaultCluster;
     return kDbOk;
 }
@@ -365,7 +365,7 @@ EngineStatus SysDriveOf(const char* name, uint16_t* drive) {
 
 EngineStatus DbDeleteFile(const char* name) {
     if (name == nullptr) return kDbIllegalParameter;
-    return ::unlink(name) == 0 ? kDbOk : HostError();
+    return ::unlink(name) == 0 ? kDbOk : HostFailureFromErrno();
 }
 
 void SysArmFault(SysCall call, uint64_t nth, bool persistent) {

@@ -5,7 +5,6 @@
 // pwrite), so a seek costs no system call.
 #pragma once
 
-#include <cerrno>
 #include <cstdint>
 
 #include "engine/db.h"
@@ -66,11 +65,12 @@ struct SysFileCounters {
 SysFileCounters& SysCounters();
 
 // Test seam: makes the host calls of one kind fail on purpose.  The n-th
-// call of that kind from now on (1 = the next) fails with kSysInjectedError;
-// with `persistent` every later one fails too.  Costs one test of a flag per
-// call while nothing is armed.
+// call of that kind from now on (1 = the next) fails as a failing disk
+// answers, an input/output error (kSysInjectedError, with EIO as the host's
+// error); with `persistent` every later one fails too.  Costs one test of a
+// flag per call while nothing is armed.
 enum class SysCall : uint8_t { Read, Write, SetSize, Open };
-constexpr EngineStatus kSysInjectedError = EIO;  // as a failing disk answers
+constexpr EngineStatus kSysInjectedError = kSysDeviceError;
 void SysArmFault(SysCall call, uint64_t nth, bool persistent);
 void SysDisarmFault();
 // Whether the armed fault has struck since it was armed.

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
+
 std::unique_ptr<PictureFile> PictureFile::Open(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(DiskName(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
     // A directory opens for reading too, but is no picture file.

@@ -7,7 +7,8 @@
 
 class PictureFile final : public DibSource {
 public:
-    // Opens `path` for reading; null when it cannot be opened.
+    // Opens the file the program names `path` (CP1252; letter case resolved
+    // as platform/files.h does) for reading; null when it cannot be opened.
     static std::unique_ptr<PictureFile> Open(const char* path);
     ~PictureFile() override;
     PictureFile(const PictureFile&) = delete;

@@ -68,6 +68,8 @@ void DeletePalette(Palette palette);
 // Returns the palette selected before (0 for the default).
 Palette SelectPalette(DrawContext context, Palette palette, bool background);
 // How many system palette entries changed: always 0 on a true-colour screen.
+// A foreground palette realised in another window's context sends
+// kMsgPaletteChanged to the main window.
 int RealizePalette(DrawContext context);
 // Updates the colours of the context's window in place.
 void UpdateColours(DrawContext context);

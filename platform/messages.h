@@ -35,6 +35,8 @@ constexpr MessageId kMsgInitMenu = 278;
 // control's background, or 0 for the system colours.
 constexpr MessageId kMsgControlColour = 281;
 // A modal menu or box waits for input. first: kIdleForMenu or kIdleForBox.
+// A key-down of Key::kEnter posted to the window while a menu waits chooses
+// the menu's highlighted item.
 constexpr MessageId kMsgEnterIdle = 289;
 // second: the point in client pixels, PackPoint.
 constexpr MessageId kMsgLeftButtonDown = 513;

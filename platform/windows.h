@@ -23,7 +23,8 @@ bool RegisterWindowClass(const WindowClass& window_class);
 // or the procedure answered -1 to kMsgCreate.
 WindowHandle CreateAppWindow(const WindowSpec& spec);
 // Destroys the window and then its children and the dialogs it owns; each
-// gets kMsgDestroy.
+// gets kMsgDestroy. What a dialog covered is invalidated, with erasing, in
+// the windows below it.
 void DestroyAppWindow(WindowHandle window);
 bool IsAppWindow(WindowHandle window);
 // The main window: the first top-level window created, 0 when none lives.
@@ -36,13 +37,15 @@ void SetWindowCaption(WindowHandle window, std::string_view caption);
 int WindowCaption(WindowHandle window, char* buffer, int size);
 
 // Marks an area of the client (null: all of it) for painting; with erase the
-// class background is filled in before the window paints.
+// class background is filled in before the window paints. The child windows
+// over the area are marked too.
 void InvalidateArea(WindowHandle window, const Rect* area, bool erase);
 // Client rectangle: left and top are 0.
 Rect ClientArea(WindowHandle window);
 // Outer rectangle in screen pixels.
 Rect WindowArea(WindowHandle window);
 // Moves a top-level window (screen pixels) or a child (parent client pixels).
+// A dialog's old area is invalidated in the windows below it.
 void MoveWindowTo(WindowHandle window, const Rect& area);
 
 void EnableWindow(WindowHandle window, bool enable);
@@ -104,8 +107,9 @@ void ListSetRedraw(WindowHandle dialog, int id, bool redraw);
 
 // Empties the list and fills it with "[..]" (unless at the root) and
 // "[name]" for each subdirectory of `directory`, which becomes the current
-// directory; static `path_id` (0: none) shows its path. False, with nothing
-// changed, when the directory cannot be entered.
+// directory (ChangeDirectory in files.h); static `path_id` (0: none) shows
+// its path. False, with nothing changed, when the directory cannot be
+// entered. Listings leave out names that have no CP1252 form.
 bool ListSubdirectories(WindowHandle dialog, int id, const char* directory, int path_id);
 // Adds the ordinary files of the current directory whose names match
 // `pattern` ('*', '?'; letter case ignored), sorted by name.
@@ -141,6 +145,7 @@ void ReleaseMouseCapture();
 WindowHandle MouseCaptureWindow();
 
 enum class Key : uint8_t { kNone, kEnter, kEscape, kShift, kF1 };
+// True from the key's press to its release, whichever window has the focus.
 bool IsKeyDown(Key key);
 
 // --- message loop --------------------------------------------------------

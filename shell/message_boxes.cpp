@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "shell/host_failure_texts.h"
 #include "shell/texts.h"
 
 EngineStatus LastEngineStatus = 0;
@@ -26,6 +27,11 @@ bool AskQuestion(std::string_view text, const char* caption) {
 
 int ShowEngineError(WindowHandle owner, EngineStatus status) {
     const uint16_t index = static_cast<uint16_t>(status - texts::kFirstEngineError);
-    if (index >= std::size(texts::kEngineErrorTexts)) return index;
-    return static_cast<int>(ShowErrorBox(owner, texts::kEngineErrorTexts[index], texts::kCaptionEngineError));
+    if (index < std::size(texts::kEngineErrorTexts))
+        return static_cast<int>(
+            ShowErrorBox(owner, texts::kEngineErrorTexts[index], texts::kCaptionEngineError));
+    // A failure of the host is never passed over in silence.
+    if (const std::optional<std::string> text = HostFailureText(status))
+        return static_cast<int>(ShowErrorBox(owner, *text, texts::kCaptionEngineError));
+    return index;
 }

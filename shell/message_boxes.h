@@ -23,8 +23,10 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
 // focus. True only for Yes.
 bool AskQuestion(std::string_view text, const char* caption);
 
-// For a status from 0xD000 to 0xD00A: the error box with its text and the
-// caption "Dateifehler", owned by `owner`; the result is the box's answer.
-// Any other status shows nothing; the result is the status minus 0xD000
-// (16-bit wrap-around). Never looks at LastEngineStatus itself.
+// For a status from 0xD000 to 0xD00A, and for every status of a host
+// failure (the engine's kSys... codes, any other with the host's reason):
+// the error box with its text and the caption "Dateifehler", owned by
+// `owner`; the result is the box's answer. Any other status shows nothing;
+// the result is the status minus 0xD000 (16-bit wrap-around). Never looks
+// at LastEngineStatus itself.
 int ShowEngineError(WindowHandle owner, EngineStatus status);

@@ -79,4 +79,97 @@ inline constexpr char kPictureNoMemory[] = "No memory available!";
 inline constexpr char kPictureScansFailed[] = "Could not draw DIB scans!";
 inline constexpr char kPictureCopyFailed[] = "Could not draw map to screen!";
 
+// --- Menu refusals, the about box and the main window ---
+
+// Refusals of menu commands whose collection is missing, empty or a filter file.
+inline constexpr const char* kRefuseNoCollection =
+    "Es wurde noch keine ZBK-Datei ge\xF6"
+    "ffnet.\n\xD6"
+    "ffnen Sie zun\xE4"
+    "chst eine mit Velmaro angelegte Datei.";
+inline constexpr const char* kRefuseEmptyForEditing = "Die Datei ist noch leer !";
+inline constexpr const char* kRefuseEmptyForReport = "Die Datei ist noch leer!";
+inline constexpr const char* kRefuseFilterFileReport = "Filterdateien k\xF6"
+                                                       "nnen nicht berechet werden.";
+// A command whose dialog this version does not have yet.
+inline constexpr const char* kNotAvailableYet =
+    "Diese Funktion ist in dieser Version von Velmaro noch nicht verf\xFC"
+    "gbar.";
+// The main window's caption when no collection is open.
+inline constexpr const char* kMainCaption = "VELMARO";
+
+// --- File selection box ---
+
+// --- Collection files: create, open, delete, caption ---
+
+// The open collection: file name, extension, Sammelgebiet, list kind, Nachname.
+inline constexpr char kCollectionCaption[] = "%s%s, %s, %s, %s";
+// The display names of the list kinds '0' to '4'.
+inline constexpr const char* kListKindNames[] = {
+    "eigene Bestandsliste", "Angebotsliste-Verkauf", "Angebotsliste-Tausch",
+    "Suchliste-Tausch",     "Suchliste-Ankauf",
+};
+inline constexpr char kCollectionPattern[] = "*.ZBK";
+inline constexpr char kOpenBoxTitle[] =
+    "Datei \xF6"
+    "ffnen";
+inline constexpr char kDeleteBoxTitle[] = "Datei l\xF6schen";
+// Takes the full path of the data file.
+inline constexpr char kDeleteQuestion[] = "Datei %s wirklich l\xF6schen?";
+// "Kein Dateiname gew\xE4hlt !" of the create dialog: kNoFileNameChosen, shared with the picture box.
+
+// --- Owner data and file information ---
+
+// Sammelgebiet, Anrede, Vorname, Nachname, Straße, Postleitzahl, Ort, Land, Telefon.
+inline constexpr char kOwnerDataText[] =
+    "Sammelgebiet: %s\n\nAbsender:\n\n%s\n%s %s\n%s\n%s %s\n\n%s\n\nTelefon: %s";
+// End of data, record count, day, month, year of creation, data start.
+inline constexpr char kFileInfoText[] =
+    "Dateigr\xF6\xDF"
+    "e  : %ld\nDatens\xE4tze : %ld\nErstellung   : %d.%d.%d\nVorspann : %ld";
+inline constexpr char kNoCollectionForFileInfo[] =
+    "Es wurde noch keine \".ZBK\"-Datei ge\xF6"
+    "ffnet !";
+
+// --- Picture display: picture box, graphics switch, picture information ---
+inline constexpr const char* kNoFileNameChosen = "Kein Dateiname gew\xE4hlt !";
+inline constexpr const char* kNoFileChosen = "Es wurde keine Datei gew\xE4hlt !";
+// Format: the most characters a picture name may have.
+inline constexpr char kPicturePathTooLong[] =
+    "Der Dateiname mit Verzeichnis ist l\xE4nger als %d Zeichen.\nDie Grafik wird nicht \xFC"
+    "bernommen !";
+inline constexpr const char* kPictureDirectoryUnnamed =
+    "Der Name des aktuellen Verzeichnisses ist nicht darstellbar.\nDie Grafik wird nicht \xFC"
+    "bernommen !";
+inline constexpr const char* kGraphicsSwitchedOn = "eingeschaltet";
+inline constexpr const char* kGraphicsSwitchedOff = "ausgeschaltet";
+// Format: name, drawn width and height of the picture.
+inline constexpr char kPictureInfo[] = "Name : %s\nBildweite = %4d \nBildh\xF6he = %4d";
+
+// --- Host failures shown under the caption "Dateifehler" ---
+
+// The engine's codes of host failures and what each one tells the user.
+struct HostFailureText {
+    uint16_t status;
+    const char* text;
+};
+inline constexpr HostFailureText kHostFailureTexts[] = {
+    {2, "Datei nicht gefunden."},
+    {3, "Pfad nicht gefunden."},
+    {4, "Zu viele offene Dateien."},
+    {5, "Die Datei ist schreibgesch\xFCtzt oder der Zugriff wurde verweigert."},
+    {6, "Ein Speicherblock ist ung\xFCltig oder konnte nicht freigegeben werden."},
+    {8, "Nicht gen\xFCgend Arbeitsspeicher."},
+    {13, "Es konnten nicht alle Daten gelesen oder geschrieben werden."},
+    {0xE001, "Der Datentr\xE4ger ist voll."},
+    {0xE002, "Ein-/Ausgabefehler des Datentr\xE4gers."},
+    {0xE003, "Der Datentr\xE4ger ist schreibgesch\xFCtzt."},
+    {0xE004, "Die Datei wird von einem anderen Programm benutzt."},
+    {0xE005, "Die Datei ist zu gro\xDF."},
+    {0xE006, "Der Name bezeichnet ein Verzeichnis, keine Datei."},
+};
+// Any other host failure (0xE0FF), with the host's reason for %s.
+inline constexpr char kHostFailureOther[] = "Der Dateizugriff ist fehlgeschlagen: %s.";
+inline constexpr const char* kHostFailureNoReason = "Ursache unbekannt";
+
 }  // namespace texts

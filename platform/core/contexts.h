@@ -32,6 +32,7 @@ struct ContextObject {
     Colour background = RgbColour(255, 255, 255);
     BackgroundMode mode = BackgroundMode::kOpaque;
     Palette palette = 0;
+    bool background_palette = false;  // selected as a background palette
     Bitmap bitmap = 0;
     PrintJob print;
 };

@@ -1,26 +1,22 @@
 // Directory listings in list boxes. Directories show as "[name]", the parent
-// as "[..]"; there are no drives. Names are the file system's bytes.
+// as "[..]"; there are no drives. Names are the program's CP1252 names;
+// entries that have none are not listed.
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
+#include "platform/core/disk_entries.h"
 #include "platform/core/window_system.h"
+#include "platform/files.h"
+#include "platform/text/codepages.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
 
 namespace {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        return static_cast<unsigned char>(Cp1252Lower(x)) < static_cast<unsigned char>(Cp1252Lower(y));
     });
-}
-
-bool SameLetter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
 
 bool Matches(std::string_view pattern, std::string_view name) {
@@ -32,7 +28,7 @@ bool Matches(std::string_view pattern, std::string_view name) {
         return false;
     }
     if (name.empty()) return false;
-    if (pattern.front() != '?' && !SameLetter(pattern.front(), name.front())) return false;
+    if (pattern.front() != '?' && Cp1252Lower(pattern.front()) != Cp1252Lower(name.front())) return false;
     return Matches(pattern.substr(1), name.substr(1));
 }
 
@@ -43,15 +39,10 @@ bool MatchesFileName(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> SortedNames(bool directories, std::string_view pattern) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.front() == '.') continue;
-        std::error_code kind_error;
-        const bool is_directory = entry.is_directory(kind_error);
-        if (directories ? is_directory
-                        : entry.is_regular_file(kind_error) && MatchesFileName(pattern, name)) {
-            names.push_back(name);
+    for (const DiskEntry& entry : NameableEntries("")) {
+        if (entry.name.empty() || entry.name.front() == '.') continue;
+        if (directories ? entry.directory : entry.regular_file && MatchesFileName(pattern, entry.name)) {
+            names.push_back(entry.name);
         }
     }
     std::sort(names.begin(), names.end(), LessIgnoringCase);
@@ -63,14 +54,12 @@ std::vector<std::string> SortedNames(bool directories, std::string_view pattern)
 bool ListSubdirectories(WindowHandle dialog, int id, const char* directory, int path_id) {
     const WindowObject* list = FindControl(dialog, id);
     if (!list || !list->IsList() || !directory) return false;
-    std::error_code error;
-    fs::current_path(*directory ? fs::path(directory) : fs::path("."), error);
-    if (error) return false;
+    if (!ChangeDirectory(*directory ? directory : ".")) return false;
+    const std::optional<std::string> current = CurrentDirectoryInCp1252();
     ListClear(dialog, id);
-    const fs::path current = fs::current_path(error);
-    if (!error && current.has_relative_path()) ListAddLine(dialog, id, "[..]");
+    if (current != "/") ListAddLine(dialog, id, "[..]");
     for (const std::string& name : SortedNames(true, {})) ListAddLine(dialog, id, "[" + name + "]");
-    if (path_id != 0 && !error) SetControlText(dialog, path_id, current.string());
+    if (path_id != 0) SetControlText(dialog, path_id, current.value_or(""));
     return true;
 }
 

@@ -211,12 +211,28 @@ Palette MakePalette(std::span<const Colour> entries) {
 
 void DeletePalette(Palette palette) { Graphics().palettes.erase(palette); }
 
-Palette SelectPalette(DrawContext handle, Palette palette, bool) {
+Palette SelectPalette(DrawContext handle, Palette palette, bool background) {
     ContextObject* context = FindContext(handle);
-    return context ? std::exchange(context->palette, palette) : 0;
+    if (!context) return 0;
+    context->background_palette = background;
+    return std::exchange(context->palette, palette);
 }
 
-int RealizePalette(DrawContext) { return 0; }
+// A window that realises its palette in the foreground makes the system
+// tell the main window, so that it can realise its own palette again.
+// Realising changes no entries of a true-colour screen.
+int RealizePalette(DrawContext handle) {
+    const ContextObject* context = FindContext(handle);
+    if (!context || context->kind != ContextKind::kWindow || context->palette == 0 ||
+        context->background_palette) {
+        return 0;
+    }
+    const WindowHandle realising = context->window;
+    if (WindowObject* main = Find(System().main_window); main && main->handle != realising) {
+        Send(*main, kMsgPaletteChanged, realising, 0);
+    }
+    return 0;
+}
 
 // True colour: realising changed no system entries, so nothing is to update.
 void UpdateColours(DrawContext) {}

@@ -1,24 +1,31 @@
 // What the user does, turned into the messages the procedures receive.
 #include "platform/core/window_system.h"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
 
-// Marks keys as held while their message is handled.
+// Marks keys as held while their message is handled. A key that was down
+// already (the Qt backend tracks the real keys) stays down afterwards.
 class HeldKeys {
 public:
     HeldKeys(Key key, bool shift) {
-        keys_.insert(key);
-        if (shift) keys_.insert(Key::kShift);
-        for (Key held : keys_) System().keys_down.insert(held);
+        Hold(key);
+        if (shift) Hold(Key::kShift);
     }
     ~HeldKeys() {
-        for (Key held : keys_) System().keys_down.erase(held);
+        for (Key held : pressed_here_) System().keys_down.erase(held);
     }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
 
 private:
-    std::set<Key> keys_;
+    void Hold(Key key) {
+        if (System().keys_down.insert(key).second) pressed_here_.push_back(key);
+    }
+    std::vector<Key> pressed_here_;
 };
 
 // The button Enter presses: the focused push button, else the default
@@ -95,10 +102,35 @@ void UserKey(Key key, bool shift) {
     }
 }
 
+void UserKeyHeld(Key key, bool held) {
+    if (held) {
+        System().keys_down.insert(key);
+    } else {
+        System().keys_down.erase(key);
+    }
+}
+
+void UserReleaseKeys() { System().keys_down.clear(); }
+
+void UserOpenMenu(WindowObject& window) { Send(window, kMsgInitMenu, 0, 0); }
+
+void UserChooseMenuCommand(WindowObject& window, int command) {
+    Send(window, kMsgCommand, command, kNotifyClicked);
+}
+
 void UserMenu(WindowObject& window, int command) {
     const WindowHandle handle = window.handle;
-    Send(window, kMsgInitMenu, 0, 0);
-    if (WindowObject* alive = Find(handle)) Send(*alive, kMsgCommand, command, kNotifyClicked);
+    UserOpenMenu(window);
+    if (WindowObject* alive = Find(handle)) UserChooseMenuCommand(*alive, command);
+}
+
+bool UserMenuHelp(WindowObject& window) {
+    const WindowHandle handle = window.handle;
+    {
+        HeldKeys held(Key::kF1, false);
+        Send(window, kMsgEnterIdle, kIdleForMenu, 0);
+    }
+    return TakePosted(handle, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter));
 }
 
 void UserLeftClick(WindowObject& window, Point point) {
@@ -107,6 +139,17 @@ void UserLeftClick(WindowObject& window, Point point) {
     const WindowHandle handle = target->handle;
     Send(*target, kMsgSetCursor, handle, 0);
     if (WindowObject* alive = Find(handle)) Send(*alive, kMsgLeftButtonDown, 0, PackPoint(point));
+}
+
+void UserMouseMove(WindowObject& window) {
+    // A window that holds the mouse keeps the cursor it set, as during long runs.
+    if (System().capture == 0) Send(window, kMsgSetCursor, window.handle, 0);
+}
+
+void UserActivate(WindowObject& window, bool active) {
+    const WindowHandle handle = window.handle;
+    Send(window, kMsgActivate, active ? 1 : 0, 0);
+    if (WindowObject* alive = Find(handle); alive && active) Send(*alive, kMsgQueryNewPalette, 0, 0);
 }
 
 void UserClose(WindowObject& window) { Send(window, kMsgSystemCommand, kSysCommandClose, 0); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -82,7 +83,8 @@ std::unique_ptr<WindowObject> ControlFromTemplate(const ControlTemplate& control
     window->text = control.text ? control.text : "";
     window->enabled = (control.style & kStyleDisabled) == 0;
     if (control.kind == ControlKind::kEdit) {
-        window->capacity = EditCapacity(window->area.Width());
+        window->capacity = (control.style & kStyleAutoScroll) ? kScrollingEditCapacity
+                                                               : EditCapacity(window->area.Width());
         if (static_cast<int>(window->text.size()) > window->capacity) window->text.resize(window->capacity);
     }
     return window;
@@ -146,6 +148,42 @@ void InitialiseDialog(WindowObject& dialog, intptr_t start_parameter) {
     if (WindowObject* alive = Find(handle)) {
         InvalidateArea(handle, nullptr, true);
         CurrentHost()->DialogOpened(*alive);
+    }
+}
+
+// Child windows show through their parent's client area: what is
+// invalidated there is invalidated in them too, in their own client pixels.
+void InvalidateChildrenUnder(const WindowObject& parent, const Rect& part, bool erase) {
+    const std::vector<WindowHandle> children = parent.children;
+    for (WindowHandle handle : children) {
+        const WindowObject* child = Find(handle);
+        if (!child || child->kind != WindowKind::kChild || !child->visible) continue;
+        const Rect overlap = Intersection(part, child->area);
+        if (overlap.Empty()) continue;
+        const int left = child->area.left;
+        const int top = child->area.top + child->caption_height;
+        const Rect own{overlap.left - left, overlap.top - top, overlap.right - left, overlap.bottom - top};
+        InvalidateArea(handle, &own, erase);
+    }
+}
+
+// The screen area a dialog no longer covers shows the windows below it
+// again: the top-level windows and the dialogs opened before it.
+void Uncover(WindowHandle dialog, const Rect& screen_area) {
+    std::vector<WindowHandle> below;
+    for (const auto& [handle, window] : System().windows) {
+        if (handle >= dialog) break;
+        if (window->kind == WindowKind::kTopLevel || window->kind == WindowKind::kDialog) {
+            below.push_back(handle);
+        }
+    }
+    for (WindowHandle handle : below) {
+        const WindowObject* window = Find(handle);
+        if (!window) continue;
+        const Point origin = ClientOrigin(*window);
+        const Rect part{screen_area.left - origin.x, screen_area.top - origin.y, screen_area.right - origin.x,
+                        screen_area.bottom - origin.y};
+        InvalidateArea(handle, &part, true);
     }
 }
 
@@ -247,6 +285,16 @@ bool DispatchPosted() {
     return true;
 }
 
+bool TakePosted(WindowHandle window, MessageId message, uintptr_t first) {
+    auto& posted = System().posted;
+    const auto found = std::find_if(posted.begin(), posted.end(), [&](const PostedMessage& waiting) {
+        return waiting.window == window && waiting.message == message && waiting.first == first;
+    });
+    if (found == posted.end()) return false;
+    posted.erase(found);
+    return true;
+}
+
 ControlColours AskControlColours(WindowObject& control) {
     ControlColours colours;
     WindowObject* dialog = Find(control.parent);
@@ -339,8 +387,11 @@ void DestroyAppWindow(WindowHandle handle) {
         CurrentHost()->CaptureChanged(nullptr);
     }
     if (system.main_window == handle) system.main_window = 0;
+    const bool dialog = window->kind == WindowKind::kDialog;
+    const Rect covered = window->area;
     CurrentHost()->WindowDestroyed(*window);
     system.windows.erase(handle);
+    if (dialog) Uncover(handle, covered);
 }
 
 bool IsAppWindow(WindowHandle window) { return Find(window) != nullptr; }
@@ -387,6 +438,7 @@ void InvalidateArea(WindowHandle handle, const Rect* area, bool erase) {
     window->invalid = BoundingUnion(window->invalid, part);
     window->erase = window->erase || erase;
     CurrentHost()->Invalidated(*window);
+    InvalidateChildrenUnder(*window, part, erase);
 }
 
 Rect ClientArea(WindowHandle handle) {
@@ -408,9 +460,10 @@ Rect WindowArea(WindowHandle handle) {
 void MoveWindowTo(WindowHandle handle, const Rect& area) {
     WindowObject* window = Find(handle);
     if (!window) return;
-    window->area = area;
+    const Rect before = std::exchange(window->area, area);
     CurrentHost()->WindowChanged(*window, Change::kArea);
     InvalidateArea(handle, nullptr, true);
+    if (window->kind == WindowKind::kDialog) Uncover(handle, before);
 }
 
 void EnableWindow(WindowHandle handle, bool enable) {

@@ -50,6 +50,9 @@ void PaintPending();
 void PaintWindow(WindowObject& window);
 // Handles the posted messages; false when none waited.
 bool DispatchPosted();
+// Takes the first posted message of this kind out of the queue; false when
+// none waits.
+bool TakePosted(WindowHandle window, MessageId message, uintptr_t first);
 
 // What the user does, from the script or from the widgets.
 void UserFocus(WindowObject& control);
@@ -60,8 +63,24 @@ void UserSelectLine(WindowObject& list, int index, bool double_click);
 // The second click of a double click on the selected line.
 void UserListDoubleClicked(WindowObject& list);
 void UserKey(Key key, bool shift);
+// A key went down or up, whichever window has the focus: IsKeyDown follows.
+void UserKeyHeld(Key key, bool held);
+// The program lost the keyboard: no key counts as held any more.
+void UserReleaseKeys();
+// A menu of the window opens / one of its commands is chosen.
+void UserOpenMenu(WindowObject& window);
+void UserChooseMenuCommand(WindowObject& window, int command);
+// Opens the window's menu and chooses the command.
 void UserMenu(WindowObject& window, int command);
+// F1 pressed in the window's open menu: the window hears that the menu
+// waits, with F1 held. True when it answered with a posted Enter key-down
+// to choose the highlighted item; that message is taken out of the queue.
+bool UserMenuHelp(WindowObject& window);
 void UserLeftClick(WindowObject& window, Point point);
+// The mouse moved over the window's client area.
+void UserMouseMove(WindowObject& window);
+// The window became active or inactive.
+void UserActivate(WindowObject& window, bool active);
 void UserClose(WindowObject& window);
 
 // The colours a static control or check box paints with, as its dialog

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_grab.h"
+#include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/text/codepages.h"
@@ -59,13 +60,31 @@ void AddMenu(QMenu& menu, std::span<const MenuItem> items, WindowHandle window) 
         if (!item.text) {
             menu.addSeparator();
         } else if (!item.popup.empty()) {
-            AddMenu(*menu.addMenu(FromCp1252(item.text)), item.popup, window);
+            auto* popup = new MenuWidget(window, FromCp1252(item.text), &menu);
+            menu.addMenu(popup);
+            AddMenu(*popup, item.popup, window);
         } else {
             const int command = item.command;
             QObject::connect(menu.addAction(FromCp1252(item.text)), &QAction::triggered, [window, command] {
-                if (WindowObject* main = Find(window); main && main->enabled) UserMenu(*main, command);
+                if (WindowObject* main = Find(window); main && main->enabled)
+                    UserChooseMenuCommand(*main, command);
             });
         }
+    }
+}
+
+// The menu bar's menus: opening one is the window's menu opening.
+void AddMenuBar(MainWindowWidget& main, std::span<const MenuItem> items, WindowHandle window) {
+    for (const MenuItem& item : items) {
+        if (!item.text || item.popup.empty()) continue;
+        auto* menu = new MenuWidget(window, FromCp1252(item.text), &main);
+        QObject::connect(menu, &QMenu::aboutToShow, [window] {
+            if (WindowObject* main_window = Find(window); main_window && main_window->enabled) {
+                UserOpenMenu(*main_window);
+            }
+        });
+        main.menuBar()->addMenu(menu);
+        AddMenu(*menu, item.popup, window);
     }
 }
 
@@ -162,11 +181,7 @@ void QtHost::WindowCreated(WindowObject& window) {
     switch (window.kind) {
         case WindowKind::kTopLevel: {
             auto* main = new MainWindowWidget(handle);
-            for (const MenuItem& item : window.menu) {
-                if (item.text && !item.popup.empty()) {
-                    AddMenu(*main->menuBar()->addMenu(FromCp1252(item.text)), item.popup, handle);
-                }
-            }
+            AddMenuBar(*main, window.menu, handle);
             main->setWindowTitle(FromCp1252(window.text));
             main->resize(window.area.Width(), window.area.Height());
             widget = main;
@@ -301,19 +316,20 @@ void QtHost::FocusChanged(WindowObject* focus) {
     if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
 }
 
+// The program's cursor overrides the widgets' own, one level deep; every
+// mouse move sets it again, so only a change touches Qt's override.
 void QtHost::CursorChanged(CursorShape shape) {
+    if (shape == shown_cursor_) return;
+    shown_cursor_ = shape;
     if (shape == CursorShape::kArrow) {
-        while (cursor_overridden_ && QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        cursor_overridden_ = false;
+        QGuiApplication::restoreOverrideCursor();
         return;
     }
     const QCursor cursor(shape == CursorShape::kWait ? Qt::WaitCursor : Qt::WhatsThisCursor);
-    if (cursor_overridden_) {
+    if (QGuiApplication::overrideCursor()) {
         QGuiApplication::changeOverrideCursor(cursor);
     } else {
         QGuiApplication::setOverrideCursor(cursor);
-        cursor_overridden_ = true;
     }
 }
 
@@ -446,7 +462,9 @@ std::unique_ptr<PrintTarget> QtHost::OpenPrinter(std::string_view driver, std::s
 void UseQtBackend(int& argc, char** argv) {
     static QApplication* application = new QApplication(argc, argv);
     static platform::FocusWatcher* watcher = new platform::FocusWatcher();
+    static platform::KeyStateWatcher* keys = new platform::KeyStateWatcher();
     application->installEventFilter(watcher);
+    application->installEventFilter(keys);
     platform::InstallHost(&platform::QtHost::Instance());
 }
 

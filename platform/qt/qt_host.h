@@ -59,7 +59,7 @@ private:
     std::map<WindowHandle, QPainter*> painters_;
     QPointer<QTextBrowser> help_;
     QPointer<QWidget> capture_;
-    bool cursor_overridden_ = false;
+    CursorShape shown_cursor_ = CursorShape::kArrow;
     bool dispatch_queued_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_keys.h"
 #include "platform/text/codepages.h"
 
 namespace platform {
@@ -17,20 +18,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kHandleProperty = "velmaroWindow";
-
-Key KeyOf(int qt_key) {
-    switch (qt_key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return Key::kEnter;
-        case Qt::Key_Escape:
-            return Key::kEscape;
-        case Qt::Key_F1:
-            return Key::kF1;
-        default:
-            return Key::kNone;
-    }
-}
 
 // Paints a window through its procedure, with the painter as its surface.
 void PaintThroughProcedure(WindowHandle handle, QWidget& widget, const QRect& exposed) {
@@ -60,6 +47,8 @@ ClientWidget::ClientWidget(WindowHandle window, QWidget* parent) : QWidget(paren
     SetHandle(this, window);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Every move lets the window pick its cursor.
+    setMouseTracking(true);
 }
 
 void ClientWidget::paintEvent(QPaintEvent* event) { PaintThroughProcedure(window_, *this, event->rect()); }
@@ -70,8 +59,12 @@ void ClientWidget::mousePressEvent(QMouseEvent* event) {
     UserLeftClick(*window, Point{event->position().toPoint().x(), event->position().toPoint().y()});
 }
 
+void ClientWidget::mouseMoveEvent(QMouseEvent*) {
+    if (WindowObject* window = Find(window_); window && window->enabled) UserMouseMove(*window);
+}
+
 void ClientWidget::keyPressEvent(QKeyEvent* event) {
-    const Key key = KeyOf(event->key());
+    const Key key = KeyFromQt(event->key());
     if (key == Key::kNone) return QWidget::keyPressEvent(event);
     UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
 }
@@ -110,10 +103,30 @@ MainWindowWidget::MainWindowWidget(WindowHandle window)
     setCentralWidget(client_);
 }
 
+bool MainWindowWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        if (WindowObject* window = Find(window_))
+            UserActivate(*window, event->type() == QEvent::WindowActivate);
+    }
+    return QMainWindow::event(event);
+}
+
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
     // The window procedure decides; its default destroys the window.
     event->ignore();
     if (WindowObject* window = Find(window_); window && window->enabled) UserClose(*window);
+}
+
+MenuWidget::MenuWidget(WindowHandle window, const QString& title, QWidget* parent)
+    : QMenu(title, parent), window_(window) {}
+
+void MenuWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) return QMenu::keyPressEvent(event);
+    WindowObject* window = Find(window_);
+    if (event->isAutoRepeat() || !window || !UserMenuHelp(*window)) return;
+    // The program asked for Enter: the highlighted item is chosen by it.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QMenu::keyPressEvent(&enter);
 }
 
 DialogWidget::DialogWidget(WindowHandle dialog, bool system_menu) : dialog_(dialog) {
@@ -127,7 +140,7 @@ DialogWidget::DialogWidget(WindowHandle dialog, bool system_menu) : dialog_(dial
 void DialogWidget::paintEvent(QPaintEvent* event) { PaintThroughProcedure(dialog_, *this, event->rect()); }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
-    const Key key = KeyOf(event->key());
+    const Key key = KeyFromQt(event->key());
     if (key == Key::kEnter || key == Key::kEscape) {
         UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
     }

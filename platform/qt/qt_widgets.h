@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -51,11 +53,26 @@ public:
     ClientWidget* Client() const { return client_; }
 
 protected:
+    // Activation and deactivation reach the window procedure.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     WindowHandle window_;
     ClientWidget* client_;
+};
+
+// A menu of the main window's menu bar. F1 on its highlighted item tells
+// the window that the menu waits; the window may answer with Enter.
+class MenuWidget : public QMenu {
+public:
+    MenuWidget(WindowHandle window, const QString& title, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    WindowHandle window_;
 };
 
 class DialogWidget : public QDialog {

@@ -71,6 +71,7 @@ bool ReadAnswer(std::string_view name, ScriptAction& action) {
 bool ReadArguments(std::string_view& rest, ScriptAction& a) {
     switch (a.verb) {
         case Verb::kMenu:
+        case Verb::kMenuHelp:
             return Number(rest, a.number);
         case Verb::kType:
             return Number(rest, a.id) && Text(rest, a.text);
@@ -107,6 +108,7 @@ struct VerbName {
 };
 constexpr VerbName kVerbs[] = {
     {"menu", Verb::kMenu},
+    {"menuhelp", Verb::kMenuHelp},
     {"type", Verb::kType},
     {"focus", Verb::kFocus},
     {"click", Verb::kClick},

@@ -13,6 +13,9 @@ namespace platform {
 
 enum class Verb : uint8_t {
     kMenu,
+    // menuhelp N: F1 while the menu is open with command N highlighted;
+    // N runs only when the program answers with Enter.
+    kMenuHelp,
     kType,
     kFocus,
     kClick,

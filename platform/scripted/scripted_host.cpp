@@ -1,8 +1,7 @@
 #include "platform/scripted/scripted_host.h"
 
-#include <unistd.h>
-
 #include "platform/core/window_system.h"
+#include "platform/files.h"
 #include "platform/scripted/control_image.h"
 #include "platform/scripted/ppm.h"
 #include "platform/scripted/quoting.h"
@@ -206,6 +205,15 @@ WindowObject& ScriptedHost::MainForAction(const ScriptAction& action) {
     return *main;
 }
 
+WindowObject& ScriptedHost::MenuForAction(const ScriptAction& action) {
+    WindowObject& main = MainForAction(action);
+    if (!main.enabled) Fail(action.line, "the main window is disabled");
+    if (!main.menu.empty() && !MenuHasCommand(main.menu, action.number)) {
+        Fail(action.line, "no menu command " + std::to_string(action.number));
+    }
+    return main;
+}
+
 WindowObject& ScriptedHost::TargetControl(const ScriptAction& action, bool needs_enabled) {
     WindowObject* target = TopDialog();
     if (!target) target = Find(System().main_window);
@@ -248,13 +256,19 @@ void ScriptedHost::Apply(const ScriptAction& action) {
     switch (action.verb) {
         case Verb::kInvalid:
             Fail(action.line, action.error);
-        case Verb::kMenu: {
-            WindowObject& main = MainForAction(action);
-            if (!main.enabled) Fail(action.line, "the main window is disabled");
-            if (!main.menu.empty() && !MenuHasCommand(main.menu, action.number)) {
-                Fail(action.line, "no menu command " + std::to_string(action.number));
+        case Verb::kMenu:
+            UserMenu(MenuForAction(action), action.number);
+            return;
+        case Verb::kMenuHelp: {
+            // F1 on the highlighted item: the command runs only when the
+            // program answers the menu's idle message with Enter.
+            WindowObject& main = MenuForAction(action);
+            const WindowHandle handle = main.handle;
+            UserOpenMenu(main);
+            WindowObject* alive = Find(handle);
+            if (alive && UserMenuHelp(*alive) && (alive = Find(handle))) {
+                UserChooseMenuCommand(*alive, action.number);
             }
-            UserMenu(main, action.number);
             return;
         }
         case Verb::kType: {
@@ -314,9 +328,13 @@ void ScriptedHost::Apply(const ScriptAction& action) {
         case Verb::kSnapshot:
             WriteSnapshot(action);
             return;
-        case Verb::kChangeDirectory:
-            if (chdir(action.text.c_str()) != 0) Fail(action.line, "cannot change to " + action.text);
+        case Verb::kChangeDirectory: {
+            const std::optional<std::string> directory = Utf8ToCp1252Exact(action.text);
+            if (!directory || !ChangeDirectory(directory->c_str())) {
+                Fail(action.line, "cannot change to " + action.text);
+            }
             return;
+        }
         case Verb::kQuit:
             UserClose(MainForAction(action));
             return;

@@ -92,6 +92,8 @@ private:
     // The control of the topmost dialog (or the main window) an action names.
     WindowObject& TargetControl(const ScriptAction& action, bool needs_enabled);
     WindowObject& MainForAction(const ScriptAction& action);
+    // The main window, when it can take the action's menu command.
+    WindowObject& MenuForAction(const ScriptAction& action);
     void Dump(WindowObject& control);
     void WriteSnapshot(const ScriptAction& action);
     dib::Image& Surface(WindowObject& window);

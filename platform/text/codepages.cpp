@@ -1,5 +1,6 @@
 #include "platform/text/codepages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -64,6 +65,36 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
     return c;
 }
 
+// Decodes one UTF-8 character at `i` as the standard allows it: no
+// overlong forms, no surrogates, nothing above U+10FFFF, no cut sequence.
+std::optional<char32_t> NextExactUtf8(std::string_view text, size_t& i) {
+    const uint8_t lead = static_cast<uint8_t>(text[i++]);
+    if (lead < 0x80) return lead;
+    const int extra = lead >= 0xC2 && lead < 0xE0   ? 1
+                      : lead >= 0xE0 && lead < 0xF0 ? 2
+                      : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                    : -1;
+    if (extra < 0 || i + extra > text.size()) return std::nullopt;
+    char32_t c = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const uint8_t next = static_cast<uint8_t>(text[i++]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = c << 6 | (next & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;
+    return c;
+}
+
+// The CP1252 byte of a character; none when CP1252 cannot hold it.
+std::optional<char> Cp1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return static_cast<char>(c);
+    for (size_t k = 0; k < kCp1252High.size(); ++k) {
+        if (kCp1252High[k] == c) return static_cast<char>(0x80 + k);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -83,19 +114,41 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
+    for (size_t i = 0; i < text.size();) out += Cp1252Byte(NextUtf8(text, i)).value_or('?');
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp1252Exact(std::string_view text) {
+    std::string out;
     for (size_t i = 0; i < text.size();) {
-        const char32_t c = NextUtf8(text, i);
-        char byte = '?';
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            byte = static_cast<char>(c);
-        } else {
-            for (size_t k = 0; k < kCp1252High.size(); ++k) {
-                if (kCp1252High[k] == c) byte = static_cast<char>(0x80 + k);
-            }
-        }
-        out += byte;
+        const std::optional<char32_t> c = NextExactUtf8(text, i);
+        const std::optional<char> byte = c ? Cp1252Byte(*c) : std::nullopt;
+        if (!byte) return std::nullopt;
+        out += *byte;
     }
     return out;
+}
+
+char Cp1252Lower(char c) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {
+        return static_cast<char>(byte + 0x20);
+    }
+    switch (byte) {
+        case 0x8A:  // S with caron
+        case 0x8C:  // OE
+        case 0x8E:  // Z with caron
+            return static_cast<char>(byte + 0x10);
+        case 0x9F:  // Y with diaeresis
+            return static_cast<char>(0xFF);
+        default:
+            return c;
+    }
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return Cp1252Lower(x) == Cp1252Lower(y); });
 }
 
 }  // namespace platform

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
-#include <csignal>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/mapped_file.h"
+#include "tests/engine/host_conditions.h"
 #include "tests/engine/test_support.h"
 
 namespace {
 
+using enginetest::FileSizeLimit;
 using enginetest::ReadFileBytes;
 using enginetest::TempDir;
 using enginetest::WriteFileBytes;
@@ -88,30 +88,10 @@ TEST_F(MappedFileTest, AReadOnlyMapRefusesChanges) {
     ASSERT_GE(Open(O_RDONLY), 0);
     ASSERT_TRUE(file_.Attach(fd_, false));
     const uint8_t byte = 1;
-    EXPECT_EQ(file_.Write(0, 1, &byte), EBADF);
-    EXPECT_EQ(file_.Resize(5), EBADF);
+    EXPECT_EQ(file_.Write(0, 1, &byte), kDbIoError);
+    EXPECT_EQ(file_.Resize(5), kDbIoError);
     EXPECT_EQ(std::filesystem::file_size(path_), 10u);
 }
-
-// Lowers the largest file size this process may write, for one test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // Small steps are written, large ones allocated: a host that refuses either
 // gives a status, and the file keeps its size and bytes.
@@ -123,7 +103,8 @@ TEST_F(MappedFileTest, AGrowthTheHostRefusesLeavesTheFileAsItWas) {
         ASSERT_TRUE(file_.Attach(fd_, true));
         {
             FileSizeLimit limit(4096 + 2048);
-            EXPECT_NE(file_.Resize(4096 + step), kDbOk);
+            EXPECT_EQ(file_.Resize(4096 + step), kSysFileTooLarge);
+            EXPECT_EQ(DbLastHostError(), EFBIG);
         }
         EXPECT_EQ(std::filesystem::file_size(path_), 4096u);
         uint8_t back = 0;

@@ -1,6 +1,5 @@
 // The read-only open of a pair and the repair of a pair left behind by a
 // program that ended without closing it.
-#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -100,11 +99,11 @@ TEST_F(RepairTest, ReadersShareAndKeepWritersOut) {
     MakePair(3);
     uint16_t writer = 0, reader = 0, second = 0;
     ASSERT_EQ(OpenCollection("SAMMLUNG", &writer), kDbOk);
-    EXPECT_EQ(OpenReadOnly(&reader), EAGAIN) << "a collection open in the program is in use";
+    EXPECT_EQ(OpenReadOnly(&reader), kSysFileInUse) << "a collection open in the program is in use";
     ASSERT_EQ(DbClose(writer), kDbOk);
     ASSERT_EQ(OpenReadOnly(&reader), kDbOk);
     EXPECT_EQ(OpenReadOnly(&second), kDbOk) << "readers share";
-    EXPECT_EQ(OpenCollection("SAMMLUNG", &writer), EAGAIN) << "a reader keeps the program out";
+    EXPECT_EQ(OpenCollection("SAMMLUNG", &writer), kSysFileInUse) << "a reader keeps the program out";
     DbClose(second);
     DbClose(reader);
 }
@@ -211,7 +210,7 @@ TEST_F(RepairTest, ACollectionInUseIsLeftAlone) {
     ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
     const std::vector<uint8_t> data = ReadFileBytes(dataPath_);
     RepairSummary summary;
-    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary), EAGAIN);
+    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary), kSysFileInUse);
     EXPECT_EQ(ReadFileBytes(dataPath_), data);
     DbClose(handle);
 }

@@ -103,7 +103,7 @@ TEST_F(SysFileTest, WriteThenReadAtSeekPositions) {
     count = 2;
     ASSERT_EQ(SysFileRead(slot, &count, back), kDbOk);
     EXPECT_EQ(back[0], 'b');
-    EXPECT_EQ(SysFileSeek(slot, kSeekSet, -1, nullptr), EINVAL);
+    EXPECT_EQ(SysFileSeek(slot, kSeekSet, -1, nullptr), kDbIllegalParameter);
     SysFileClose(slot);
 }
 
@@ -131,7 +131,8 @@ TEST_F(SysFileTest, TransfersReachPastTwoGigabytes) {
 }
 
 TEST_F(SysFileTest, DeletingAMissingFileReportsTheHostError) {
-    EXPECT_EQ(DbDeleteFile(dir_.File("missing").c_str()), ENOENT);
+    EXPECT_EQ(DbDeleteFile(dir_.File("missing").c_str()), kSysFileNotFound);
+    EXPECT_EQ(DbLastHostError(), ENOENT);
     std::string path = dir_.File("present");
     WriteFileBytes(path, {1});
     EXPECT_EQ(DbDeleteFile(path.c_str()), kDbOk);
@@ -169,6 +170,9 @@ TEST_F(SysFileTest, AnArmedFaultFailsTheNthCallOnceOrFromThenOn) {
             SysFileSeek(slot, kSeekSet, 0, nullptr);
             EXPECT_EQ(SysFileRead(slot, &count, &byte), expected) << c.persistent;
             EXPECT_EQ(count, expected == kDbOk ? 1u : 0u);
+            if (expected != kDbOk) {
+                EXPECT_EQ(DbLastHostError(), EIO) << "the host's reason of a failing disk";
+            }
         }
         EXPECT_TRUE(SysFaultStruck());
         SysDisarmFault();
@@ -219,18 +223,18 @@ TEST_F(SysFileTest, AFileOpenForWritingCannotBeOpenedOrCreatedAgain) {
     WriteFileBytes(path, {1, 2, 3});
     uint16_t first = OpenExisting(path);
     ASSERT_NE(first, 0);
-    EXPECT_EQ(OpenExisting(path, EAGAIN), 0) << "a second open in the same process";
+    EXPECT_EQ(OpenExisting(path, kSysFileInUse), 0) << "a second open in the same process";
 
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     uint16_t created = 0;
-    EXPECT_NE(SysFileCreate(name.data(), 0, 0, &created), kDbOk);
+    EXPECT_EQ(SysFileCreate(name.data(), 0, 0, &created), kSysFileInUse);
     EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3})) << "creating over it must not empty it";
 
     pid_t child = fork();
     if (child == 0) {
         uint16_t slot = 0;
-        _exit(SysFileOpen(path.c_str(), kSysModeReadWriteDenyWrite, 0, &slot) == kDbOk ? 0 : 1);
+        _exit(SysFileOpen(path.c_str(), kSysModeReadWriteDenyWrite, 0, &slot) == kSysFileInUse ? 1 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -25,6 +25,40 @@ TEST(CodepagesTest, CharactersOutsideCp1252AndBrokenUtf8BecomeQuestionMarks) {
     EXPECT_EQ(platform::Utf8ToCp1252("\xE2\x82x"), "??x");
 }
 
+TEST(CodepagesTest, ExactConversionRefusesWhatCp1252CannotHold) {
+    struct Case {
+        const char* utf8;
+        const char* cp1252;  // null: no exact form
+    };
+    const Case cases[] = {
+        {"Münze", "M\xFCnze"},
+        {"€", "\x80"},
+        {"\xC2\x81", "\x81"},           // an unassigned byte comes back as itself
+        {"a中", nullptr},               // CJK
+        {"Ω", nullptr},                 // Greek
+        {"a\xFF", nullptr},             // not UTF-8
+        {"a\xC3", nullptr},             // cut sequence
+        {"\xC0\xAF", nullptr},          // overlong '/'
+        {"\xED\xA0\x80", nullptr},      // surrogate
+        {"\xF4\x90\x80\x80", nullptr},  // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> exact = platform::Utf8ToCp1252Exact(c.utf8);
+        if (c.cp1252) {
+            EXPECT_EQ(exact.value_or("(none)"), c.cp1252) << c.utf8;
+        } else {
+            EXPECT_FALSE(exact.has_value()) << c.utf8;
+        }
+    }
+}
+
+TEST(CodepagesTest, LetterCaseFoldsForAsciiLatin1AndCp1252Letters) {
+    EXPECT_TRUE(platform::SameIgnoringCase("\xC4pfel\xDC\x8A\x9F", "\xE4PFEL\xFC\x9A\xFF"));
+    EXPECT_FALSE(platform::SameIgnoringCase("\xD7", "\xF7"));  // times and divide are no letters
+    EXPECT_FALSE(platform::SameIgnoringCase("\xDF", "ss"));
+    EXPECT_FALSE(platform::SameIgnoringCase("abc", "ab"));
+}
+
 TEST(CodepagesTest, OemTextsShowTheirUmlauts) {
     // "vollständiger" and "Briefstück" as the reference windows store them.
     EXPECT_EQ(platform::Cp437ToUtf8("vollst\x84ndiger Brfst\x81"

@@ -112,6 +112,26 @@ TEST_F(DirectoryListTest, StarDotStarNamesEveryFileAlsoWithoutExtension) {
     EXPECT_THAT(Lines(kFiles), ElementsAre("andere.zbk", "MEINE.IDX", "MEINE.ZBK", "notiz"));
 }
 
+TEST_F(DirectoryListTest, NamesAreCp1252AndNamesWithoutACp1252FormAreLeftOut) {
+    for (const char* name : {"Ürzig.zbk", "kaputt\xFF.zbk", "Ωmega.zbk"}) {
+        std::ofstream(root_ / name) << "x";
+    }
+    fs::create_directories(root_ / "Münzen");
+    fs::create_directories(root_ / "Ω");
+    ListAddMatchingFiles(dialog_, kFiles, "*.ZBK");
+    EXPECT_THAT(Lines(kFiles), ElementsAre("andere.zbk", "MEINE.ZBK", "\xDCrzig.zbk"));
+    ListClear(dialog_, kFiles);
+    ListAddMatchingFiles(dialog_, kFiles, "\xFC*");  // the umlaut matches either case
+    EXPECT_THAT(Lines(kFiles), ElementsAre("\xDCrzig.zbk"));
+
+    ASSERT_TRUE(ListSubdirectories(dialog_, kDirectories, ".", kPath));
+    EXPECT_THAT(Lines(kDirectories), ElementsAre("[..]", "[bilder]", "[M\xFCnzen]", "[Sammlung]"));
+    ASSERT_TRUE(ListSubdirectories(dialog_, kDirectories, "m\xDCNZEN", kPath));
+    char path[512];
+    ControlText(dialog_, kPath, path, sizeof path);
+    EXPECT_EQ(std::string(path), fs::canonical(root_).string() + "/M\xFCnzen");
+}
+
 TEST_F(DirectoryListTest, SelectedEntryReadsBackAsAPath) {
     ListSubdirectories(dialog_, kDirectories, ".", 0);
     ListAddMatchingFiles(dialog_, kFiles, "*.ZBK");

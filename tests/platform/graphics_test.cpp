@@ -1,5 +1,7 @@
 // Painting into the scripted backend's images: brushes, text cells, erasing,
-// visibility, DIBs through bitmaps and memory contexts, palettes.
+// visibility, DIBs through bitmaps and memory contexts, palettes and the
+// message that tells the main window another window realised its palette.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -175,6 +177,59 @@ TEST_F(GraphicsTest, UndecodableDibsAndOversizedBitmapsAreRefused) {
         EXPECT_EQ(MakeCompatibleBitmap(context, 40000, 40000), 0u);
         EXPECT_EQ(MakePalette({}), 0u);
     });
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uintptr_t>& PaletteChanges() {
+    static std::vector<uintptr_t> changes;
+    return changes;
+}
+
+intptr_t PaletteMain(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
+    if (message == kMsgPaletteChanged) PaletteChanges().push_back(first);
+    return DefaultWindowProcedure(window, message, first, second);
+}
+
+TEST(PaletteBroadcastTest, AnotherWindowRealisingInTheForegroundTellsTheMainWindow) {
+    platform::ScriptedSession session("");
+    WindowHandle main = 0, picture = 0;
+    session.Run([&] {
+        RegisterWindowClass(WindowClass{"PaletteMain", PaletteMain});
+        RegisterWindowClass(WindowClass{"PaletteBild", DefaultWindowProcedure});
+        main = CreateAppWindow(WindowSpec{"PaletteMain", "", kWindowMain});
+        picture =
+            CreateAppWindow(WindowSpec{"PaletteBild", "", kWindowChild | kWindowVisible, 0, 0, 10, 10, main});
+        return 0;
+    });
+    const Colour entries[] = {RgbColour(0, 255, 0)};
+    const Palette palette = MakePalette(entries);
+    struct Case {
+        WindowHandle realising;
+        bool background;
+        Palette selected;
+        bool told;
+    };
+    const Case cases[] = {
+        {picture, false, palette, true},
+        {picture, true, palette, false},  // a background palette changes nothing for others
+        {picture, false, 0, false},       // the default palette neither
+        {main, false, palette, false},    // the main window does not tell itself
+    };
+    for (const Case& c : cases) {
+        PaletteChanges().clear();
+        const DrawContext context = WindowDrawContext(c.realising);
+        SelectPalette(context, c.selected, c.background);
+        EXPECT_EQ(RealizePalette(context), 0);  // true colour: no entries change
+        ReleaseDrawContext(c.realising, context);
+        if (c.told) {
+            EXPECT_THAT(PaletteChanges(), ::testing::ElementsAre(picture));
+        } else {
+            EXPECT_TRUE(PaletteChanges().empty()) << c.realising << " " << c.background;
+        }
+    }
 }
 
 }  // namespace

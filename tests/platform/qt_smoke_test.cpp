@@ -1,21 +1,30 @@
 // Smoke tests of the Qt backend on the offscreen platform: a dialog built
 // from a template shows its controls where the template puts them, in the
-// colours its procedure gives; printing to a PDF file.
+// colours its procedure gives; printing to a PDF file; the key state, the
+// cursor, activation and F1 in an open menu as the main window hears them.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/printing.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_grab.h"
+#include "platform/qt/qt_host.h"
 #include "platform/windows.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +169,167 @@ TEST_F(QtSmokeTest, ABoxStaysUsableWhileItsOwnerIsDisabled) {
     EXPECT_TRUE(box_enabled);
     EXPECT_EQ(answer, BoxAnswer::kYes);
     DestroyAppWindow(main);
+}
+
+// A main window that notes the messages the program reacts to, and answers
+// them as the program does: the help cursor in help mode, Enter for F1 in
+// its menu.
+std::vector<std::string>& Heard() {
+    static std::vector<std::string> heard;
+    return heard;
+}
+bool g_help_mode = false;
+
+intptr_t ListeningMain(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
+    switch (message) {
+        case kMsgSetCursor:
+            Heard().push_back("set-cursor");
+            if (!g_help_mode) return DefaultWindowProcedure(window, message, first, second);
+            SetCursorShape(CursorShape::kHelp);
+            return 1;
+        case kMsgActivate:
+            Heard().push_back("activate " + std::to_string(first));
+            return 0;
+        case kMsgQueryNewPalette:
+            Heard().push_back("query-new-palette");
+            return 0;
+        case kMsgInitMenu:
+            Heard().push_back("init-menu");
+            return 1;
+        case kMsgEnterIdle:
+            Heard().push_back("idle " + std::to_string(first) + (IsKeyDown(Key::kF1) ? " F1" : ""));
+            if (first == kIdleForMenu && IsKeyDown(Key::kF1) && g_help_mode) {
+                PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
+            }
+            return 0;
+        case kMsgCommand:
+            Heard().push_back("command " + std::to_string(first));
+            return 0;
+        case kMsgKeyDown:
+            Heard().push_back("key " + std::to_string(first));
+            return 0;
+        default:
+            return DefaultWindowProcedure(window, message, first, second);
+    }
+}
+
+constexpr MenuItem kFileItems[] = {{"&Neu", 111}, {"\xD6&ffnen", 112}};
+constexpr MenuItem kMenu[] = {{"&Datei", 0, kFileItems}};
+
+class QtMainWindowTest : public QtSmokeTest {
+protected:
+    void SetUp() override {
+        static const bool registered = RegisterWindowClass(WindowClass{
+            "QtListeningMain", ListeningMain, CursorShape::kArrow, RgbColour(128, 128, 128), kMenu});
+        ASSERT_TRUE(registered);
+        main_ = CreateAppWindow(WindowSpec{"QtListeningMain", "VELMARO", kWindowMain});
+        ShowMaximised(main_);
+        QCoreApplication::processEvents();
+        g_help_mode = false;
+        Heard().clear();
+    }
+    void TearDown() override {
+        DestroyAppWindow(main_);
+        SetCursorShape(CursorShape::kArrow);
+    }
+    QWidget* Client() { return platform::QtHost::Instance().ClientOf(main_); }
+    QMenu* FileMenu() {
+        auto* window = static_cast<QMainWindow*>(platform::QtHost::Instance().Widget(main_));
+        return window->menuBar()->actions().front()->menu();
+    }
+    static void SendKey(QObject* to, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent event(type, key, modifiers);
+        QCoreApplication::sendEvent(to, &event);
+    }
+
+    WindowHandle main_ = 0;
+};
+
+TEST_F(QtMainWindowTest, KeysCountAsDownFromPressToReleaseWhereverTheyGo) {
+    QWidget elsewhere;  // not a window of the program at all
+    struct Case {
+        int qt_key;
+        Key key;
+        QObject* target;
+    };
+    const Case cases[] = {
+        {Qt::Key_F1, Key::kF1, Client()},
+        {Qt::Key_Shift, Key::kShift, Client()},
+        {Qt::Key_Return, Key::kEnter, FileMenu()},
+        {Qt::Key_Escape, Key::kEscape, &elsewhere},
+    };
+    for (const Case& c : cases) {
+        SendKey(c.target, QEvent::KeyPress, c.qt_key);
+        EXPECT_TRUE(IsKeyDown(c.key)) << c.qt_key;
+        SendKey(c.target, QEvent::KeyRelease, c.qt_key);
+        EXPECT_FALSE(IsKeyDown(c.key)) << c.qt_key;
+    }
+    // Shift held while another key goes down.
+    SendKey(Client(), QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(IsKeyDown(Key::kShift));
+    SendKey(Client(), QEvent::KeyRelease, Qt::Key_F1);
+    EXPECT_FALSE(IsKeyDown(Key::kShift));
+}
+
+TEST_F(QtMainWindowTest, MouseMovesLetTheWindowPickItsCursor) {
+    const auto move = [this] {
+        QMouseEvent event(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(Client(), &event);
+    };
+    g_help_mode = true;
+    move();
+    move();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"set-cursor", "set-cursor"}));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+    g_help_mode = false;
+    move();  // the class cursor again
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // While the window holds the mouse, as in long runs, its cursor stays.
+    CaptureMouse(main_);
+    SetCursorShape(CursorShape::kWait);
+    Heard().clear();
+    move();
+    ReleaseMouseCapture();
+    EXPECT_TRUE(Heard().empty());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+TEST_F(QtMainWindowTest, ActivationSendsActivateAndAsksForThePalette) {
+    QWidget* window = platform::QtHost::Instance().Widget(main_);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(window, &deactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &activate);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"activate 0", "activate 1", "query-new-palette"}));
+}
+
+TEST_F(QtMainWindowTest, F1InAnOpenMenuChoosesTheHighlightedCommandWhenTheWindowAnswersEnter) {
+    for (const bool answer : {false, true}) {
+        g_help_mode = answer;
+        Heard().clear();
+        QMenu* menu = FileMenu();
+        menu->popup(QPoint(0, 0));
+        menu->setActiveAction(menu->actions().at(1));
+        SendKey(menu, QEvent::KeyPress, Qt::Key_F1);
+        SendKey(menu, QEvent::KeyRelease, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        // Popups come and go with activation changes of their own.
+        std::erase_if(Heard(), [](const std::string& line) {
+            return line.starts_with("activate") || line == "query-new-palette";
+        });
+        if (answer) {
+            // The posted Enter chose the item: it never reaches the window.
+            EXPECT_EQ(Heard(), (std::vector<std::string>{"init-menu", "idle 2 F1", "command 112"}));
+            EXPECT_FALSE(menu->isVisible());
+        } else {
+            EXPECT_EQ(Heard(), (std::vector<std::string>{"init-menu", "idle 2 F1"}));
+            EXPECT_TRUE(menu->isVisible());
+            menu->hide();
+        }
+    }
 }
 
 TEST_F(QtSmokeTest, PdfDriverWritesAPdfFileAndAnAbandonedDocumentLeavesNone) {

@@ -131,6 +131,69 @@ TEST(ScriptTest, ChangeDirectoryFailsOnAMissingDirectory) {
     EXPECT_EQ(outcome.transcript, "error line 1: cannot change to /no/such/velmaro/dir\n");
 }
 
+// A main window that answers F1 in its menu as the program does: with a
+// posted Enter key-down, when `g_answer_with_enter` is set.
+bool g_answer_with_enter = false;
+
+std::vector<std::string>& MenuMessages() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+intptr_t MenuHelpWindow(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
+    switch (message) {
+        case kMsgInitMenu:
+            MenuMessages().push_back("init-menu");
+            return 1;
+        case kMsgEnterIdle:
+            MenuMessages().push_back("idle " + std::to_string(first) + (IsKeyDown(Key::kF1) ? " F1" : ""));
+            if (first == kIdleForMenu && IsKeyDown(Key::kF1) && g_answer_with_enter) {
+                PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
+            }
+            return 0;
+        case kMsgCommand:
+            MenuMessages().push_back("command " + std::to_string(first));
+            return 0;
+        case kMsgKeyDown:
+            MenuMessages().push_back("key " + std::to_string(first));
+            return 0;
+        default:
+            return DefaultWindowProcedure(window, message, first, second);
+    }
+}
+
+int MenuHelpProgram() {
+    RegisterWindowClass(
+        WindowClass{"Main", MenuHelpWindow, CursorShape::kArrow, RgbColour(128, 128, 128), kMenu});
+    ShowMaximised(CreateAppWindow(WindowSpec{"Main", "VELMARO", kWindowMain}));
+    return RunMessageLoop();
+}
+
+TEST(ScriptTest, MenuHelpChoosesTheCommandOnlyWhenTheProgramAnswersWithEnter) {
+    struct Case {
+        bool answer;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {true, {"init-menu", "idle 2 F1", "command 200"}},
+        {false, {"init-menu", "idle 2 F1"}},
+    };
+    for (const Case& c : cases) {
+        g_answer_with_enter = c.answer;
+        MenuMessages().clear();
+        std::ostringstream out;
+        // The caption action lets the loop dispatch whatever is still posted.
+        EXPECT_EQ(platform::RunScript("menuhelp 200\ncaption\n", out, MenuHelpProgram), 0);
+        EXPECT_EQ(MenuMessages(), c.messages) << c.answer;
+    }
+}
+
+TEST(ScriptTest, MenuHelpNeedsACommandOfTheMenu) {
+    const Outcome outcome = RunScenario("menuhelp 999\n");
+    EXPECT_EQ(outcome.code, 2);
+    EXPECT_EQ(outcome.transcript, "error line 1: no menu command 999\n");
+}
+
 TEST(QuotingTest, EscapesRoundTripAndBrokenTextsAreRefused) {
     const std::string text = "a\"b\\c\nd\te";
     std::string_view quoted_view;
@@ -161,9 +224,10 @@ Outcome RunProgram(const std::string& script) {
 }
 
 TEST(VelmaroScriptTest, RunsTheProgramAndExitsWith0) {
-    const Outcome outcome = RunProgram("caption\nmenu 111\nquit\n");
+    // Nothing runs after the program has quit.
+    const Outcome outcome = RunProgram("caption\nquit\nmenu 111\n");
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(outcome.transcript, "caption \"VELMARO\"\n");
+    EXPECT_EQ(outcome.transcript, "caption \"VELMARO\"\nhelp quit\n");
 }
 
 TEST(VelmaroScriptTest, AnActionThatCannotBeAppliedExitsWith2) {

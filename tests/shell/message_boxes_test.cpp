@@ -66,6 +66,41 @@ TEST(ShowEngineErrorTest, TheTranscriptLineOf0xD009IsExact) {
               "gelockt !\" -> ok\n");
 }
 
+// Every failure of the host reaches the user: its own text under "Dateifehler".
+INSTANTIATE_TEST_SUITE_P(
+    EveryHostFailure, ShowEngineErrorTest,
+    ::testing::Values(EngineErrorCase{kSysFileNotFound, "Datei nicht gefunden."},
+                      EngineErrorCase{kSysPathNotFound, "Pfad nicht gefunden."},
+                      EngineErrorCase{kSysNoSlot, "Zu viele offene Dateien."},
+                      EngineErrorCase{kSysAccessDenied,
+                                      "Die Datei ist schreibgeschützt oder der Zugriff wurde verweigert."},
+                      EngineErrorCase{kSysBadHandle,
+                                      "Ein Speicherblock ist ungültig oder konnte nicht freigegeben werden."},
+                      EngineErrorCase{kSysOutOfMemory, "Nicht genügend Arbeitsspeicher."},
+                      EngineErrorCase{kSysShortTransfer,
+                                      "Es konnten nicht alle Daten gelesen oder geschrieben werden."},
+                      EngineErrorCase{kSysDiskFull, "Der Datenträger ist voll."},
+                      EngineErrorCase{kSysDeviceError, "Ein-/Ausgabefehler des Datenträgers."},
+                      EngineErrorCase{kSysReadOnlyMedium, "Der Datenträger ist schreibgeschützt."},
+                      EngineErrorCase{kSysFileInUse, "Die Datei wird von einem anderen Programm benutzt."},
+                      EngineErrorCase{kSysFileTooLarge, "Die Datei ist zu groß."},
+                      EngineErrorCase{kSysIsDirectory, "Der Name bezeichnet ein Verzeichnis, keine Datei."}));
+
+// A failure without a text of its own names the host's reason, as the C
+// library words it.
+TEST(HostFailureBoxTest, AnyOtherHostFailureNamesTheHostsReason) {
+    std::ostringstream out;
+    platform::RunScript("", out, [] {
+        const std::string tooLong(5000, 'x');  // a name the host refuses for its length
+        const EngineStatus status = DbDeleteFile(tooLong.c_str());
+        EXPECT_EQ(status, kSysOtherHostError);
+        return ShowEngineError(0, status);
+    });
+    EXPECT_EQ(
+        out.str(),
+        "box error \"Dateifehler\" \"Der Dateizugriff ist fehlgeschlagen: File name too long.\" -> ok\n");
+}
+
 struct QuietCase {
     EngineStatus status;
     int result;
@@ -87,9 +122,9 @@ TEST_P(QuietStatusTest, OtherStatusesShowNothingAndWrapAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, QuietStatusTest,
-                         ::testing::Values(QuietCase{8, 0x3008}, QuietCase{0, 0x3000},
-                                           QuietCase{0xD00B, 0x000B}, QuietCase{0xFFFF, 0x2FFF},
-                                           QuietCase{0xCFFF, 0xFFFF}));
+                         ::testing::Values(QuietCase{0, 0x3000}, QuietCase{7, 0x3007},
+                                           QuietCase{0xD00B, 0x000B}, QuietCase{0xE007, 0x1007},
+                                           QuietCase{0xFFFF, 0x2FFF}, QuietCase{0xCFFF, 0xFFFF}));
 
 TEST(InformationBoxTest, TheOwnerIsDisabledWhileTheBoxShowsAndEnabledAfter) {
     platform::ScriptedSession session("");

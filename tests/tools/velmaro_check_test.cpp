@@ -76,6 +76,18 @@ TEST_F(VelmaroCheckTest, ACollectionOpenInTheProgramIsInUse) {
     DbClose(handle);
 }
 
+TEST_F(VelmaroCheckTest, TheProgramLeavesACollectionInUseAlone) {
+    MakePair(2, false);
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 1) << output_;
+    EXPECT_NE(output_.find("gerade geöffnet"), std::string::npos) << output_;
+    EXPECT_FALSE(std::filesystem::exists(dataPath_ + ".bak")) << "nothing is backed up or repaired";
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    DbClose(handle);
+}
+
 TEST_F(VelmaroCheckTest, AMissingFileIsNamed) {
     dataPath_ = dir_.File("FEHLT.ZBK");
     indexPath_ = dir_.File("FEHLT.IDX");

@@ -1,6 +1,5 @@
 #include "tools/velmaro-check/collection_check.h"
 
-#include <cerrno>
 #include <vector>
 
 #include "engine/db.h"
@@ -51,7 +50,7 @@ void ShowRepairHint(const std::string& dataPath, std::ostream& out) {
 CheckResult ExplainOpenFailure(EngineStatus status, const std::string& which, const std::string& path,
                                std::ostream& out) {
     switch (status) {
-        case EAGAIN:
+        case kSysFileInUse:
             out << "Die Sammlung ist gerade geöffnet, in Velmaro oder einem anderen Programm.\n"
                 << "Bitte schließen Sie sie dort zuerst.\n";
             return CheckResult::InUse;

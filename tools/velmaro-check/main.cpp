@@ -2,7 +2,6 @@
 //   velmaro-check SAMMLUNG.ZBK           check only; nothing is written
 //   velmaro-check --repair SAMMLUNG.ZBK  back up both files, then rebuild
 // Exit status 0 when the collection is (now) consistent, else 1.
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -42,7 +41,7 @@ bool BackUp(const std::string& path) {
 }
 
 void ExplainRepairFailure(EngineStatus status) {
-    if (status == EAGAIN)
+    if (status == kSysFileInUse)
         std::cout << "Die Sammlung ist gerade geöffnet, in Velmaro oder einem anderen Programm.\n"
                   << "Bitte schließen Sie sie dort zuerst.\n";
     else if (status == kDbWrongFormat)

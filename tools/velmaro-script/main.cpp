@@ -2,12 +2,28 @@
 // script's user actions and prints the transcript on standard output.
 // Exit code 0 when the script ends or the program quits, 2 when an action
 // cannot be applied, 1 when the script cannot be read.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/scripted/session.h"
-#include "tools/velmaro-script/minimal_program.h"
+#include "shell/program.h"
+
+namespace {
+
+// The program files lie beside the scenario runner in the build tree.
+std::string ProgramFilesDirectory(const char* self) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path folder =
+        error ? std::filesystem::absolute(self, error).parent_path() : program.parent_path();
+    std::string name;
+    return ProgramNameOf(folder.string(), name) ? name : std::string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -21,5 +37,7 @@ int main(int argc, char** argv) {
     }
     std::stringstream script;
     script << file.rdbuf();
-    return platform::RunScript(script.str(), std::cout, ScriptedProgram());
+    const ProgramStart start{ProgramFilesDirectory(argv[0]), {}};
+    platform::ScriptedSession session(script.str(), &std::cout);
+    return session.Run([&start] { return VelmaroMain(start); });
 }

@@ -1,0 +1,30 @@
+// The main window's caption, which names the open collection.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "shell/texts.h"
+
+void SetCollectionCaption(const char* data_name) {
+    // After a failed open no collection is named: an old caption would
+    // claim one that is not open.
+    if (!CollectionOpen) {
+        SetWindowCaption(MainWindow(), texts::kMainCaption);
+        return;
+    }
+    const char* slash = std::strrchr(data_name, '/');
+    const char* file = slash ? slash + 1 : data_name;
+    const char* dot = std::strrchr(file, '.');
+    const std::string name(file, dot ? static_cast<size_t>(dot - file) : std::strlen(file));
+    const std::string extension(dot ? dot : "");
+    const std::string sammelgebiet(OwnerText(OwnerData.sammelgebiet));
+    const std::string nachname(OwnerText(OwnerData.nachname));
+    char caption[kFileNameSize + sizeof OwnerData + 32];
+    std::snprintf(caption, sizeof caption, texts::kCollectionCaption, name.c_str(), extension.c_str(),
+                  sammelgebiet.c_str(), ListKindName(OwnerData.list_kind), nachname.c_str());
+    SetWindowCaption(MainWindow(), caption);
+}

@@ -1,0 +1,91 @@
+// The menu commands Öffnen and Löschen, and the collection named on the
+// command line.
+#include <cstdio>
+#include <cstring>
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "collections/file_box.h"
+#include "engine/db.h"
+#include "platform/files.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr char kDataExtension[] = ".ZBK";
+constexpr char kIndexExtension[] = ".IDX";
+
+// Open and delete begin alike: no collection stays open while the box shows.
+void CloseBeforeChoice(uint16_t mode) {
+    FileBoxCancelled = false;
+    FileBoxMode = mode;
+    if (CollectionOpen) {
+        CloseCollection();
+        SetWindowCaption(MainWindow(), texts::kMainCaption);
+    }
+}
+
+// The box puts the full path of the chosen file into ChosenPath.
+bool ChooseCollection(const char* title) {
+    return ShowFileBox(MainWindow(), title, kFileBoxFlags, texts::kCollectionPattern, ChosenPath) != 0 &&
+           !FileBoxCancelled;
+}
+
+void IndexNameOf(const char* data_name, char (&index_name)[kFileNameSize]) {
+    CopyName(index_name, data_name);
+    ReplaceExtension(index_name, kIndexExtension);
+}
+
+// What Öffnen does once ChosenPath names an existing data file.
+void OpenChosenCollection() {
+    char index_name[kFileNameSize];
+    IndexNameOf(ChosenPath, index_name);
+    if (OpenCollection(MainWindow(), ChosenPath, index_name)) ReadOwnerData(MainWindow());
+    FileBoxCancelled = false;
+    SetCollectionCaption(ChosenPath);
+}
+
+// Whether deleting succeeded is not reported: a missing index file is no
+// reason for a message.
+void DeleteCollectionFiles(const char* data_name) {
+    LastEngineStatus = DbDeleteFile(DiskName(data_name).c_str());
+    char index_name[kFileNameSize];
+    IndexNameOf(data_name, index_name);
+    LastEngineStatus = DbDeleteFile(DiskName(index_name).c_str());
+}
+
+}  // namespace
+
+void OpenCommand() {
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+    CloseBeforeChoice(kFileBoxOpen);
+    if (ChooseCollection(texts::kOpenBoxTitle)) OpenChosenCollection();
+}
+
+void DeleteCommand() {
+    CloseBeforeChoice(kFileBoxDelete);
+    if (ChooseCollection(texts::kDeleteBoxTitle)) {
+        char question[sizeof texts::kDeleteQuestion + kFileNameSize];
+        std::snprintf(question, sizeof question, texts::kDeleteQuestion, ChosenPath);
+        if (AskQuestion(question, texts::kCaptionWarning)) DeleteCollectionFiles(ChosenPath);
+    }
+    std::memset(ChosenPath, 0, sizeof ChosenPath);
+}
+
+// The name is taken as the file box takes a typed one: without an extension
+// it gets that of the collection pattern, and it must name an existing file.
+void OpenCollectionAtStart(const char* name) {
+    char data_name[kFileNameSize];
+    CopyName(data_name, name);
+    const char* slash = std::strrchr(data_name, '/');
+    if (!std::strchr(slash ? slash : data_name, '.')) ReplaceExtension(data_name, kDataExtension);
+    if (!FindExistingFile(data_name, ChosenPath, kFileNameSize)) {
+        LastEngineStatus = kSysFileNotFound;
+        ShowEngineError(MainWindow(), LastEngineStatus);
+        return;
+    }
+    OpenChosenCollection();
+}

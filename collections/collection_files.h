@@ -1,0 +1,44 @@
+// Collection files: naming, creating, opening, closing and deleting the
+// pair of a data file (.ZBK) and an index file (.IDX), and the main
+// window's caption that names the open collection.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/types.h"
+
+// Writes `extension` (with its dot) over the name's last component from its
+// first '.', or at its end when it has none; a dot in a directory part is
+// left alone. `name` is a buffer of kFileNameSize characters, which the
+// result never passes (an extension that does not fit is cut).
+void ReplaceExtension(char* name, const char* extension);
+
+// Copies a name into a fixed buffer, cut to fit and always terminated.
+template <size_t N>
+void CopyName(char (&target)[N], std::string_view name) {
+    const size_t length = std::min(name.size(), N - 1);
+    name.copy(target, length);
+    target[length] = '\0';
+}
+
+// Creates the pair, runs the owner data dialog on it and closes it again;
+// no collection is open afterwards.
+void CreateCollection(WindowHandle owner, const char* data_name, const char* index_name);
+// Opens the pair and allocates MainRecord and SecondRecord; true when open.
+bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name);
+void CloseCollection();
+// The caption "%s%s, %s, %s, %s" of the open collection from its data file
+// name and OwnerData.
+void SetCollectionCaption(const char* data_name);
+
+// Menu Datei: Neu (the dialog ANLEGEN), Öffnen and Löschen.
+void CreateCommand();
+void OpenCommand();
+void DeleteCommand();
+// Opens the collection named on the command line as Öffnen would.
+void OpenCollectionAtStart(const char* name);
+
+intptr_t ANLEGENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -1,0 +1,49 @@
+#include "pictures/picture_display.h"
+#include "platform/windows.h"
+#include "resources/picture_templates.h"
+#include "shell/program_state.h"
+#include "shell/texts.h"
+
+using namespace graphics_switch;
+
+namespace {
+
+void ShowStatus(WindowHandle dialog) {
+    SetControlText(dialog, kStatus, GraphicsOn ? texts::kGraphicsSwitchedOn : texts::kGraphicsSwitchedOff);
+}
+
+// "Ein" and "Aus" take effect at once; the dialog stays open.
+bool Command(WindowHandle dialog, int id) {
+    switch (id) {
+        case kOn:
+        case kOff:
+            GraphicsOn = id == kOn;
+            ShowStatus(dialog);
+            return true;
+        case kCancel:
+        case kDismiss:
+            EndModalDialog(dialog, 0);
+            return true;
+        case kHelp:
+            RequestHelp(help_code::kGraphicsSwitch);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void RunGraphicsSwitch(WindowHandle owner) { RunModalDialog(owner, GRAFIK_SCHALTER, GRAFIKSCHALTERDLG, 0); }
+
+intptr_t GRAFIKSCHALTERDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {
+    switch (message) {
+        case kMsgInitDialog:
+            ShowStatus(dialog);
+            return 1;
+        case kMsgCommand:
+            return Command(dialog, static_cast<int>(first));
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,16 @@
+#include "pictures/shown_picture.h"
+
+#include <cstdio>
+
+#include "pictures/picture.h"
+#include "platform/files.h"
+#include "platform/windows.h"
+
+ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name) {
+    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", name);
+    if (!CanOpenForReading(ShownPicture)) return ShownPictureLoad::kFileMissing;
+    const CursorShape previous = SetCursorShape(CursorShape::kWait);
+    const uint16_t loaded = LoadPicture(window);
+    SetCursorShape(previous);
+    return loaded ? ShownPictureLoad::kLoaded : ShownPictureLoad::kFailed;
+}

@@ -1,0 +1,12 @@
+// Loading a picture to show it, as the picture control and the picture box
+// do: a file that is not there shows nothing and no message.
+#pragma once
+
+#include "platform/types.h"
+
+enum class ShownPictureLoad { kFileMissing, kFailed, kLoaded };
+
+// Sets ShownPicture to `name` (CP1252, cut to ShownPicture's size) and, when
+// that file can be opened for reading, loads it under the wait cursor. A
+// failed load has shown its message and left PalettePresent clear.
+ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name);

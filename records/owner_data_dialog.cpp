@@ -1,0 +1,78 @@
+// The dialog DATEIDATEN: the owner data typed into a new or open collection.
+// It cannot be left without writing: Enter and Escape do nothing.
+#include <cstddef>
+#include <cstdint>
+
+#include "collections/collection_state.h"
+#include "platform/graphics.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "resources/collection_templates.h"
+#include "shell/program_state.h"
+
+using namespace owner_data_dialog;
+
+namespace {
+
+constexpr Colour kCyan = RgbColour(0, 255, 255);
+constexpr Colour kBlack = RgbColour(0, 0, 0);
+
+// Reads a field into its place, keeping at most the characters the block
+// gives it.
+template <int Characters, size_t N>
+void ReadField(WindowHandle dialog, int id, char (&field)[N]) {
+    static_assert(Characters + 1 <= static_cast<int>(N));
+    ControlText(dialog, id, field, Characters + 1);
+}
+
+// Saving makes the collection an own stock list, whatever it was before.
+void SaveOwnerData(WindowHandle dialog) {
+    OwnerData = OwnerDataBlock{};
+    OwnerData.list_kind = '0';
+    ReadField<35>(dialog, kSammelgebiet, OwnerData.sammelgebiet);
+    ReadField<7>(dialog, kAnrede, OwnerData.anrede);
+    ReadField<15>(dialog, kVorname, OwnerData.vorname);
+    ReadField<25>(dialog, kNachname, OwnerData.nachname);
+    ReadField<25>(dialog, kStrasse, OwnerData.strasse);
+    ReadField<6>(dialog, kPostleitzahl, OwnerData.postleitzahl);
+    ReadField<25>(dialog, kOrt, OwnerData.ort);
+    ReadField<20>(dialog, kLand, OwnerData.land);
+    ReadField<25>(dialog, kTelefon, OwnerData.telefon);
+    WriteOwnerData(dialog);
+    EndModalDialog(dialog, 0);
+}
+
+void PaintCyan(WindowHandle dialog) {
+    const DrawContext context = BeginPainting(dialog);
+    const Brush cyan = MakeSolidBrush(kCyan);
+    FillArea(context, ClientArea(dialog), cyan);
+    DeleteBrush(cyan);
+    EndPainting(dialog, context);
+}
+
+}  // namespace
+
+intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {
+    switch (message) {
+        case kMsgInitDialog:
+            FocusControl(dialog, kSammelgebiet);
+            return 0;
+        case kMsgPaint:
+            PaintCyan(dialog);
+            return 1;
+        case kMsgControlColour:
+            SetTextBackground(static_cast<DrawContext>(first), kCyan);
+            SetTextColour(static_cast<DrawContext>(first), kBlack);
+            return static_cast<intptr_t>(EditBrush);
+        case kMsgCommand:
+            // Every command is answered here, so that Enter (command 1) and
+            // Escape (command 2) neither end the dialog nor write.
+            if (first == kSave || first == kContinue) SaveOwnerData(dialog);
+            if (first == kHelp) RequestHelp(help_code::kOwnerData);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void RunOwnerDataDialog(WindowHandle owner) { RunModalDialog(owner, DATEIDATEN, INFODLG, 0); }

@@ -1,0 +1,83 @@
+// velmaro [SAMMLUNG.ZBK]: the program on the Qt backend.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/qt/qt_backend.h"
+#include "shell/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kVersion = "Velmaro 1.1";
+constexpr std::string_view kUsage =
+    "Aufruf: velmaro [SAMMLUNG.ZBK]\n"
+    "Velmaro verwaltet Briefmarkensammlungen. Mit einem Dateinamen wird diese\n"
+    "Sammlung beim Start ge\xC3\xB6" "ffnet.\n"
+    "  --help     diese Hilfe\n"
+    "  --version  die Version\n";
+
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+fs::path ProgramFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error) : program.parent_path();
+}
+
+// Beside the program in the build folder, or in share/velmaro of an
+// installed program.
+std::string ProgramFilesDirectory() {
+    const fs::path folder = ProgramFolder();
+    const fs::path installed = folder.parent_path() / "share" / "velmaro";
+    std::error_code error;
+    const fs::path chosen = fs::exists(installed / "titel.rle", error) ? installed : folder;
+    std::string name;
+    return ProgramNameOf(chosen.string(), name) ? name : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ProgramStart start;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << kVersion << '\n';
+            return 0;
+        }
+        if (argument.starts_with('-') || !start.collection.empty()) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        if (!ProgramNameOf(argument, start.collection)) {
+            std::cerr << "velmaro: Der Dateiname " << argument
+                      << " enth\xC3\xA4lt Zeichen, die Velmaro nicht darstellen kann.\n";
+            return 1;
+        }
+    }
+    if (!HasDisplay()) {
+        std::cerr << "Velmaro braucht eine grafische Oberfl\xC3\xA4" "che (X11 oder Wayland), "
+                     "aber weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\n";
+        return 1;
+    }
+    start.files_directory = ProgramFilesDirectory();
+    UseQtBackend(argc, argv);
+    return VelmaroMain(start);
+}

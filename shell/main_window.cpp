@@ -1,0 +1,165 @@
+#include "shell/main_window.h"
+
+#include <cstdio>
+
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "pictures/picture.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/help.h"
+#include "platform/windows.h"
+#include "shell/menu_commands.h"
+#include "shell/program_state.h"
+
+namespace {
+
+// The area the title picture is drawn in.
+constexpr Rect kTitleArea{0, 0, 640, 480};
+// The help topic of a click in context-help mode.
+constexpr uint32_t kMainWindowContext = 9000;
+
+struct HelpTopic {
+    int code;
+    uint32_t context;
+};
+constexpr HelpTopic kHelpTopics[] = {
+    {help_code::kCreateFile, 9101},        {help_code::kFileBoxOpenOrPrint, 9102},
+    {help_code::kFileBoxDelete, 9104},     {help_code::kRecordEntry, 9201},
+    {help_code::kPictureBox, 9202},        {help_code::kRecordEditing, 9203},
+    {help_code::kTable, 9204},             {help_code::kFilterList, 9400},
+    {help_code::kFieldSelection, 9500},    {help_code::kNumbering, 9103},
+    {help_code::kOwnerData, 9560},         {help_code::kGraphicsSwitch, 9570},
+    {help_code::kFileBoxComparison, 9300},
+};
+
+void LoadTitle(WindowHandle window) {
+    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", TitlePicturePath);
+    if (!CanOpenForReading(ShownPicture)) return;
+    const CursorShape previous = SetCursorShape(CursorShape::kWait);
+    if (LoadPicture(window)) {
+        InvalidateArea(window, &kTitleArea, true);
+    } else {
+        PalettePresent = 0;
+    }
+    SetCursorShape(previous);
+}
+
+void Paint(WindowHandle window) {
+    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", TitlePicturePath);
+    const DrawContext context = BeginPainting(window);
+    DrawPicture(window, context, false);
+    EndPainting(window, context);
+}
+
+// Realises the picture palette in the window's context; true when system
+// palette entries changed.
+template <typename Changed>
+bool RealiseTitlePalette(WindowHandle window, bool background, Changed on_change) {
+    if (!PalettePresent) return false;
+    const DrawContext context = WindowDrawContext(window);
+    const Palette previous = SelectPalette(context, PictureState.palette, background);
+    const bool changed = RealizePalette(context) != 0;
+    if (changed) on_change(context);
+    SelectPalette(context, previous, background);
+    ReleaseDrawContext(window, context);
+    return changed;
+}
+
+intptr_t TakeForegroundPalette(WindowHandle window) {
+    const bool changed = RealiseTitlePalette(window, false, [](DrawContext) {});
+    if (changed) InvalidateArea(window, nullptr, true);
+    return changed ? 1 : 0;
+}
+
+void FollowPaletteChange(WindowHandle window, WindowHandle changer) {
+    if (changer == window) return;
+    RealiseTitlePalette(window, false, [](DrawContext context) { UpdateColours(context); });
+}
+
+void ShowHelpFor(WindowHandle window, int code) {
+    for (const HelpTopic& topic : kHelpTopics) {
+        if (topic.code == code) {
+            ShowHelpTopic(window, HelpFilePath, topic.context);
+            return;
+        }
+    }
+}
+
+void LeaveHelpMode() {
+    HelpMode = false;
+    SetCursorShape(CursorShape::kArrow);
+}
+
+intptr_t KeyDown(WindowHandle window, Key key, uintptr_t first, intptr_t second) {
+    if (key == Key::kF1) {
+        if (IsKeyDown(Key::kShift)) {
+            HelpMode = true;
+            SetCursorShape(CursorShape::kHelp);
+            return DefaultWindowProcedure(window, kMsgKeyDown, first, second);
+        }
+        ShowHelpContents(window, HelpFilePath);
+    } else if (key == Key::kEscape && HelpMode) {
+        LeaveHelpMode();
+    }
+    return 0;
+}
+
+void ShutDown(WindowHandle window) {
+    QuitHelp(window, HelpFilePath);
+    FreePicture();
+    DbFreeBuffer(&MainRecord);
+    DbFreeBuffer(&SecondRecord);
+    PostQuit(0);
+}
+
+}  // namespace
+
+intptr_t MAINWNDPROC(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
+    switch (message) {
+        case WM_LOADTITLE:
+            LoadTitle(window);
+            return 0;
+        case WM_SHOWHELP:
+            ShowHelpFor(window, static_cast<int>(first));
+            return 0;
+        case kMsgPaint:
+            Paint(window);
+            return 0;
+        case kMsgActivate:
+            return first != 0 ? TakeForegroundPalette(window) : 0;
+        case kMsgQueryNewPalette:
+            return TakeForegroundPalette(window);
+        case kMsgPaletteChanged:
+            FollowPaletteChange(window, static_cast<WindowHandle>(first));
+            return 0;
+        case kMsgKeyDown:
+            return KeyDown(window, static_cast<Key>(first), first, second);
+        case kMsgSetCursor:
+            if (!HelpMode) return DefaultWindowProcedure(window, message, first, second);
+            SetCursorShape(CursorShape::kHelp);
+            return 1;
+        case kMsgInitMenu:
+            if (HelpMode) SetCursorShape(CursorShape::kHelp);
+            return 1;
+        case kMsgEnterIdle:
+            if (first == kIdleForMenu && IsKeyDown(Key::kF1)) {
+                HelpMode = true;
+                PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
+            }
+            return 0;
+        case kMsgLeftButtonDown:
+            if (!HelpMode) return DefaultWindowProcedure(window, message, first, second);
+            LeaveHelpMode();
+            ShowHelpTopic(window, HelpFilePath, kMainWindowContext);
+            return 0;
+        case kMsgCommand:
+            RunMenuCommand(window, static_cast<int>(first));
+            return 0;
+        case kMsgDestroy:
+            ShutDown(window);
+            return 0;
+        default:
+            return DefaultWindowProcedure(window, message, first, second);
+    }
+}

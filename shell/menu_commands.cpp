@@ -1,0 +1,177 @@
+#include "shell/menu_commands.h"
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "pictures/picture_display.h"
+#include "platform/graphics.h"
+#include "platform/help.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "shell/about_box.h"
+#include "shell/message_boxes.h"
+#include "shell/program_state.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr Colour kCyan = RgbColour(0, 255, 255);
+constexpr Colour kYellow = RgbColour(255, 255, 0);
+constexpr Colour kBlue = RgbColour(0, 0, 255);
+
+constexpr uint32_t kInformationContext = 9701;
+
+void Refuse(WindowHandle main_window, const char* text, const char* caption) {
+    ShowErrorBox(main_window, text, caption);
+}
+
+// R1: every command that works on the open collection needs one.
+bool RefuseWithoutCollection(WindowHandle main_window) {
+    if (CollectionOpen) return false;
+    Refuse(main_window, texts::kRefuseNoCollection, texts::kCaptionNotice);
+    return true;
+}
+
+// The dialogs of these commands are not part of this version yet; the user
+// is told so instead of nothing happening.
+void RunLaterDialog(WindowHandle main_window) {
+    ShowInformationBox(main_window, texts::kNotAvailableYet, texts::kCaptionNotice);
+}
+
+// Runs a record or file dialog with EditBrush in `colour` around it.
+template <typename Dialog>
+void WithEditBrush(Colour colour, Dialog run) {
+    EditBrush = MakeSolidBrush(colour);
+    run();
+    DeleteBrush(EditBrush);
+    EditBrush = 0;
+}
+
+void ReloadTitleIfPending(WindowHandle main_window) {
+    if (!TitleReloadPending) return;
+    SendToWindow(main_window, WM_LOADTITLE, 0, 0);
+    TitleReloadPending = false;
+}
+
+void EnterRecords(WindowHandle main_window) {
+    if (RefuseWithoutCollection(main_window)) return;
+    WithEditBrush(kCyan, [&] {
+        ClearRecordTexts();
+        RunLaterDialog(main_window);
+    });
+    if (GraphicsOn) {
+        SendToWindow(main_window, WM_LOADTITLE, 0, 0);
+        TitleReloadPending = false;
+    }
+}
+
+// Satzweise and Tabelle.
+void BrowseRecords(WindowHandle main_window, Colour colour) {
+    if (RefuseWithoutCollection(main_window)) return;
+    if (CollectionEmpty()) {
+        Refuse(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
+    } else {
+        WithEditBrush(colour, [&] {
+            ClearRecordTexts();
+            RunLaterDialog(main_window);
+        });
+    }
+    ReloadTitleIfPending(main_window);
+}
+
+void Report(WindowHandle main_window) {
+    if (RefuseWithoutCollection(main_window)) return;
+    if (CollectionEmpty()) {
+        Refuse(main_window, texts::kRefuseEmptyForReport, texts::kCaptionFileError);
+    } else if (OwnerData.list_kind != '0') {
+        Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
+    } else {
+        RunLaterDialog(main_window);
+    }
+}
+
+void WriteOwnerDataCommand(WindowHandle main_window) {
+    if (RefuseWithoutCollection(main_window)) return;
+    WithEditBrush(kCyan, [&] { RunOwnerDataDialog(main_window); });
+    SetCollectionCaption(CollectionDataName);
+}
+
+void End(WindowHandle main_window) {
+    LastEngineStatus = DbShutdown();
+    PostToWindow(main_window, kMsgSystemCommand, kSysCommandClose, 0);
+}
+
+}  // namespace
+
+void RunMenuCommand(WindowHandle main_window, int number) {
+    using namespace command;
+    switch (number) {
+        case kNew:
+            CreateCommand();
+            return;
+        case kOpen:
+            OpenCommand();
+            return;
+        case kDelete:
+            DeleteCommand();
+            return;
+        case kEnd:
+            End(main_window);
+            return;
+        case kAbout:
+            RunAboutBox(main_window);
+            return;
+        case kNumbering:
+            if (!RefuseWithoutCollection(main_window)) RunLaterDialog(main_window);
+            return;
+        case kEnter:
+            EnterRecords(main_window);
+            return;
+        case kEditOneByOne:
+            BrowseRecords(main_window, kYellow);
+            return;
+        case kTable:
+            BrowseRecords(main_window, kBlue);
+            return;
+        case kReportAll:
+        case kReportCatalogue:
+        case kReportPurchase:
+        case kReportSale:
+            Report(main_window);
+            return;
+        case kCompareLists:
+        case kOfferSaleList:
+        case kOfferExchangeList:
+        case kSearchExchangeList:
+        case kSearchPurchaseList:
+        case kPrint:
+        case kExport:
+            RunLaterDialog(main_window);
+            return;
+        case kWriteOwnerData:
+            WriteOwnerDataCommand(main_window);
+            return;
+        case kReadOwnerData:
+            if (!RefuseWithoutCollection(main_window)) ShowOwnerData();
+            return;
+        case kFileInformation:
+            ShowFileInfo();
+            return;
+        case kGraphicsSwitch:
+            RunGraphicsSwitch(main_window);
+            return;
+        case kPictureInformation:
+            ShowPictureInfo();
+            return;
+        case kHelpInformation:
+            ShowHelpTopic(main_window, HelpFilePath, kInformationContext);
+            return;
+        case kHelpContents:
+            ShowHelpContents(main_window, HelpFilePath);
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,98 @@
+#include "shell/program.h"
+
+#include <cstdio>
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "pictures/picture_display.h"
+#include "platform/profile.h"
+#include "platform/windows.h"
+#include "records/reference_windows.h"
+#include "records/stamp_dictionary.h"
+#include "resources/shell_templates.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/program_state.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr const char* kMainWindowClass = "Velmaro";
+// The application workspace colour of the system the program was made for.
+constexpr Colour kWorkspaceColour = RgbColour(128, 128, 128);
+// Profile values are read into this many characters.
+constexpr int kProfileValueSize = 40;
+
+bool RegisterWindowClasses() {
+    const WindowClass classes[] = {
+        {kMainWindowClass, MAINWNDPROC, CursorShape::kArrow, kWorkspaceColour, MainMenu()},
+        {"Bild", CTRLBILDPROC},
+        {"kennung", KENNUNGWNDPROC},
+        {"kennzeichen", KENNZEICHENWNDPROC},
+    };
+    bool registered = false;
+    for (const WindowClass& window_class : classes) registered = RegisterWindowClass(window_class);
+    return registered;
+}
+
+// Adds a profile entry only when it is missing; existing values are kept.
+void AddProfileEntryIfMissing(const char* section, const char* entry, const char* value) {
+    char existing[kProfileValueSize];
+    if (ProfileString(section, entry, "", existing, sizeof existing) == 0) {
+        WriteProfileString(section, entry, value);
+    }
+}
+
+// directory + "/" + file; empty when it does not fit, so that the file
+// counts as missing instead of naming another one.
+void BuildProgramPath(char (&path)[kProgramPathSize], const std::string& directory, const char* file) {
+    const int length = std::snprintf(path, sizeof path, "%s/%s", directory.c_str(), file);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) path[0] = '\0';
+}
+
+// The state a program run starts from.
+void ResetProgramState() {
+    HelpMode = false;
+    TitleReloadPending = false;
+    EditBrush = 0;
+    RememberedDirectory[0] = '\0';
+    CollectionOpen = false;
+    CollectionHandle = 0;
+    MainRecord = RecordBuffer{};
+    SecondRecord = RecordBuffer{};
+    LastEngineStatus = 0;
+}
+
+bool StartInstance(const ProgramStart& start) {
+    ResetProgramState();
+    AddProfileEntryIfMissing("extensions", "bmp", "showdib.exe ^.bmp");
+    AddProfileEntryIfMissing("extensions", "dib", "showdib.exe ^.dib");
+    BuildProgramPath(TitlePicturePath, start.files_directory, "titel.rle");
+    BuildProgramPath(DemoPicturePath, start.files_directory, "demo.rle");
+    BuildProgramPath(HelpFilePath, start.files_directory, "hilfe.hlp");
+    GraphicsOn = true;
+
+    const WindowHandle main = CreateAppWindow(WindowSpec{kMainWindowClass, texts::kMainCaption, kWindowMain});
+    if (main == 0) return false;
+    ShowMaximised(main);
+    UpdateNow(main);
+    InvalidateArea(main, nullptr, true);
+    SendToWindow(main, WM_LOADTITLE, 0, 0);
+
+    LastEngineStatus = DbInit();
+    // Registered at most once: the engine keeps it across a restart.
+    if (LastEngineStatus == kDbOk && DbFindDictionary(kStampDictionaryId) == nullptr) {
+        DbRegisterDictionary(StampDictionary(), kStampDictionaryId);
+    }
+    return true;
+}
+
+}  // namespace
+
+int VelmaroMain(const ProgramStart& start) {
+    if (!RegisterWindowClasses()) return 0;
+    if (!StartInstance(start)) return 0;
+    if (!start.collection.empty()) OpenCollectionAtStart(start.collection.c_str());
+    return RunMessageLoop();
+}

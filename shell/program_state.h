@@ -1,0 +1,60 @@
+// The program-wide state of the main window that the shell, the record
+// dialogs, the collection commands and the picture display share.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/messages.h"
+#include "platform/types.h"
+
+// Paths of the program's own files hold at most this many characters, the
+// terminating zero included.
+inline constexpr size_t kProgramPathSize = 128;
+
+// The three program files, built at start-up from the folder that holds
+// them beside the program (CP1252).
+extern char TitlePicturePath[kProgramPathSize];
+extern char DemoPicturePath[kProgramPathSize];
+extern char HelpFilePath[kProgramPathSize];
+
+// Pictures are loaded and shown automatically; on at start-up, switched by
+// the graphics switch dialog.
+extern bool GraphicsOn;
+// Context-help mode: the help cursor shows and the next click asks for help.
+extern bool HelpMode;
+// Set by a dialog that changed ShownPicture, so that the main window loads
+// its title picture again after the dialog.
+extern bool TitleReloadPending;
+// The brush a record or file dialog paints its controls' background with;
+// created by the menu command before the dialog, deleted after it.
+extern Brush EditBrush;
+
+// Private messages of the main window.
+// first: a help code 1-14 (see the help code table in the main window).
+inline constexpr MessageId WM_SHOWHELP = kMsgFirstPrivate + 2;
+// Loads the title picture and repaints the window's picture area.
+inline constexpr MessageId WM_LOADTITLE = kMsgFirstPrivate + 3;
+
+// Help codes that dialogs send with WM_SHOWHELP.
+namespace help_code {
+inline constexpr int kCreateFile = 1;
+inline constexpr int kFileBoxOpenOrPrint = 2;
+inline constexpr int kFileBoxDelete = 3;
+inline constexpr int kRecordEntry = 4;
+inline constexpr int kPictureBox = 5;
+inline constexpr int kRecordEditing = 6;
+inline constexpr int kTable = 7;
+inline constexpr int kFilterList = 8;
+inline constexpr int kFieldSelection = 10;
+inline constexpr int kNumbering = 11;
+inline constexpr int kOwnerData = 12;
+inline constexpr int kGraphicsSwitch = 13;
+inline constexpr int kFileBoxComparison = 14;
+}  // namespace help_code
+
+// Sends a help request of a dialog's "Hilfe" button to the main window.
+void RequestHelp(int code);
+
+// The directory the create dialog lists (CP1252), shared with the picture
+// box, which empties it whenever it opens.
+extern char RememberedDirectory[kProgramPathSize];

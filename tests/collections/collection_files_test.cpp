@@ -1,0 +1,482 @@
+// Collection files: naming, the create dialog, opening, deleting and the
+// caption, driven through the scripted backend in a scratch directory.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "collections/file_box.h"
+#include "tests/collections/collection_fixture.h"
+
+namespace {
+
+using namespace collection_testing;
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> EntriesOf(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// --- naming -----------------------------------------------------------------
+
+TEST(ReplaceExtensionTest, ReplacesFromTheFirstDotOfTheLastComponentOnly) {
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"NEU", ".ZBK", "NEU.ZBK"},
+        {"LISTE.DAT", ".ZBK", "LISTE.ZBK"},
+        {"/home/sammler/DEUTSCH.ZBK", ".IDX", "/home/sammler/DEUTSCH.IDX"},
+        {"/a.b/c", ".ZBK", "/a.b/c.ZBK"},
+        {"alt.2024/LISTE.ZBK", ".txt", "alt.2024/LISTE.txt"},
+        {"../NEU", ".ZBK", "../NEU.ZBK"},
+        {"x.", ".IDX", "x.IDX"},
+        {"archiv.tar.gz", ".ZBK", "archiv.ZBK"},
+        {"", ".ZBK", ".ZBK"},
+    };
+    for (const auto& c : cases) {
+        char name[kFileNameSize] = {};
+        std::strcpy(name, c.name);
+        ReplaceExtension(name, c.extension);
+        EXPECT_STREQ(name, c.expected) << c.name;
+    }
+}
+
+TEST(ReplaceExtensionTest, NeverWritesPastTheNameBuffer) {
+    struct {
+        char name[kFileNameSize];
+        char guard[8];
+    } buffer;
+    std::memset(buffer.name, 'A', sizeof buffer.name - 1);
+    buffer.name[kFileNameSize - 1] = '\0';
+    std::memset(buffer.guard, 'G', sizeof buffer.guard);
+    ReplaceExtension(buffer.name, ".ZBK");
+    EXPECT_EQ(std::strlen(buffer.name), kFileNameSize - 1);
+    EXPECT_EQ(std::string(buffer.guard, sizeof buffer.guard), std::string(sizeof buffer.guard, 'G'));
+}
+
+// --- create -----------------------------------------------------------------
+
+class CreateTest : public CollectionTest {
+protected:
+    // Types `name` into ANLEGEN, creates, and fills DATEIDATEN.
+    CommandRun CreateNamed(const std::string& name) {
+        return Run("type 401 \"" + name +
+                       "\"\nclick 1\n"
+                       "type 1200 \"Deutschland\"\ntype 1203 \"Meier\"\nclick 1211\n",
+                   CreateCommand);
+    }
+    std::string DirectoryShown(const CommandRun& run) {
+        for (auto it = run.transcript.rbegin(); it != run.transcript.rend(); ++it)
+            if (it->rfind("text 403 ", 0) == 0) return *it;
+        return "";
+    }
+};
+
+TEST_F(CreateTest, ATypedNameCreatesBothFilesWithOwnerDataAndLeavesNothingOpen) {
+    const struct {
+        const char* typed;
+        const char* base;
+    } cases[] = {{"NEU", "NEU"}, {"LISTE.DAT", "LISTE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CommandRun run = CreateNamed(c.typed);
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(run.Saw("dialog ANLEGEN \"Datei anlegen\""));
+        EXPECT_TRUE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
+        EXPECT_TRUE(run.boxes.empty());
+        EXPECT_TRUE(fs::is_regular_file(Path(std::string(c.base) + ".ZBK")));
+        EXPECT_TRUE(fs::is_regular_file(Path(std::string(c.base) + ".IDX")));
+        EXPECT_FALSE(CollectionOpen);
+        EXPECT_EQ(run.caption, "VELMARO");
+        EXPECT_EQ(EditBrush, 0u);
+
+        const StoredArea area = ReadStoredArea(Path(c.base));
+        EXPECT_EQ(area.length, sizeof(OwnerDataBlock));
+        EXPECT_STREQ(area.block.sammelgebiet, "Deutschland");
+        EXPECT_STREQ(area.block.nachname, "Meier");
+        EXPECT_EQ(area.block.list_kind, '0');
+    }
+    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"NEU.ZBK", "NEU.IDX", "LISTE.ZBK", "LISTE.IDX"}));
+}
+
+TEST_F(CreateTest, CreatingClosesTheOpenCollectionFirst) {
+    MakeCollection(Path("ALT"), '0');
+    const CommandRun run = Run("type 401 \"NEU\"\nclick 1\nclick 1211\n", [] {
+        OpenCollectionAtStart("ALT");
+        ASSERT_TRUE(CollectionOpen);
+        CreateCommand();
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(run.caption, "VELMARO");
+    // Closed properly: the engine opens it again without a warning.
+    EXPECT_EQ(DbClose(OpenPairDirectly(Path("ALT"))), kDbOk);
+}
+
+TEST_F(CreateTest, ANewCollectionInADirectoryReachedThroughTheListIsCreatedThere) {
+    fs::create_directory(root_ / "SUB");
+    // The list shows "[..]" and then "[SUB]".
+    const CommandRun run =
+        Run("dblclick 406 1\ndump 403\ntype 401 \"NEU\"\nclick 1\ntype 1200 \"Deutschland\"\nclick 1211\n",
+            CreateCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(DirectoryShown(run), "text 403 \"" + Path("SUB") + "\"");
+    EXPECT_TRUE(fs::is_regular_file(root_ / "SUB" / "NEU.ZBK"));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "SUB" / "NEU.IDX"));
+    EXPECT_FALSE(fs::exists(root_ / "NEU.ZBK"));
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(run.caption, "VELMARO");
+    EXPECT_STREQ(ReadStoredArea((root_ / "SUB" / "NEU").string()).block.sammelgebiet, "Deutschland");
+    // The directory is remembered as a whole path: wherever the program
+    // stands, the dialog opens there again.
+    EXPECT_STREQ(RememberedDirectory, Path("SUB").c_str());
+    fs::current_path(root_);
+    const CommandRun again = Run("dump 403\nclick 2\n", CreateCommand);
+    EXPECT_EQ(DirectoryShown(again), "text 403 \"" + Path("SUB") + "\"");
+}
+
+TEST_F(CreateTest, APatternNavigatesAndKeepsTheDialogOpen) {
+    fs::create_directory(root_ / "SUB");
+    const struct {
+        const char* typed;
+        std::string shown;       // the current directory afterwards
+        std::string remembered;  // the remembered directory afterwards
+    } cases[] = {
+        {"*.*", root_.string(), ""},
+        {"SUB/*.ZBK", Path("SUB"), Path("SUB")},
+        {"sub/*.ZBK", Path("SUB"), Path("SUB")},
+        // A directory that is not there leaves the dialog where it is.
+        {"FEHLT/*.ZBK", root_.string(), ""},
+        // A way up is forgotten once it has been taken.
+        {"../*.ZBK", root_.parent_path().string(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::current_path(root_);
+        std::memset(RememberedDirectory, 0, sizeof RememberedDirectory);
+        const CommandRun run =
+            Run(std::string("type 401 \"") + c.typed + "\"\nclick 1\ndump 403\nclick 2\n", CreateCommand);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(DirectoryShown(run), "text 403 \"" + c.shown + "\"");
+        EXPECT_FALSE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
+        EXPECT_TRUE(run.boxes.empty());
+        EXPECT_EQ(run.Count("end ANLEGEN 2"), 1);
+        EXPECT_STREQ(RememberedDirectory, c.remembered.c_str());
+        EXPECT_EQ(fs::current_path(), fs::path(c.shown));
+    }
+    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"SUB"}));
+}
+
+TEST_F(CreateTest, NoNameAndNoChosenDirectoryIsRefusedAndTheDialogStaysOpen) {
+    const CommandRun run = Run("click 1\ndump 401\nclick 2\n", CreateCommand);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].kind, "error");
+    EXPECT_EQ(run.boxes[0].caption, "");
+    EXPECT_EQ(run.boxes[0].text, "Kein Dateiname gew\xC3\xA4hlt !");
+    EXPECT_TRUE(run.Saw("text 401 \"\""));
+    EXPECT_EQ(EntriesOf(root_), std::set<std::string>{});
+}
+
+TEST_F(CreateTest, WithAnEmptyNameAClickedDirectoryIsEntered) {
+    fs::create_directory(root_ / "SUB");
+    const CommandRun run = Run("select 406 1\nclick 1\ndump 403\nclick 1\nclick 2\n", CreateCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(DirectoryShown(run), "text 403 \"" + Path("SUB") + "\"");
+    // Once entered, the click is used up: an empty name is refused again.
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, "Kein Dateiname gew\xC3\xA4hlt !");
+}
+
+TEST_F(CreateTest, HelpAsksForTheCreateTopicAndCancelCreatesNothing) {
+    const CommandRun run = Run("type 401 \"NEU\"\nclick 520\nkey ESCAPE\n", CreateCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(HelpCodes(), std::vector<int>{1});
+    EXPECT_EQ(EntriesOf(root_), std::set<std::string>{});
+}
+
+TEST_F(CreateTest, AFailedCreateShowsTheEngineErrorAndLeavesNothingOpen) {
+    const CommandRun run = Run("type 401 \"FEHLT/NEU\"\nclick 1\n", CreateCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(LastEngineStatus, kDbOk);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_FALSE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(run.caption, "VELMARO");
+}
+
+// --- open -------------------------------------------------------------------
+
+class OpenTest : public CollectionTest {};
+
+TEST_F(OpenTest, AFilterFileShowsItsKindInTheCaption) {
+    MakeCollection(Path("SUCHE"), '3', "Europa", "Schulz");
+    const CommandRun run = Run("type 101 \"SUCHE\"\nclick 1\n", OpenCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(
+        run.Saw("dialog DlgOpenBox \"Datei \xC3\xB6"
+                "ffnen\""));
+    EXPECT_TRUE(CollectionOpen);
+    EXPECT_EQ(run.caption, "SUCHE.ZBK, Europa, Suchliste-Tausch, Schulz");
+    EXPECT_EQ(OwnerData.list_kind, '3');
+    EXPECT_NE(MainRecord.data, nullptr);
+    EXPECT_NE(SecondRecord.data, nullptr);
+    EXPECT_FALSE(FileBoxCancelled);
+}
+
+TEST_F(OpenTest, ACollectionWithoutOwnerDataShowsEmptyParts) {
+    const uint16_t handle = OpenPairDirectly(Path("LEER"));
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    const CommandRun run = Run("", [] { OpenCollectionAtStart("LEER"); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.caption, "LEER.ZBK, , , ");
+}
+
+TEST_F(OpenTest, NamesResolveOnDiskWithoutRegardToLetterCase) {
+    const struct {
+        const char* on_disk;  // base name of the pair as created
+        const char* given;    // as typed on the command line
+    } cases[] = {
+        {"NEU", "neu"},
+        {"NEU", "neu.zbk"},
+        {"neu", "NEU"},
+        {"Tausch", "TAUSCH.ZBK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::current_path(root_);
+        MakeCollection(Path(c.on_disk), '0');
+        const std::string data = std::string(c.on_disk) + ".ZBK";
+        const CommandRun run = Run("", [&] { OpenCollectionAtStart(c.given); });
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(CollectionOpen);
+        EXPECT_TRUE(run.boxes.empty());
+        EXPECT_STREQ(ChosenPath, Path(data).c_str());
+        EXPECT_EQ(run.caption, data + ", , eigene Bestandsliste, ");
+        // No second pair in another letter case.
+        EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{data, std::string(c.on_disk) + ".IDX"}));
+        CloseLeftOpen();
+    }
+}
+
+TEST_F(OpenTest, ALowerCaseNameTypedInTheBoxOpensTheUpperCasePair) {
+    MakeCollection(Path("NEU"), '0', "Schweiz");
+    const CommandRun run = Run("type 101 \"neu\"\nclick 1\n", OpenCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(CollectionOpen);
+    EXPECT_EQ(run.caption, "NEU.ZBK, Schweiz, eigene Bestandsliste, ");
+    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"NEU.ZBK", "NEU.IDX"}));
+}
+
+TEST_F(OpenTest, AMissingNameOnTheCommandLineIsReportedAndNothingIsCreated) {
+    const CommandRun run = Run("", [] { OpenCollectionAtStart("FEHLT"); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(LastEngineStatus, kSysFileNotFound);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(run.boxes[0].text, "Datei nicht gefunden.");
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(EntriesOf(root_), std::set<std::string>{});
+}
+
+TEST_F(OpenTest, OpeningClosesTheOpenCollectionFirstEvenWhenTheBoxIsCancelled) {
+    MakeCollection(Path("ERSTE"), '0', "Europa");
+    MakeCollection(Path("ZWEITE"), '2', "Asien");
+    const struct {
+        const char* script;
+        bool opened;
+        const char* caption;
+    } cases[] = {
+        {"click 2\n", false, "VELMARO"},
+        {"type 101 \"ZWEITE\"\nclick 1\n", true, "ZWEITE.ZBK, Asien, Angebotsliste-Tausch, "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const CommandRun run = Run(c.script, [] {
+            OpenCollectionAtStart("ERSTE");
+            ASSERT_TRUE(CollectionOpen);
+            OpenCommand();
+        });
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(CollectionOpen, c.opened);
+        EXPECT_EQ(run.caption, c.caption);
+        EXPECT_TRUE(run.boxes.empty());
+        // The first collection was closed properly before the box showed.
+        EXPECT_EQ(DbClose(OpenPairDirectly(Path("ERSTE"))), kDbOk);
+        CloseLeftOpen();
+    }
+}
+
+// A child process that holds a pair open until it is killed; it is killed
+// and reaped whatever the test does.
+class ChildHoldingPair {
+public:
+    explicit ChildHoldingPair(const std::string& base) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const std::string data = base + ".ZBK", index = base + ".IDX";
+            OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+            uint16_t handle = 0;
+            const char answer = DbOpenPair(kStampDictionaryId, &request, &handle) == kDbOk ? 'y' : 'n';
+            if (write(ready[1], &answer, 1) != 1) _exit(1);
+            char byte;
+            while (read(release[0], &byte, 1) < 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char answer = 'n';
+        if (pid_ > 0 && read(ready[0], &answer, 1) == 1) holding_ = answer == 'y';
+        close(ready[0]);
+    }
+    ~ChildHoldingPair() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (release_ >= 0) close(release_);
+    }
+    ChildHoldingPair(const ChildHoldingPair&) = delete;
+    ChildHoldingPair& operator=(const ChildHoldingPair&) = delete;
+    bool Holding() const { return holding_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
+
+TEST_F(OpenTest, ACollectionHeldByAnotherProgramIsRefusedAndLeftAsItIs) {
+    MakeCollection(Path("BELEGT"), '0', "Europa");
+    ChildHoldingPair child(Path("BELEGT"));
+    ASSERT_TRUE(child.Holding());
+    const std::string data = FileBytes(root_ / "BELEGT.ZBK"), index = FileBytes(root_ / "BELEGT.IDX");
+
+    const CommandRun run = Run("type 101 \"BELEGT\"\nclick 1\n", OpenCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(LastEngineStatus, kSysFileInUse);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(run.boxes[0].text, "Die Datei wird von einem anderen Programm benutzt.");
+    EXPECT_EQ(run.boxes[0].kind, "error");
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(run.caption, "VELMARO");
+    EXPECT_EQ(FileBytes(root_ / "BELEGT.ZBK"), data);
+    EXPECT_EQ(FileBytes(root_ / "BELEGT.IDX"), index);
+}
+
+TEST_F(OpenTest, ADamagedCollectionIsReportedAndTheProgramGoesOn) {
+    MakeCollection(Path("GUT"), '0', "Europa", "Meier");
+    const size_t places[] = {0, 3, 56};  // the signature; the entry count
+    for (const size_t place : places) {
+        SCOPED_TRACE(place);
+        MakeCollection(Path("KAPUTT"), '0');
+        {
+            std::fstream file(root_ / "KAPUTT.ZBK", std::ios::binary | std::ios::in | std::ios::out);
+            file.seekg(static_cast<std::streamoff>(place));
+            const char flipped = static_cast<char>(file.get() ^ 0xFF);
+            file.seekp(static_cast<std::streamoff>(place));
+            file.put(flipped);
+        }
+        const std::string damaged = FileBytes(root_ / "KAPUTT.ZBK");
+        std::string caption_after_failure;
+        const CommandRun run = Run("type 101 \"KAPUTT\"\nclick 1\ntype 101 \"GUT\"\nclick 1\n", [&] {
+            OpenCommand();
+            EXPECT_FALSE(CollectionOpen);
+            char caption[256];
+            WindowCaption(MainWindow(), caption, sizeof caption);
+            caption_after_failure = caption;
+            OpenCommand();
+        });
+        ASSERT_TRUE(run.finished);
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+        EXPECT_EQ(caption_after_failure, "VELMARO");
+        EXPECT_EQ(FileBytes(root_ / "KAPUTT.ZBK"), damaged);
+        EXPECT_TRUE(CollectionOpen);
+        EXPECT_EQ(run.caption, "GUT.ZBK, Europa, eigene Bestandsliste, Meier");
+        CloseLeftOpen();
+        fs::remove(root_ / "KAPUTT.ZBK");
+        fs::remove(root_ / "KAPUTT.IDX");
+    }
+}
+
+// --- delete -----------------------------------------------------------------
+
+class DeleteTest : public CollectionTest {};
+
+TEST_F(DeleteTest, OnlyYesDeletesAndThenBothFiles) {
+    const struct {
+        const char* answer;
+        bool deleted;
+    } cases[] = {{"no", false}, {"yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        MakeCollection(Path("ALT"), '0');
+        const CommandRun run =
+            Run(std::string("type 101 \"ALT\"\nanswer ") + c.answer + "\nclick 1\n", DeleteCommand);
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(run.Saw("dialog DlgLoeschenBox \"Datei l\xC3\xB6schen\""));
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].kind, "question");
+        EXPECT_EQ(run.boxes[0].caption, "Warnung");
+        EXPECT_EQ(run.boxes[0].text, "Datei " + Path("ALT.ZBK") + " wirklich l\xC3\xB6schen?");
+        EXPECT_EQ(fs::exists(root_ / "ALT.ZBK"), !c.deleted);
+        EXPECT_EQ(fs::exists(root_ / "ALT.IDX"), !c.deleted);
+        EXPECT_EQ(std::string(ChosenPath, sizeof ChosenPath), std::string(sizeof ChosenPath, '\0'));
+    }
+}
+
+TEST_F(DeleteTest, AMissingIndexFileIsPassedOverInSilence) {
+    MakeCollection(Path("ALT"), '0');
+    fs::remove(root_ / "ALT.IDX");
+    const CommandRun run = Run("type 101 \"alt\"\nanswer yes\nclick 1\n", DeleteCommand);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(EntriesOf(root_), std::set<std::string>{});
+}
+
+TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
+    MakeCollection(Path("OFFEN"), '0', "Europa");
+    const CommandRun run = Run("click 2\n", [] {
+        OpenCollectionAtStart("OFFEN");
+        ASSERT_TRUE(CollectionOpen);
+        std::strcpy(ChosenPath, "vorher");
+        DeleteCommand();
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(run.caption, "VELMARO");
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_TRUE(FileBoxCancelled);
+    EXPECT_EQ(std::string(ChosenPath, sizeof ChosenPath), std::string(sizeof ChosenPath, '\0'));
+    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"OFFEN.ZBK", "OFFEN.IDX"}));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The scratch directory, engine and scripted main window the collection
+// and owner data tests share, and the engine-level helpers that make and
+// inspect collections behind the program's back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "platform/scripted/session.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/program_state.h"
+
+namespace collection_testing {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kInfoHeader = 2;
+constexpr uint16_t kInfoUserData = 4;
+constexpr size_t kHeaderInfoLength = 60;
+
+inline std::vector<int>& HelpCodes() {
+    static std::vector<int> codes;
+    return codes;
+}
+
+inline intptr_t MainProcedure(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
+    if (message == WM_SHOWHELP) HelpCodes().push_back(static_cast<int>(first));
+    return DefaultWindowProcedure(window, message, first, second);
+}
+
+inline WindowHandle MakeMainWindow() {
+    RegisterWindowClass(WindowClass{"CollectionMain", MainProcedure});
+    const WindowHandle main = CreateAppWindow(WindowSpec{"CollectionMain", "VELMARO", kWindowMain});
+    ShowMaximised(main);
+    return main;
+}
+
+// What a command left behind once its script ran.
+struct CommandRun {
+    int exit_code = -1;
+    bool finished = false;  // the command returned before the script ended
+    std::string caption;    // the main window's caption after the command (CP1252)
+    std::vector<std::string> transcript;
+    std::vector<platform::BoxRecord> boxes;
+
+    bool Saw(const std::string& line) const {
+        for (const std::string& l : transcript)
+            if (l == line) return true;
+        return false;
+    }
+    int Count(const std::string& line) const {
+        int count = 0;
+        for (const std::string& l : transcript) count += l == line;
+        return count;
+    }
+};
+
+// A scratch directory that is the current one during the test, a fresh
+// engine with dictionary 1, and no collection open.
+class CollectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        const fs::path scratch =
+            fs::temp_directory_path() / ("velmaro-collections-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        root_ = fs::canonical(scratch);
+        fs::current_path(root_);
+        DbShutdown();
+        ASSERT_EQ(DbInit(), kDbOk);
+        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        CollectionOpen = false;
+        CollectionHandle = 0;
+        OwnerData = OwnerDataBlock{};
+        LastEngineStatus = 0;
+        EditBrush = 0;
+        std::memset(ChosenPath, 0, sizeof ChosenPath);
+        std::memset(CollectionDataName, 0, sizeof CollectionDataName);
+        std::memset(RememberedDirectory, 0, sizeof RememberedDirectory);
+        HelpCodes().clear();
+    }
+
+    void TearDown() override {
+        CloseLeftOpen();
+        DbShutdown();
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+
+    // Closes the collection a command left open, without a window.
+    static void CloseLeftOpen() {
+        if (!CollectionOpen) return;
+        DbFreeBuffer(&MainRecord);
+        DbFreeBuffer(&SecondRecord);
+        EXPECT_EQ(DbClose(CollectionHandle), kDbOk);
+        CollectionOpen = false;
+    }
+
+    // Runs `command` over a fresh main window under `script`.
+    CommandRun Run(const std::string& script, const std::function<void()>& command) {
+        platform::ScriptedSession session(script);
+        CommandRun run;
+        run.exit_code = session.Run([&] {
+            MakeMainWindow();
+            command();
+            run.finished = true;
+            char caption[256];
+            WindowCaption(MainWindow(), caption, sizeof caption);
+            run.caption = caption;
+            return 0;
+        });
+        run.transcript = session.Host().Transcript();
+        run.boxes = session.Host().Boxes();
+        return run;
+    }
+
+    // Opens a pair behind the program's back; `base` is the path without extension.
+    static uint16_t OpenPairDirectly(const std::string& base, EngineStatus expected = kDbOk) {
+        const std::string data = base + ".ZBK", index = base + ".IDX";
+        OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+        uint16_t handle = 0;
+        EXPECT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), expected) << base;
+        return handle;
+    }
+
+    // Creates the pair `base` with an owner data block of the given kind.
+    static void MakeCollection(const std::string& base, char list_kind, const char* sammelgebiet = "",
+                               const char* nachname = "") {
+        const uint16_t handle = OpenPairDirectly(base);
+        ASSERT_NE(handle, 0);
+        OwnerDataBlock block{};
+        std::strncpy(block.sammelgebiet, sammelgebiet, sizeof block.sammelgebiet - 1);
+        std::strncpy(block.nachname, nachname, sizeof block.nachname - 1);
+        block.list_kind = list_kind;
+        RecordBuffer value{0, &block, sizeof block, 0, 0};
+        ASSERT_EQ(DbWriteInfo(handle, &value, kInfoUserData), kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+    }
+
+    // The user-data area of the pair `base` as stored: its first bytes (as
+    // many as the block holds) and its whole length.
+    struct StoredArea {
+        OwnerDataBlock block{};
+        uint16_t length = 0;
+    };
+    static StoredArea ReadStoredArea(const std::string& base) {
+        StoredArea area;
+        const uint16_t handle = OpenPairDirectly(base);
+        RecordBuffer value{0, &area.block, sizeof area.block, 0, 0};
+        EXPECT_EQ(DbReadInfo(handle, &value, kInfoUserData), kDbOk);
+        area.length = value.length;
+        EXPECT_EQ(DbClose(handle), kDbOk);
+        return area;
+    }
+
+    std::string Path(const std::string& inside) const { return (root_ / inside).string(); }
+
+    fs::path previous_;
+    fs::path root_;
+};
+
+}  // namespace collection_testing
