@@ -25,6 +25,7 @@ inline constexpr uint32_t kFileBoxFlags = 0x114000;
 // `result` is then unchanged. Otherwise the existence test's result, and
 // `result` (128 characters) holds the full path, also copied to ChosenPath.
 // A directory the user changed into stays the current directory.
-uint16_t ShowFileBox(WindowHandle owner, const char* title, uint32_t flags, const char* pattern, char* result);
+uint16_t ShowFileBox(WindowHandle owner, const char* title, uint32_t flags, const char* pattern,
+                     char* result);
 
 intptr_t DLGFNAUF(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -318,8 +318,7 @@ EngineStatus OpenFile(OpenWork& work) {
         mustCreate = false;
     } else if (!mustCreate) {
         const uint16_t sysMode = readOnly ? kSysModeReadDenyWrite : kSysModeReadWriteDenyWrite;
-        status = path[0] != '\0' ? SysFileOpen(path, sysMode, work.handle, &fcb->sysSlot)
-                                 : kSysFileNotFound;
+        status = path[0] != '\0' ? SysFileOpen(path, sysMode, work.handle, &fcb->sysSlot) : kSysFileNotFound;
         if (status == kDbOk) {
             status = ReadExistingHeader(work, passwordCheck);
         } else if (status == kSysFileNotFound) {

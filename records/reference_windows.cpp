@@ -26,7 +26,10 @@ constexpr ReferenceLine kErhaltungLines[] = {
     {30, 60, 40, "(*) (ohne Gummi                    =   2"},
     {30, 80, 40, "o  (rundgestempelt)                =   3"},
     {30, 100, 40, "Brief (vollst\x84ndiger Brief)        =   4"},
-    {30, 120, 40, "Brfst\x81" "ck (Briefst\x81" "ck Vollstempel)  =   5"},
+    {30, 120, 40,
+     "Brfst\x81"
+     "ck (Briefst\x81"
+     "ck Vollstempel)  =   5"},
     {30, 140, 40, "FDC (Ersttagsbrief)                =   6"},
     {30, 160, 40, "ETB (Ersttagsblatt)                =   7"},
     {30, 180, 40, "GA  (Ganzsache)                    =   8"},

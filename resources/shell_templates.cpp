@@ -8,13 +8,19 @@ using namespace command;
 
 constexpr MenuItem kDateiMenu[] = {
     {"&Neu", kNew},
-    {"&\xD6" "ffnen", kOpen},
-    {"&L\xF6" "schen", kDelete},
+    {"&\xD6"
+     "ffnen",
+     kOpen},
+    {"&L\xF6"
+     "schen",
+     kDelete},
     {"&Numerierung", kNumbering},
     {nullptr, 0},
     {"&Ende", kEnd},
     {nullptr, 0},
-    {"&\xDC" "ber Velmaro...", kAbout},
+    {"&\xDC"
+     "ber Velmaro...",
+     kAbout},
 };
 
 constexpr MenuItem kBearbeitenMenu[] = {
@@ -64,14 +70,18 @@ constexpr MenuItem kSonstigesMenu[] = {
 
 constexpr MenuItem kHilfeMenu[] = {
     {"&Information", kHelpInformation},
-    {"&\xDC" "bersicht", kHelpContents},
+    {"&\xDC"
+     "bersicht",
+     kHelpContents},
 };
 
 constexpr MenuItem kMainMenu[] = {
     {"&Datei", 0, kDateiMenu},
     {"&Bearbeiten", 0, kBearbeitenMenu},
     {"&Report", 0, kReportMenu},
-    {"B&\xF6" "rse", 0, kBoerseMenu},
+    {"B&\xF6"
+     "rse",
+     0, kBoerseMenu},
     {"&Listen", 0, kListenMenu},
     {"D&ruck/Export", 0, kDruckMenu},
     {"&Sonstiges", 0, kSonstigesMenu},
@@ -88,4 +98,12 @@ constexpr ControlTemplate kAboutControls[] = {
 
 std::span<const MenuItem> MainMenu() { return kMainMenu; }
 
-const DialogTemplate kAboutBoxTemplate{"AboutBox", "\xDC" "ber Velmaro", 22, 17, 144, 75, 0, kAboutControls};
+const DialogTemplate kAboutBoxTemplate{"AboutBox",
+                                       "\xDC"
+                                       "ber Velmaro",
+                                       22,
+                                       17,
+                                       144,
+                                       75,
+                                       0,
+                                       kAboutControls};

@@ -19,7 +19,8 @@ constexpr std::string_view kVersion = "Velmaro 1.1";
 constexpr std::string_view kUsage =
     "Aufruf: velmaro [SAMMLUNG.ZBK]\n"
     "Velmaro verwaltet Briefmarkensammlungen. Mit einem Dateinamen wird diese\n"
-    "Sammlung beim Start ge\xC3\xB6" "ffnet.\n"
+    "Sammlung beim Start ge\xC3\xB6"
+    "ffnet.\n"
     "  --help     diese Hilfe\n"
     "  --version  die Version\n";
 
@@ -73,11 +74,16 @@ int main(int argc, char** argv) {
         }
     }
     if (!HasDisplay()) {
-        std::cerr << "Velmaro braucht eine grafische Oberfl\xC3\xA4" "che (X11 oder Wayland), "
+        std::cerr << "Velmaro braucht eine grafische Oberfl\xC3\xA4"
+                     "che (X11 oder Wayland), "
                      "aber weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\n";
         return 1;
     }
     start.files_directory = ProgramFilesDirectory();
+    if (start.files_directory.empty()) {
+        std::cerr << "velmaro: Der Ordner des Programms hat einen Namen, den Velmaro nicht darstellen "
+                     "kann; Titelbild und Hilfe fehlen.\n";
+    }
     UseQtBackend(argc, argv);
     return VelmaroMain(start);
 }

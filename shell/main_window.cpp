@@ -24,12 +24,18 @@ struct HelpTopic {
     uint32_t context;
 };
 constexpr HelpTopic kHelpTopics[] = {
-    {help_code::kCreateFile, 9101},        {help_code::kFileBoxOpenOrPrint, 9102},
-    {help_code::kFileBoxDelete, 9104},     {help_code::kRecordEntry, 9201},
-    {help_code::kPictureBox, 9202},        {help_code::kRecordEditing, 9203},
-    {help_code::kTable, 9204},             {help_code::kFilterList, 9400},
-    {help_code::kFieldSelection, 9500},    {help_code::kNumbering, 9103},
-    {help_code::kOwnerData, 9560},         {help_code::kGraphicsSwitch, 9570},
+    {help_code::kCreateFile, 9101},
+    {help_code::kFileBoxOpenOrPrint, 9102},
+    {help_code::kFileBoxDelete, 9104},
+    {help_code::kRecordEntry, 9201},
+    {help_code::kPictureBox, 9202},
+    {help_code::kRecordEditing, 9203},
+    {help_code::kTable, 9204},
+    {help_code::kFilterList, 9400},
+    {help_code::kFieldSelection, 9500},
+    {help_code::kNumbering, 9103},
+    {help_code::kOwnerData, 9560},
+    {help_code::kGraphicsSwitch, 9570},
     {help_code::kFileBoxComparison, 9300},
 };
 

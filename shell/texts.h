@@ -89,8 +89,9 @@ inline constexpr const char* kRefuseNoCollection =
     "chst eine mit Velmaro angelegte Datei.";
 inline constexpr const char* kRefuseEmptyForEditing = "Die Datei ist noch leer !";
 inline constexpr const char* kRefuseEmptyForReport = "Die Datei ist noch leer!";
-inline constexpr const char* kRefuseFilterFileReport = "Filterdateien k\xF6"
-                                                       "nnen nicht berechet werden.";
+inline constexpr const char* kRefuseFilterFileReport =
+    "Filterdateien k\xF6"
+    "nnen nicht berechet werden.";
 // A command whose dialog this version does not have yet.
 inline constexpr const char* kNotAvailableYet =
     "Diese Funktion ist in dieser Version von Velmaro noch nicht verf\xFC"

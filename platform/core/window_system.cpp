@@ -83,8 +83,8 @@ std::unique_ptr<WindowObject> ControlFromTemplate(const ControlTemplate& control
     window->text = control.text ? control.text : "";
     window->enabled = (control.style & kStyleDisabled) == 0;
     if (control.kind == ControlKind::kEdit) {
-        window->capacity = (control.style & kStyleAutoScroll) ? kScrollingEditCapacity
-                                                               : EditCapacity(window->area.Width());
+        window->capacity =
+            (control.style & kStyleAutoScroll) ? kScrollingEditCapacity : EditCapacity(window->area.Width());
         if (static_cast<int>(window->text.size()) > window->capacity) window->text.resize(window->capacity);
     }
     return window;

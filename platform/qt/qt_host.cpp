@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_backend.h"
@@ -423,6 +425,9 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
     QMessageBox box(
         icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption), FromCp1252(text),
         style.buttons == BoxButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    // The program speaks German whatever the desktop's language.
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Ja"));
+    if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Nein"));
     KeepAbove(box, parent);
     box.setWindowModality(Qt::ApplicationModal);
     const int answer = box.exec();
@@ -445,7 +450,8 @@ void QtHost::Help(HelpRequest request, WindowObject*, const char* file, uint32_t
     }
     QFile html(QString::fromUtf8(file ? file : ""));
     if (html.open(QIODevice::ReadOnly)) help_->setHtml(QString::fromUtf8(html.readAll()));
-    help_->setWindowTitle(QFileInfo(html).fileName());
+    const QString title = help_->documentTitle();
+    help_->setWindowTitle(title.isEmpty() ? QFileInfo(html).fileName() : title);
     help_->scrollToAnchor(request == HelpRequest::kTopic ? QString::number(context)
                                                          : QStringLiteral("contents"));
     help_->show();
@@ -459,8 +465,28 @@ std::unique_ptr<PrintTarget> QtHost::OpenPrinter(std::string_view driver, std::s
 
 }  // namespace platform
 
+namespace {
+
+QtMessageHandler g_handler_outside_start = nullptr;
+
+// Qt aborts the process when no platform plugin starts, as with a DISPLAY
+// that names no reachable server. While the application object is made,
+// that ends the program with one plain sentence and exit code 1 instead.
+void EndWhenNoDisplayStarts(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) return g_handler_outside_start(type, context, message);
+    std::fputs(
+        "Velmaro erreicht keine grafische Oberfl\xC3\xA4"
+        "che (X11 oder Wayland).\n",
+        stderr);
+    std::_Exit(1);
+}
+
+}  // namespace
+
 void UseQtBackend(int& argc, char** argv) {
+    g_handler_outside_start = qInstallMessageHandler(EndWhenNoDisplayStarts);
     static QApplication* application = new QApplication(argc, argv);
+    qInstallMessageHandler(g_handler_outside_start);
     static platform::FocusWatcher* watcher = new platform::FocusWatcher();
     static platform::KeyStateWatcher* keys = new platform::KeyStateWatcher();
     application->installEventFilter(watcher);

@@ -163,10 +163,16 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     const ControlColours colours = AskControlColours(*control);
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(colours.has_brush ? colours.brush : kDialogBackground));
-    const QString text = QString::fromUtf8(Cp1252ToUtf8(control->text));
     const QFont font = QtFont(FontKind::kSystem);
+    const QFontMetrics metrics(font);
+    QString text = QString::fromUtf8(Cp1252ToUtf8(control->text));
+    // A text wider than its place is a path (the current directory): its
+    // end names the folder, so the beginning gives way.
+    if (!(control->style & kStyleCentred) && metrics.horizontalAdvance(text) > this->width()) {
+        text = metrics.elidedText(text, Qt::ElideLeft, this->width());
+    }
     painter.setFont(font);
-    const int width = QFontMetrics(font).horizontalAdvance(text);
+    const int width = metrics.horizontalAdvance(text);
     const int x = (control->style & kStyleCentred) ? (this->width() - width) / 2 : 0;
     if (colours.opaque) painter.fillRect(QRect(x, 0, width, kCharCellHeight), ToQColor(colours.background));
     painter.setPen(isEnabled() ? ToQColor(colours.text) : QColor(128, 128, 128));

@@ -2,8 +2,6 @@
 // caption, driven through the scripted backend in a scratch directory.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "tests/collections/collection_fixture.h"
+#include "tests/support/other_program.h"
 
 namespace {
 
@@ -327,54 +326,9 @@ TEST_F(OpenTest, OpeningClosesTheOpenCollectionFirstEvenWhenTheBoxIsCancelled) {
     }
 }
 
-// A child process that holds a pair open until it is killed; it is killed
-// and reaped whatever the test does.
-class ChildHoldingPair {
-public:
-    explicit ChildHoldingPair(const std::string& base) {
-        int ready[2], release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(release[1]);
-            const std::string data = base + ".ZBK", index = base + ".IDX";
-            OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-            uint16_t handle = 0;
-            const char answer = DbOpenPair(kStampDictionaryId, &request, &handle) == kDbOk ? 'y' : 'n';
-            if (write(ready[1], &answer, 1) != 1) _exit(1);
-            char byte;
-            while (read(release[0], &byte, 1) < 0) {
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        release_ = release[1];
-        char answer = 'n';
-        if (pid_ > 0 && read(ready[0], &answer, 1) == 1) holding_ = answer == 'y';
-        close(ready[0]);
-    }
-    ~ChildHoldingPair() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (release_ >= 0) close(release_);
-    }
-    ChildHoldingPair(const ChildHoldingPair&) = delete;
-    ChildHoldingPair& operator=(const ChildHoldingPair&) = delete;
-    bool Holding() const { return holding_; }
-
-private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
-};
-
 TEST_F(OpenTest, ACollectionHeldByAnotherProgramIsRefusedAndLeftAsItIs) {
     MakeCollection(Path("BELEGT"), '0', "Europa");
-    ChildHoldingPair child(Path("BELEGT"));
+    testing_program::OtherProgramHolding child(Path("BELEGT"));
     ASSERT_TRUE(child.Holding());
     const std::string data = FileBytes(root_ / "BELEGT.ZBK"), index = FileBytes(root_ / "BELEGT.IDX");
 

@@ -120,13 +120,15 @@ TEST_P(ContextHelpTest, AsksForTheRightHelp) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, ContextHelpTest,
-    testing::Values(HelpCase{"F1AloneShowsTheContents", "key F1\n", {"help contents", "help quit"}},
-                    HelpCase{"ShiftF1ThenAClickShowsTopic9000", "key SHIFT+F1\nlclick\n", {"help 9000", "help quit"}},
-                    HelpCase{"TheClickAfterwardsIsAnOrdinaryClick", "key SHIFT+F1\nlclick\nlclick\n",
-                             {"help 9000", "help quit"}},
-                    HelpCase{"EscapeLeavesHelpModeWithoutHelp", "key SHIFT+F1\nkey ESCAPE\nlclick\n", {"help quit"}},
-                    HelpCase{"MenuInformationShowsTopic9701", "menu 200\n", {"help 9701", "help quit"}},
-                    HelpCase{"MenuOverviewShowsTheContents", "menu 201\n", {"help contents", "help quit"}}),
+    testing::Values(
+        HelpCase{"F1AloneShowsTheContents", "key F1\n", {"help contents", "help quit"}},
+        HelpCase{"ShiftF1ThenAClickShowsTopic9000", "key SHIFT+F1\nlclick\n", {"help 9000", "help quit"}},
+        HelpCase{"TheClickAfterwardsIsAnOrdinaryClick",
+                 "key SHIFT+F1\nlclick\nlclick\n",
+                 {"help 9000", "help quit"}},
+        HelpCase{"EscapeLeavesHelpModeWithoutHelp", "key SHIFT+F1\nkey ESCAPE\nlclick\n", {"help quit"}},
+        HelpCase{"MenuInformationShowsTopic9701", "menu 200\n", {"help 9701", "help quit"}},
+        HelpCase{"MenuOverviewShowsTheContents", "menu 201\n", {"help contents", "help quit"}}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.name; });
 
 TEST_F(ProgramTest, HelpModeShowsTheHelpCursorUntilTheClick) {
@@ -149,10 +151,10 @@ TEST_F(ProgramTest, AnswersEveryHelpCodeWithItsContext) {
         for (uintptr_t code = 0; code <= 15; ++code) SendToWindow(main, WM_SHOWHELP, code, 0);
         return 0;
     });
-    EXPECT_THAT(session.Host().Transcript(),
-                ElementsAre("help 9101", "help 9102", "help 9104", "help 9201", "help 9202", "help 9203",
-                            "help 9204", "help 9400", "help 9500", "help 9103", "help 9560", "help 9570",
-                            "help 9300"));
+    EXPECT_THAT(
+        session.Host().Transcript(),
+        ElementsAre("help 9101", "help 9102", "help 9104", "help 9201", "help 9202", "help 9203", "help 9204",
+                    "help 9400", "help 9500", "help 9103", "help 9560", "help 9570", "help 9300"));
 }
 
 // --- menu ---------------------------------------------------------------------------
