@@ -14,16 +14,22 @@ uint16_t TakePartner(FileControlBlock* fcb) {
     return fcb->partner;
 }
 
-void ReloadBoth(uint16_t handle, uint16_t partner) {
-    ReloadHeader(handle);
-    if (partner != 0) ReloadHeader(partner);
+EngineStatus ReloadBoth(uint16_t handle, uint16_t partner) {
+    EngineStatus status = ReloadHeader(handle);
+    if (status == kDbOk && partner != 0) status = ReloadHeader(partner);
+    return status;
 }
 
-void CountChangeAndWrite(uint16_t handle) {
+void UnlockBoth(uint16_t handle, uint16_t partner) {
+    if (partner != 0) LockRegion(partner, LockOperation::Unlock);
+    LockRegion(handle, LockOperation::Unlock);
+}
+
+EngineStatus CountChangeAndWrite(uint16_t handle) {
     FileControlBlock* fcb = ControlBlockOf(handle);
-    if (fcb == nullptr) return;
+    if (fcb == nullptr) return kDbOk;
     fcb->Set32(hdr::kChangeCounter, fcb->Get32(hdr::kChangeCounter) + 1);
-    WriteHeader(handle);
+    return WriteHeader(handle);
 }
 
 }  // namespace
@@ -44,15 +50,21 @@ EngineStatus BeginOperation(uint16_t handle) {
         }
         if (!(fcb->state & kStateReload)) {
             uint8_t stored[4];
-            if (ReadAt(hdr::kChangeCounter, sizeof stored, stored, fcb->sysSlot) == kDbOk &&
-                Load32(stored) != fcb->Get32(hdr::kChangeCounter))
-                ReloadBoth(handle, partner);
-            return kDbOk;
+            status = ReadAt(hdr::kChangeCounter, sizeof stored, stored, fcb->sysSlot);
+            if (status == kDbOk && Load32(stored) != fcb->Get32(hdr::kChangeCounter))
+                status = ReloadBoth(handle, partner);
+            if (status != kDbOk) UnlockBoth(handle, partner);
+            return status;
         }
     } else if (!(fcb->state & kStateReload)) {
         return kDbOk;
     }
-    ReloadBoth(handle, partner);
+    // Headers that could not be read are read again by the next operation.
+    EngineStatus status = ReloadBoth(handle, partner);
+    if (status != kDbOk) {
+        if (fcb->mode & kFileShared) UnlockBoth(handle, partner);
+        return status;
+    }
     fcb->state &= static_cast<uint8_t>(~kStateReload);
     return kDbOk;
 }
@@ -63,20 +75,26 @@ EngineStatus EndOperation(uint16_t handle) {
     if (fcb == nullptr) return kDbOk;
     uint16_t partner = TakePartner(fcb);
     bool changed = fcb->state & (kStateModified | kStateWriteHeader);
+    FirstFailure result;
     if (fcb->mode & kFileShared) {
         if (changed) {
-            if (partner != 0) CountChangeAndWrite(partner);
-            CountChangeAndWrite(handle);
+            if (partner != 0) result.Note(CountChangeAndWrite(partner));
+            result.Note(CountChangeAndWrite(handle));
         }
-        if (partner != 0) LockRegion(partner, LockOperation::Unlock);
-        LockRegion(handle, LockOperation::Unlock);
+        UnlockBoth(handle, partner);
     } else if (((fcb->mode & kFileWriteThrough) && (fcb->state & kStateModified)) ||
                (fcb->state & kStateWriteHeader)) {
-        if (partner != 0) WriteHeader(partner);
-        WriteHeader(handle);
+        if (partner != 0) result.Note(WriteHeader(partner));
+        result.Note(WriteHeader(handle));
     } else {
         return kDbOk;
     }
-    fcb->state &= static_cast<uint8_t>(~(kStateModified | kStateWriteHeader));
-    return kDbOk;
+    // Headers that did not reach the disk are written again at the next end.
+    if (result.status == kDbOk) fcb->state &= static_cast<uint8_t>(~(kStateModified | kStateWriteHeader));
+    return result.status;
+}
+
+EngineStatus FinishOperation(uint16_t handle, EngineStatus status) {
+    EngineStatus ended = EndOperation(handle);
+    return status != kDbOk ? status : ended;
 }

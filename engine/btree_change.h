@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/btree_access.h"
+#include "engine/btree_journal.h"
 
 // A node pinned for a change; released (dirty when touched) when the holder
 // lets go: interior nodes as most recently used, leaves as least.
@@ -21,9 +22,12 @@ public:
     PinnedNode(const PinnedNode&) = delete;
     PinnedNode& operator=(const PinnedNode&) = delete;
 
+    // Pins the node for a change (recorded in an open journal).
     EngineStatus Pin(uint32_t position) {
         Release();
-        return FetchNode(*tree_, position, kFetchPin, page_);
+        EngineStatus status = FetchNode(*tree_, position, kFetchPin, page_);
+        if (status == kDbOk) JournalNode(tree_->handle, page_, tree_->nodeSize);
+        return status;
     }
     // Takes over what `other` holds.
     void Take(PinnedNode& other) {
@@ -62,6 +66,9 @@ void WriteThrough(const Tree& tree);
 
 // A formatted node of the tree's key (parent 0) held pinned and dirty.
 EngineStatus AllocateTreeNode(const Tree& tree, bool interior, PinnedNode& holder);
+// Room in the file for `count` more nodes, so that allocating them cannot
+// fail for want of disk space; the host's status when it refuses.
+EngineStatus ReserveNodes(const Tree& tree, unsigned count);
 // Clears the node, puts it at the head of the free-node chain, releases it.
 void FreeTreeNode(const Tree& tree, PinnedNode& holder);
 

@@ -25,6 +25,7 @@ EngineStatus TakeFreeNode(const Tree& tree, PageRef& page) {
     page.position = head;
     EngineStatus status = FetchPage(tree.handle, kFetchPin, page);
     if (status != kDbOk) return status;
+    JournalNode(tree.handle, page, tree.nodeSize);
     const uint32_t next = Node(page.data, tree.nodeSize).link();
     if (next != 0 && !IsNodePosition(tree, next)) {
         ReleasePage(page.buffer, kReleaseLeastRecent);
@@ -38,6 +39,8 @@ EngineStatus TakeFreeNode(const Tree& tree, PageRef& page) {
 EngineStatus AppendNode(const Tree& tree, PageRef& page) {
     const uint32_t end = tree.fcb->endOfData();
     if (end > UINT32_MAX - tree.nodeSize) return kDbIoError;
+    // A file that cannot grow is the tree's input/output error; insertions
+    // reserve their room first, so that a full disk reaches them as such.
     if (SetDataEnd(tree.handle, end + tree.nodeSize, false) != kDbOk) return kDbIoError;
     page.position = end;
     EngineStatus status = FetchPage(tree.handle, kFetchNew | kFetchNotCached | kFetchPin, page);
@@ -65,6 +68,10 @@ EngineStatus AllocateTreeNode(const Tree& tree, bool interior, PinnedNode& holde
     holder.Touch();
     TreeChanged(tree);
     return kDbOk;
+}
+
+EngineStatus ReserveNodes(const Tree& tree, unsigned count) {
+    return ReserveDataRoom(tree.handle, count * tree.nodeSize);
 }
 
 void FreeTreeNode(const Tree& tree, PinnedNode& holder) {
@@ -121,6 +128,7 @@ EngineStatus FreeTree(RequestBlock& request, uint32_t rootPosition) {
         page.position = *it;
         status = FetchPage(tree.handle, kFetchPin, page);
         if (status != kDbOk) return status;
+        JournalNode(tree.handle, page, tree.nodeSize);
         FreePage(tree, page);
     }
     if (rootPosition == tree.key->root) {

@@ -52,6 +52,8 @@ EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned le
         Node node = NodeOf(tree, page);
         const int k = ChildOnPath(path, i, node, child);
         if (k < 0) return kDbIoError;
+        JournalBytes(tree.handle, page, static_cast<uint16_t>(node.slot(k) - node::kChildCountBack), 4,
+                     tree.nodeSize);
         node.setChildCount(k, node.childCount(k) + 1);
         ReleasePage(page.buffer, kReleaseDirty);
         MakeMostRecent(page.buffer);
@@ -264,6 +266,14 @@ EngineStatus InsertKey(RequestBlock& request) {
         return status;
     }
 
+    // Room for a split at every level and a new root is had before anything
+    // changes; whatever fails later is taken back whole.
+    IndexJournal journal(tree.handle);
+    status = ReserveNodes(tree, path.depth + 2);
+    if (status != kDbOk) {
+        cursor = before;
+        return status;
+    }
     // Kept from call to call, so that its key bytes need no allocation.
     static PendingEntry pending;
     pending.SetValue(request.a.data, request.a.length, tree.variable ? request.a.length : tree.keyLength,
@@ -274,20 +284,21 @@ EngineStatus InsertKey(RequestBlock& request) {
     if (tree.key->root == 0) {
         PinnedNode root(tree);
         status = AllocateTreeNode(tree, false, root);
-        if (status != kDbOk) {
-            cursor = before;
-            return status;
+        if (status == kDbOk) {
+            tree.key->root = leaf = root.position();
+            slot = 1;
+            ordinal = 1;
         }
-        tree.key->root = leaf = root.position();
-        slot = 1;
-        ordinal = 1;
     }
-    status = InsertAt(tree, leaf, slot, pending, &path);
+    if (status == kDbOk) status = InsertAt(tree, leaf, slot, pending, &path);
+    if (status != kDbOk) {
+        static_cast<void>(journal.Undo());
+        cursor = before;
+        return status;
+    }
     ClearCursor(cursor);
-    if (status == kDbOk) {
-        cursor.state = kCursorOrdinal | kCursorOnEntry;
-        cursor.ordinal = ordinal;
-    }
+    cursor.state = kCursorOrdinal | kCursorOnEntry;
+    cursor.ordinal = ordinal;
     TreeChanged(tree);
     WriteThrough(tree);
     return status;
@@ -311,8 +322,16 @@ EngineStatus DeleteKey(RequestBlock& request) {
         return NoSuchPair(status) ? kDbNotFound : status;
     }
 
+    // Nothing is reserved: only a longer key taking a removed one's place
+    // can split a node, and a full disk must not keep records from going.
+    IndexJournal journal(tree.handle);
     status = RemoveAt(tree, cursor.nodePosition, cursor.slot, path);
-    if (status != kDbOk || tree.key->root == 0) {
+    if (status != kDbOk) {
+        static_cast<void>(journal.Undo());
+        cursor = before;
+        return status;
+    }
+    if (tree.key->root == 0) {
         ClearCursor(cursor);
     } else {
         cursor = before;

@@ -9,10 +9,10 @@
 // Gives the handle's slot a control block for `entryCount` entries: kept when
 // its header image is already long enough, else replaced by a larger copy.
 // The image's entry table offset, size and count are set for `entryCount`.
-EngineStatus AllocControlBlock(uint16_t handle, uint16_t entryCount);
+[[nodiscard]] EngineStatus AllocControlBlock(uint16_t handle, uint16_t entryCount);
 // Makes the index file's cursor array hold one cursor per entry.
-EngineStatus AllocKeyCursors(uint16_t handle);
+[[nodiscard]] EngineStatus AllocKeyCursors(uint16_t handle);
 void RemoveKeyCursors(uint16_t handle);
 // Binds cursor i to its entry: comparison, owner and node size.  kDbIllegalParameter
 // when the node cannot hold three keys; kSysShortTransfer for a type without an order.
-EngineStatus SetUpKeyCursor(uint16_t handle, const DictEntry& entry, uint16_t i);
+[[nodiscard]] EngineStatus SetUpKeyCursor(uint16_t handle, const DictEntry& entry, uint16_t i);

@@ -48,6 +48,8 @@ EngineStatus StepInKeyOrder(RequestBlock& r, RecordBuffer* record, int32_t step)
 
 // Lands on a record in use after counting `step` of them; records not in
 // use are passed over.
+// A slot inside the data area that cannot be read is a failure of the file,
+// never the end of the walk.
 EngineStatus StepInPhysicalOrder(FileControlBlock* data, RecordBuffer* record, int32_t step) {
     const uint32_t start = data->dataStart();
     const uint32_t end = data->endOfData();
@@ -61,7 +63,7 @@ EngineStatus StepInPhysicalOrder(FileControlBlock* data, RecordBuffer* record, i
             if (position < start + stride) return kDbNotFound;
             position -= stride;
             data->currentPosition = record->position = position;
-            if (ReadSlotHeader(data, position, header) != kDbOk) return kDbNotFound;
+            if (const EngineStatus read = ReadSlotHeader(data, position, header); read != kDbOk) return read;
             if (!header.inUse()) continue;
             if (header.locked()) return kDbRecordLocked;
             if (++remaining == 0) return ReadRecord(data, position, record, true, header);
@@ -73,7 +75,7 @@ EngineStatus StepInPhysicalOrder(FileControlBlock* data, RecordBuffer* record, i
     if (position == 0) {
         position = start;
     } else if (remaining != 0) {
-        if (ReadSlotHeader(data, position, header) != kDbOk) return kDbNotFound;
+        if (const EngineStatus read = ReadSlotHeader(data, position, header); read != kDbOk) return read;
         position += SlotStride(data, header.length);
     }
     for (;;) {
@@ -82,7 +84,7 @@ EngineStatus StepInPhysicalOrder(FileControlBlock* data, RecordBuffer* record, i
             return kDbNotFound;
         }
         data->currentPosition = record->position = position;
-        if (ReadSlotHeader(data, position, header) != kDbOk) return kDbNotFound;
+        if (const EngineStatus read = ReadSlotHeader(data, position, header); read != kDbOk) return read;
         if (header.inUse()) {
             if (header.locked()) return kDbRecordLocked;
             if (remaining <= 1) return ReadRecord(data, position, record, true, header);
@@ -120,8 +122,7 @@ EngineStatus DbStep(uint16_t handle, uint16_t id, RecordBuffer* record, int32_t 
     if ((status = BeginOperation(dataHandle)) != kDbOk) return status;
     status =
         order == Order::Key ? StepInKeyOrder(r, record, step) : StepInPhysicalOrder(r.data, record, step);
-    EndOperation(dataHandle);
-    return status;
+    return FinishOperation(dataHandle, status);
 }
 
 EngineStatus DbFind(uint16_t handle, uint16_t keyId, RecordBuffer* found, RecordBuffer* value) {

@@ -169,7 +169,9 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // receives the data file's handle (the index file's when only an index is
 // named), 0 on failure.  Statuses: kDbIllegalParameter (null arguments, a
 // broken dictionary when a file must be created), kDbWrongFormat (not an
-// engine file), kDbRejected (wrong password), kDbCheckValueError (file marked
+// engine file; so too a name that is a pipe, device or socket, which is
+// refused at once and left alone), kSysIsDirectory (a directory's name),
+// kDbRejected (wrong password), kDbCheckValueError (file marked
 // open; or returned with both files open when the data file's per-file status
 // is not 0), kDbNotFound (missing file with kOpenMustExist), kSysFileInUse
 // (another program holds a file open), other kSys... host failures (a
@@ -184,7 +186,9 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // file, and a file open for reading keeps writers out with kSysFileInUse.
 EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut);
 // Closes both files of the pair (index first).  kDbIllegalParameter for a
-// handle not in use.
+// handle not in use.  A close that fails part-way still releases everything
+// and reports the first failure: kDbIoError when pages never reached the
+// disk (the file then stays marked open), else the host's kSys... code.
 EngineStatus DbClose(uint16_t handle);
 
 // Record buffers.  With a handle, memory for field `fieldIdOrLength` (0 =
@@ -197,18 +201,22 @@ EngineStatus DbFreeBuffer(RecordBuffer* buffer);
 
 // Puts `value` into field `fieldId` of `record`: a text up to its first zero
 // (at most the field size), else the field size or value->length bytes;
-// the rest of the field is zero-filled.  kDbIllegalParameter for an unknown
-// field or a record buffer shorter than the field's end.
+// the rest of the field is zero-filled; a value length other than 0 is
+// never read past.  kDbIllegalParameter for an unknown field or a record
+// buffer (length other than 0) shorter than the field's end.
 EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value);
 // Gets field `fieldId` of `record`: with value->data the bytes are copied
 // (a text zero-terminated, so it needs the field size + 1 bytes), without it
-// value->data points into the record.
+// value->data points into the record.  kDbIllegalParameter as DbPutField.
 EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value);
 
 // Stores a new record and enters its keys; record->position receives its
 // place.  kDbRejected when a key refuses it (nothing is written), kDbIoError
 // for a read-only file, kSys... host failures from the file (kSysDiskFull
-// when the medium is full).
+// when the medium is full), kSysOutOfMemory (nothing is changed).  For a
+// fixed-length file a record length other than 0 must reach the record
+// length, else kDbIllegalParameter and nothing is read or stored; the same
+// holds for DbUpdate.
 EngineStatus DbInsert(uint16_t handle, RecordBuffer* record);
 // Replaces the record at record->position; keys whose values are equal under
 // their order are left alone.  `previous`, when given, holds the record as it
@@ -254,12 +262,15 @@ EngineStatus DbFindRelated(uint16_t handle, uint16_t keyId, RecordBuffer* target
 // Reading 3 or 4 copies at most the value's length (the room at its data)
 // and sets the length to the size of the table or area.
 // kDbIllegalParameter for an unknown code, a wrong length or user data that
-// does not fit the header area; kDbIoError for a write to a read-only file.
+// does not fit the header area, and for a value with data whose length is
+// short of what code 1 (2 bytes) or 2 (60 bytes, read or written) moves;
+// nothing is then copied.  kDbIoError for a write to a read-only file.
 EngineStatus DbReadInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 EngineStatus DbWriteInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 
 // Deletes a file by name; 0, or the kSys... code of the host's refusal
-// (kSysFileNotFound for a missing file).
+// (kSysFileNotFound for a missing file).  A link is deleted, not what it
+// names; a pipe, device or socket is left alone with kDbWrongFormat.
 EngineStatus DbDeleteFile(const char* name);
 
 // Number to text, radix 2..36, lower-case digits; `out` needs 33 bytes.

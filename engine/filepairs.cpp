@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "engine/bracket.h"
 #include "engine/cache.h"
@@ -50,11 +49,13 @@ uint32_t GrowthBlocks(const DictEntry& fileEntry) {
 
 // Fields and keys are found by id, so an id may name one entry only.
 bool IdsUnique(const FileControlBlock* fcb) {
-    std::vector<uint16_t> ids;
-    for (uint16_t i = 0; i < fcb->entryCount(); ++i)
-        if (fcb->entries()[i].id != 0) ids.push_back(fcb->entries()[i].id);
-    std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    const DictEntry* entries = fcb->entries();
+    for (uint16_t i = 0; i < fcb->entryCount(); ++i) {
+        if (entries[i].id == 0) continue;
+        for (uint16_t j = 0; j < i; ++j)
+            if (entries[j].id == entries[i].id) return false;
+    }
+    return true;
 }
 
 // A data file's entry table must lay its fields and keys out inside the
@@ -174,6 +175,25 @@ EngineStatus CreateNewFile(OpenWork& work, char* name, const uint8_t* passwordCh
     return SetDataEnd(work.handle, fcb->dataStart(), false);
 }
 
+// Opens the file at `path`, or creates it when it is missing and may be made.
+EngineStatus OpenOrCreate(OpenWork& work, char* path, const uint8_t* passwordCheck) {
+    const OpenRequest& request = *work.request;
+    FileControlBlock* fcb = ControlBlockOf(work.handle);
+    const bool readOnly = ReadOnlyRequest(request);
+    const bool mayCreate = OptionSet(request, kOpenCreate);
+    if (readOnly && mayCreate) return kDbIllegalParameter;
+    if (mayCreate) return CreateNewFile(work, path, passwordCheck);
+    const uint16_t sysMode = readOnly ? kSysModeReadDenyWrite : kSysModeReadWriteDenyWrite;
+    EngineStatus status =
+        path[0] != '\0' ? SysFileOpen(path, sysMode, work.handle, &fcb->sysSlot) : kSysFileNotFound;
+    if (status == kDbOk) return ReadExistingHeader(work, passwordCheck);
+    if (status != kSysFileNotFound) return status;
+    // Only a missing file is created; one that exists but cannot be opened
+    // is left alone.
+    if (readOnly || OptionSet(request, kOpenMustExist)) return kDbNotFound;
+    return CreateNewFile(work, path, passwordCheck);
+}
+
 // Undoes a failed open: the file is closed (and removed again when this
 // open created it) and the handle released.
 void AbandonOpen(OpenWork& work, const char* name) {
@@ -184,6 +204,17 @@ void AbandonOpen(OpenWork& work, const char* name) {
         if (work.created) DbDeleteFile(name);
     }
     ReleaseHandle(&work.handle);
+}
+
+// Closes a file of a pair whose open failed; one this open created is
+// removed again, so that a refused open leaves no new file behind.
+void CloseRefused(const OpenWork& work) {
+    FileControlBlock* fcb = ControlBlockOf(work.handle);
+    if (fcb == nullptr) return;
+    // The name goes while the file is still open, which needs no copy of it;
+    // the close's own failure is not reported: the open's is.
+    if (work.created) static_cast<void>(DbDeleteFile(fcb->name));
+    static_cast<void>(CloseFile(work.handle));
 }
 
 // Nothing of a read-only file reaches the disk: its pages are dropped unwritten.
@@ -244,20 +275,37 @@ EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex) {
     return kDbOk;
 }
 
+// Makes the file `end` bytes rounded up to its growth unit long.
+static EngineStatus AllocateFor(FileControlBlock* fcb, uint64_t end) {
+    const uint32_t unit = fcb->growthBytes;
+    const uint64_t rounded = (end + unit - 1) / unit * unit;
+    if (rounded > 0xFFFFFFFFu) return kDbIoError;
+    const auto allocated = static_cast<uint32_t>(rounded);
+    if (allocated == fcb->allocatedSize()) return kDbOk;
+    EngineStatus status = SysFileSetSize(fcb->sysSlot, allocated);
+    if (status != kDbOk) return status;
+    fcb->Set32(hdr::kAllocatedSize, allocated);
+    fcb->state |= kStateSizeChanged;
+    return kDbOk;
+}
+
+EngineStatus ReserveDataRoom(uint16_t handle, uint32_t bytes) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr) return kDbIllegalParameter;
+    const uint64_t end = static_cast<uint64_t>(fcb->endOfData()) + bytes;
+    return end <= fcb->allocatedSize() ? kDbOk : AllocateFor(fcb, end);
+}
+
 EngineStatus SetDataEnd(uint16_t handle, uint32_t newEnd, bool fill) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr) return kDbIllegalParameter;
     if (newEnd > fcb->allocatedSize() || newEnd < fcb->endOfData()) {
-        uint32_t unit = fcb->growthBytes;
-        uint64_t rounded = (static_cast<uint64_t>(newEnd) + unit - 1) / unit * unit;
-        if (rounded > 0xFFFFFFFFu) return kDbIoError;
-        uint32_t allocated = static_cast<uint32_t>(rounded);
-        if (allocated != fcb->allocatedSize()) {
-            EngineStatus status = SysFileSetSize(fcb->sysSlot, allocated);
-            if (status != kDbOk) return status;
-            fcb->Set32(hdr::kAllocatedSize, allocated);
-            fcb->state |= kStateSizeChanged;
-        }
+        EngineStatus status = AllocateFor(fcb, newEnd);
+        if (status != kDbOk) return status;
+    } else if (fill) {
+        // Room reserved ahead is given back at the close; a file that
+        // cannot shrink keeps it as spare space.
+        static_cast<void>(AllocateFor(fcb, newEnd));
     }
     // What the file held past a shrunk end is not what it will hold there.
     if (newEnd < fcb->endOfData()) ForgetChecked(fcb);
@@ -266,11 +314,12 @@ EngineStatus SetDataEnd(uint16_t handle, uint32_t newEnd, bool fill) {
     if (!fill || allocated <= newEnd) return kDbOk;
 
     uint32_t chunk = std::min(kFillerChunk, allocated - newEnd);
-    std::vector<uint8_t> temporary;
+    MemBlock temporary;
     uint8_t* buffer = ScratchBuffer();
     if (chunk > kBlockSize) {
-        temporary.assign(chunk, 0);
-        buffer = temporary.data();
+        EngineStatus status = temporary.Allocate(chunk);
+        if (status != kDbOk) return status;
+        buffer = temporary.bytes();
     } else {
         std::memset(buffer, 0, kBlockSize);
         chunk = std::min<uint32_t>(chunk, kBlockSize);
@@ -305,32 +354,21 @@ EngineStatus OpenFile(OpenWork& work) {
     // A writable copy: an empty name becomes a temporary name on creation.
     const char* requested = work.isIndex ? request.indexName : request.dataName;
     size_t requestedLength = std::strlen(requested);
-    std::vector<char> nameBuffer(std::max(requestedLength + 1, kTempNameSize), '\0');
-    std::memcpy(nameBuffer.data(), requested, requestedLength);
-    char* path = nameBuffer.data();
+    MemBlock nameBuffer;
+    if (requestedLength >= 0xFFFFFFFFu) status = kSysOutOfMemory;
+    if (status == kDbOk)
+        status = nameBuffer.Allocate(static_cast<uint32_t>(std::max(requestedLength + 1, kTempNameSize)));
+    if (status != kDbOk) {
+        ReleaseHandle(&work.handle);
+        return status;
+    }
+    char* path = reinterpret_cast<char*>(nameBuffer.bytes());
+    std::memcpy(path, requested, requestedLength);
     FileControlBlock* fcb = ControlBlockOf(work.handle);
     fcb->name = path;
 
-    const bool readOnly = ReadOnlyRequest(request);
-    bool mustCreate = OptionSet(request, kOpenCreate);
-    if (readOnly && mustCreate) {
-        status = kDbIllegalParameter;
-        mustCreate = false;
-    } else if (!mustCreate) {
-        const uint16_t sysMode = readOnly ? kSysModeReadDenyWrite : kSysModeReadWriteDenyWrite;
-        status = path[0] != '\0' ? SysFileOpen(path, sysMode, work.handle, &fcb->sysSlot) : kSysFileNotFound;
-        if (status == kDbOk) {
-            status = ReadExistingHeader(work, passwordCheck);
-        } else if (status == kSysFileNotFound) {
-            // Only a missing file is created; one that exists but cannot be
-            // opened is left alone.
-            if (readOnly || OptionSet(request, kOpenMustExist))
-                status = kDbNotFound;
-            else
-                mustCreate = true;
-        }
-    }
-    if (mustCreate) status = CreateNewFile(work, path, passwordCheck);
+    // The host layer's tables grow in standard containers.
+    status = CatchOutOfMemory([&] { return OpenOrCreate(work, path, passwordCheck); });
     if (status == kDbOk && work.isIndex) status = SetUpCursors(work.handle, work.created);
     uint16_t nameHandle = 0;
     if (status == kDbOk) status = MemCopyText(path, &nameHandle);
@@ -341,12 +379,14 @@ EngineStatus OpenFile(OpenWork& work) {
     fcb = ControlBlockOf(work.handle);
     fcb->nameHandle = nameHandle;
     fcb->name = static_cast<const char*>(MemLock(nameHandle));
-    if (readOnly) return kDbOk;
+    if (ReadOnlyRequest(request)) return kDbOk;
     fcb->Set16(hdr::kOpenMarks,
                static_cast<uint16_t>(hdr::kMarkOpen | ((fcb->mode & kFileShared) ? hdr::kMarkShared : 0)));
     fcb->state |= kStateWriteHeader | kStateAlone;
-    EndOperation(work.handle);
-    return kDbOk;
+    // A file whose open mark cannot be written is not opened.
+    status = EndOperation(work.handle);
+    if (status != kDbOk) AbandonOpen(work, path);
+    return status;
 }
 
 bool LinkPair(uint16_t dataHandle, uint16_t indexHandle) {
@@ -390,10 +430,8 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
         EngineStatus status = OpenFile(index);
         if (status != kDbOk) {
             // A half-open pair would stay locked with no handle to close it by.
-            if (data.handle != 0) {
-                CloseFile(data.handle);
-                *handleOut = 0;
-            }
+            CloseRefused(data);
+            *handleOut = 0;
             return status;
         }
         request->indexStatus = index.fileStatus;
@@ -406,8 +444,8 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
             }
             if (!LinkPair(data.handle, index.handle)) {
                 // The index was made for another data file.
-                CloseFile(index.handle);
-                CloseFile(data.handle);
+                CloseRefused(index);
+                CloseRefused(data);
                 *handleOut = 0;
                 return kDbWrongFormat;
             }
@@ -422,24 +460,31 @@ EngineStatus CloseFile(uint16_t handle) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr || fcb->sysSlot == 0) return kDbOk;
     if (fcb->mode & kFileReadOnly) return CloseReadOnly(handle, fcb);
+    // Every step is taken even after one failed, so that the file is
+    // released; the first failure is reported.
+    FirstFailure result;
     fcb->state |= kStateAlone;
-    BeginOperation(handle);
+    // Region locks are never offered, so a file in shared mode closes without.
+    if (EngineStatus begun = BeginOperation(handle); begun != kDbLockedByOther) result.Note(begun);
     fcb->Set16(hdr::kOpenMarks,
                fcb->Get16(hdr::kOpenMarks) & static_cast<uint16_t>(~(hdr::kMarkOpen | hdr::kMarkShared)));
     if (fcb->isIndex()) FlushPages(handle, kFlushDropAll);
     // Pages that never reached the disk leave the file marked open, so the
     // next open reports it instead of trusting it.
-    if (fcb->state & kStateWriteLost) fcb->Set16(hdr::kOpenMarks, hdr::kMarkOpen);
+    if (fcb->state & kStateWriteLost) {
+        fcb->Set16(hdr::kOpenMarks, hdr::kMarkOpen);
+        result.Note(kDbIoError);
+    }
     fcb->Set32(hdr::kClosed, DbNow(nullptr));
     if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
-    if (fcb->state & kStateSizeChanged) SetDataEnd(handle, fcb->endOfData(), true);
+    if (fcb->state & kStateSizeChanged) result.Note(SetDataEnd(handle, fcb->endOfData(), true));
     fcb->state |= kStateModified | kStateWriteHeader | kStateAlone;
-    EndOperation(handle);
-    SysFileClose(fcb->sysSlot);
+    result.Note(EndOperation(handle));
+    result.Note(SysFileClose(fcb->sysSlot));
     fcb->sysSlot = 0;
     uint16_t h = handle;
     ReleaseHandle(&h);
-    return kDbOk;
+    return result.status;
 }
 
 EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut) {
@@ -459,7 +504,8 @@ EngineStatus DbClose(uint16_t handle) {
         if (status != kDbOk) return status;
     }
     uint16_t index = request.indexHandle, data = request.dataHandle;
-    if (index != 0) CloseFile(index);
-    if (data != 0) CloseFile(data);
-    return kDbOk;
+    FirstFailure result;
+    if (index != 0) result.Note(CloseFile(index));
+    if (data != 0) result.Note(CloseFile(data));
+    return result.status;
 }

@@ -17,16 +17,20 @@ struct OpenWork {
     uint16_t fileStatus = 0;  // per-file status (a warning)
 };
 
-EngineStatus OpenFile(OpenWork& work);
-EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* handleOut);
+[[nodiscard]] EngineStatus OpenFile(OpenWork& work);
+[[nodiscard]] EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* handleOut);
 // Links the two files and binds each key to the field it is built from;
 // false when a key does not match its field (id, type, key length).
 bool LinkPair(uint16_t dataHandle, uint16_t indexHandle);
-EngineStatus CloseFile(uint16_t handle);
-EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex);
+[[nodiscard]] EngineStatus CloseFile(uint16_t handle);
+[[nodiscard]] EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex);
 // Moves the end of data, resizing the file in growth units; with `fill` the
 // spare space up to the allocated size gets filler.
 EngineStatus SetDataEnd(uint16_t handle, uint32_t newEnd, bool fill);
+// Makes the file hold at least `bytes` beyond the end of data without moving
+// it, so that appending them later needs no growth that could fail; the
+// close gives back what was not used.  The host's status when it refuses.
+[[nodiscard]] EngineStatus ReserveDataRoom(uint16_t handle, uint32_t bytes);
 
 // The text written at offset 10 of every filler chunk.
 constexpr char kFillerBanner[] = "! Marblefox Database Manager !";

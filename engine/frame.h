@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "engine/db.h"
 #include "engine/fileformat.h"
@@ -87,7 +88,7 @@ inline bool EngineInitialised() { return g_engine.lastBuffer != 0; }
 inline uint8_t* ScratchBuffer() { return g_engine.bufferArea; }
 
 // Initialises the engine when no DbInit has run yet.
-EngineStatus EnsureInitialised();
+[[nodiscard]] EngineStatus EnsureInitialised();
 
 // Whether the handle names an open file.
 inline bool SlotInUse(uint16_t handle) {
@@ -102,9 +103,28 @@ inline FileControlBlock* ControlBlockOf(uint16_t handle) {
 
 // Takes the lowest free handle and gives it a control block for `entryCount`
 // entries; *handle is 0 on failure.
-EngineStatus AllocateHandle(uint16_t entryCount, uint16_t* handle);
+[[nodiscard]] EngineStatus AllocateHandle(uint16_t entryCount, uint16_t* handle);
 // Frees the control block, its cursors and name copy; sets *handle to 0.
 void ReleaseHandle(uint16_t* handle);
 
+// The first failure of steps that all run, such as the parts of a close.
+struct FirstFailure {
+    EngineStatus status = kDbOk;
+    void Note(EngineStatus step) {
+        if (status == kDbOk) status = step;
+    }
+};
+
+// Runs `step`; memory that the standard containers under it cannot get is
+// reported as kSysOutOfMemory instead of escaping to the engine's caller.
+template <typename Step>
+EngineStatus CatchOutOfMemory(Step&& step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return kSysOutOfMemory;
+    }
+}
+
 // Resolves handles, ids and access of a request (flags: kNeed..., ...).
-EngineStatus ValidateRequest(RequestBlock& request, unsigned flags);
+[[nodiscard]] EngineStatus ValidateRequest(RequestBlock& request, unsigned flags);

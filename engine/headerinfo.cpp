@@ -34,20 +34,27 @@ EngineStatus ResolveInfoFile(uint16_t handle, uint16_t infoCode, bool write, Fil
     return *fcb != nullptr ? kDbOk : kDbIllegalParameter;
 }
 
+// The value of a fixed-size code must have room for all of it.
+bool HasRoom(const RecordBuffer* value, unsigned size) { return value->length >= size; }
+
 EngineStatus ReadInfo(FileControlBlock* fcb, RecordBuffer* value, uint16_t code) {
     auto* out = static_cast<uint8_t*>(value->data);
     switch (code) {
         case kInfoSlot:
-            if (out != nullptr)
-                Store16(out, fcb->sysSlot);
-            else
+            if (out == nullptr) {
                 value->length = fcb->sysSlot;
+                return kDbOk;
+            }
+            if (!HasRoom(value, sizeof(uint16_t))) return kDbIllegalParameter;
+            Store16(out, fcb->sysSlot);
             return kDbOk;
         case kInfoHeader:
-            if (out != nullptr)
-                std::memcpy(out, fcb->image(), hdr::kInfoLength);
-            else
+            if (out == nullptr) {
                 value->length = hdr::kInfoLength;
+                return kDbOk;
+            }
+            if (!HasRoom(value, hdr::kInfoLength)) return kDbIllegalParameter;
+            std::memcpy(out, fcb->image(), hdr::kInfoLength);
             return kDbOk;
         // The value's length is the room at its data: a table or an area
         // larger than that (another program's, or a damaged header's) is
@@ -107,8 +114,7 @@ EngineStatus WriteUserData(FileControlBlock* fcb, const RecordBuffer* value) {
 EngineStatus WriteInfo(FileControlBlock* fcb, RecordBuffer* value, uint16_t code) {
     switch (code) {
         case kInfoHeader:
-            if (value->data == nullptr || (value->length != 0 && value->length < hdr::kInfoLength))
-                return kDbIllegalParameter;
+            if (value->data == nullptr || !HasRoom(value, hdr::kInfoLength)) return kDbIllegalParameter;
             WriteHeaderBytes(fcb, static_cast<const uint8_t*>(value->data));
             return kDbOk;
         case kInfoEntryTable:
@@ -136,8 +142,7 @@ EngineStatus TransferInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCod
     if (status != kDbOk) return status;
     status = write ? WriteInfo(fcb, value, code) : ReadInfo(fcb, value, code);
     if (write && status == kDbOk) fcb->state |= kStateModified | kStateWriteHeader;
-    EndOperation(fileHandle);
-    return status;
+    return FinishOperation(fileHandle, status);
 }
 
 }  // namespace

@@ -446,3 +446,49 @@ bool CheckPairKeys(uint16_t handle, IntegrityReport& report) {
     }
     return report.size() == before;
 }
+
+bool CheckRecordAccess(uint16_t handle, IntegrityReport& report, RecordAccess& access) {
+    access = RecordAccess{};
+    const size_t before = report.size();
+    uint16_t dataHandle, indexHandle;
+    FileControlBlock* data = FileOfPair(handle, false, dataHandle);
+    FileControlBlock* index = FileOfPair(handle, true, indexHandle);
+    if (data == nullptr || index == nullptr || data->partner != indexHandle) {
+        Add(report, "handle %u is not an open pair", handle);
+        return false;
+    }
+    std::vector<Slot> slots;
+    if (!ReadSlots(*data, report, slots)) return false;
+    std::vector<uint8_t> bytes(data->unitSize());
+    for (const Slot& slot : slots) {
+        if (!slot.inUse) continue;
+        ++access.records;
+        RecordBuffer record{0, bytes.data(), data->unitSize(), 0, slot.position};
+        const EngineStatus status = DbReadAt(handle, &record);
+        if (status == kDbOk) continue;
+        if (access.unreadable++ == 0) access.firstFailure = status;
+        Add(report, "data: record %u reads with status 0x%04X", slot.position, status);
+    }
+    std::vector<uint16_t> walks{data->entries()[0].id};
+    const uint16_t entries = std::min(index->entryCount(), index->keyCursorCapacity);
+    for (uint16_t k = 2; k < entries; ++k) {
+        const uint16_t fieldIndex = index->keyCursors[k].dataEntry;
+        if (fieldIndex == 0 || fieldIndex >= data->entryCount()) continue;
+        if ((data->entries()[fieldIndex].flags & (kFlagKey | kFlagNotMaintained)) == kFlagKey)
+            walks.push_back(index->entries()[k].id);
+    }
+    for (uint16_t id : walks) {
+        EngineStatus status = DbRewind(handle, id);
+        uint32_t reached = 0;
+        while (status == kDbOk && reached <= access.records) {
+            RecordBuffer record{0, bytes.data(), data->unitSize(), 0, 0};
+            status = DbStep(handle, id, &record, 1);
+            if (status == kDbOk) ++reached;
+        }
+        if (status == kDbNotFound && reached == access.records) continue;
+        access.shortWalks.push_back({id, reached});
+        Add(report, "walk 0x%04X: met %u of %u records, then status 0x%04X", id, reached, access.records,
+            status);
+    }
+    return report.size() == before;
+}

@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "engine/btree.h"
+#include "engine/btree_journal.h"
 
 namespace {
-
-enum class Change : uint8_t { None, Removed, Entered, Moved };
 
 EngineStatus ChangeEntry(uint16_t indexHandle, uint16_t keyId, const void* value, uint16_t length,
                          uint32_t position, bool enter) {
@@ -41,13 +40,10 @@ void ListMaintainedKeys(const FileControlBlock* data, const FileControlBlock* in
     }
 }
 
-// What one record operation does to its keys.  Kept from one operation to
-// the next so that an operation allocates nothing; operations run one at a
-// time.
+// The keys of the pair being worked on.  Kept from one operation to the
+// next so that an operation allocates nothing; operations run one at a time.
 struct KeyWork {
     std::vector<KeyOfRecord> keys;
-    std::vector<Change> done;
-    std::vector<RecordBuffer> oldValues, newValues;
 };
 
 KeyWork& TheKeyWork() {
@@ -79,46 +75,26 @@ EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const u
     if (index == nullptr) return kDbOk;
     KeyWork& work = TheKeyWork();
     ListMaintainedKeys(data, index, work.keys);
-    const std::vector<KeyOfRecord>& keys = work.keys;
-    std::vector<Change>& done = work.done;
-    std::vector<RecordBuffer>& oldValues = work.oldValues;
-    std::vector<RecordBuffer>& newValues = work.newValues;
-    done.assign(keys.size(), Change::None);
-    oldValues.assign(keys.size(), RecordBuffer{});
-    newValues.assign(keys.size(), RecordBuffer{});
-
-    EngineStatus failure = kDbOk;
-    size_t k = 0;
-    for (; k < keys.size(); ++k) {
-        const KeyOfRecord& key = keys[k];
-        if (oldRecord != nullptr) RecordKeyValue(*key.field, oldRecord, oldValues[k]);
-        if (newRecord != nullptr) RecordKeyValue(*key.field, newRecord, newValues[k]);
-        const RecordBuffer& oldValue = oldValues[k];
-        const RecordBuffer& newValue = newValues[k];
+    // A key that cannot be changed takes back the changes to the keys
+    // before it: the record stays keyed as it was under every key.
+    IndexJournal journal(indexHandle);
+    RecordBuffer oldValue, newValue;
+    for (const KeyOfRecord& key : work.keys) {
+        if (oldRecord != nullptr) RecordKeyValue(*key.field, oldRecord, oldValue);
+        if (newRecord != nullptr) RecordKeyValue(*key.field, newRecord, newValue);
         if (oldRecord != nullptr && newRecord != nullptr && key.compare != nullptr &&
             key.compare(static_cast<const uint8_t*>(newValue.data), newValue.length,
                         static_cast<const uint8_t*>(oldValue.data), oldValue.length) == 0)
             continue;
-        if (oldRecord != nullptr) {
-            failure = DeleteKeyEntry(indexHandle, key.keyId, oldValue.data, oldValue.length, position);
-            if (failure != kDbOk) break;
-            done[k] = Change::Removed;
-        }
-        if (newRecord != nullptr) {
-            failure = InsertKeyEntry(indexHandle, key.keyId, newValue.data, newValue.length, position);
-            if (failure != kDbOk) break;
-            done[k] = done[k] == Change::Removed ? Change::Moved : Change::Entered;
+        EngineStatus status = kDbOk;
+        if (oldRecord != nullptr)
+            status = DeleteKeyEntry(indexHandle, key.keyId, oldValue.data, oldValue.length, position);
+        if (status == kDbOk && newRecord != nullptr)
+            status = InsertKeyEntry(indexHandle, key.keyId, newValue.data, newValue.length, position);
+        if (status != kDbOk) {
+            static_cast<void>(journal.Undo());
+            return status;
         }
     }
-    if (failure == kDbOk) return kDbOk;
-    // Undo, the failing key included: an update whose new value was refused
-    // gets its old entry back.
-    for (size_t i = 0; i <= k && i < keys.size(); ++i) {
-        const KeyOfRecord& key = keys[i];
-        if (done[i] == Change::Entered || done[i] == Change::Moved)
-            DeleteKeyEntry(indexHandle, key.keyId, newValues[i].data, newValues[i].length, position);
-        if (done[i] == Change::Removed || done[i] == Change::Moved)
-            InsertKeyEntry(indexHandle, key.keyId, oldValues[i].data, oldValues[i].length, position);
-    }
-    return failure;
+    return kDbOk;
 }

@@ -3,14 +3,90 @@
 #include "engine/host_errors.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <setjmp.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace {
+
+// A page of a map past the end of a file that another program cut short
+// raises SIGBUS when touched.  Every copy to or from a map runs under a
+// guard; the handler turns a fault inside the guarded bytes into a failed
+// copy instead of the end of the process.  Saving the signal mask at each
+// copy would cost a system call, so the handler unblocks SIGBUS itself.
+struct GuardedCopy {
+    sigjmp_buf resume;
+    const uint8_t* first;  // the mapped bytes the copy touches
+    const uint8_t* end;
+};
+
+// The copy in progress (the engine is single-threaded); null between copies.
+GuardedCopy* volatile g_guardedCopy = nullptr;
+struct sigaction g_previousBusAction {};
+
+// A fault that is none of ours goes where it went before we came.
+void ForwardBusError(int signal, siginfo_t* info, void* context) {
+    const struct sigaction& previous = g_previousBusAction;
+    const bool sent = info->si_code <= 0;  // by kill() or the like, not by a fault
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+        previous.sa_sigaction(signal, info, context);
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(signal);
+    } else if (!(sent && previous.sa_handler == SIG_IGN)) {
+        // The default action: a fault recurs once the handler returns and
+        // then takes it (the host lets no fault be ignored); a sent signal
+        // is raised again and delivered on return.
+        ::sigaction(signal, &previous, nullptr);
+        if (sent) ::raise(signal);
+    }
+}
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    GuardedCopy* copy = g_guardedCopy;
+    const auto* address = static_cast<const uint8_t*>(info->si_addr);
+    if (copy == nullptr || info->si_code <= 0 || address < copy->first || address >= copy->end) {
+        ForwardBusError(signal, info, context);
+        return;
+    }
+    g_guardedCopy = nullptr;
+    sigset_t bus;
+    sigemptyset(&bus);
+    sigaddset(&bus, SIGBUS);
+    pthread_sigmask(SIG_UNBLOCK, &bus, nullptr);
+    siglongjmp(copy->resume, 1);
+}
+
+void CatchBusErrors() {
+    static bool installed = false;
+    if (installed) return;
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    installed = ::sigaction(SIGBUS, &action, &g_previousBusAction) == 0;
+}
+
+// memcpy of `count` bytes, `mapped` of which are the map's side; false when
+// a page of the map was gone.
+bool CopyGuarded(void* to, const void* from, size_t count, const uint8_t* mapped) {
+    GuardedCopy copy;
+    copy.first = mapped;
+    copy.end = mapped + count;
+    if (sigsetjmp(copy.resume, 0) != 0) return false;
+    g_guardedCopy = &copy;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(to, from, count);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_guardedCopy = nullptr;
+    return true;
+}
 
 // Address space is reserved in large steps so that a growing file is
 // remapped rarely.
@@ -57,6 +133,7 @@ bool MappedFile::Attach(int fd, bool writable) {
     Detach();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    CatchBusErrors();
     size_t length = MapLengthFor(static_cast<uint64_t>(st.st_size), 0);
     void* base = ::mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) return false;
@@ -74,21 +151,36 @@ void MappedFile::Detach() {
     base_ = nullptr;
     mapped_ = 0;
     size_ = 0;
+    cut_ = false;
     fd_ = -1;
 }
 
-void MappedFile::RefreshSize() {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || static_cast<uint64_t>(st.st_size) <= size_) return;
-    if (Reserve(static_cast<uint64_t>(st.st_size)) == kDbOk) size_ = static_cast<uint64_t>(st.st_size);
+EngineStatus MappedFile::Cut() {
+    cut_ = true;
+    return HostFailure(EIO);
 }
 
-void MappedFile::Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done) {
-    if (static_cast<uint64_t>(position) + count > size_) RefreshSize();
+EngineStatus MappedFile::RefreshSize() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return HostFailureFromErrno();
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size < size_) return Cut();
+    if (size > size_ && Reserve(size) == kDbOk) size_ = size;
+    return kDbOk;
+}
+
+EngineStatus MappedFile::Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done) {
+    *done = 0;
+    if (cut_) return Cut();
+    if (static_cast<uint64_t>(position) + count > size_) {
+        EngineStatus status = RefreshSize();
+        if (status != kDbOk) return status;
+    }
     uint64_t available = position < size_ ? size_ - position : 0;
     auto n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
-    if (n != 0) std::memcpy(buffer, base_ + position, n);
+    if (n != 0 && !CopyGuarded(buffer, base_ + position, n, base_ + position)) return Cut();
     *done = n;
+    return kDbOk;
 }
 
 EngineStatus MappedFile::Reserve(uint64_t bytes) {
@@ -130,6 +222,13 @@ EngineStatus MappedFile::Grow(uint64_t size) {
 
 EngineStatus MappedFile::Resize(uint32_t size) {
     if (!writable_) return kDbIoError;
+    if (cut_) return Cut();
+    // A file cut by another must not be made whole again with zeros: the
+    // last byte that is to stay must still be there.  Touching it costs far
+    // less than asking the host for the size.
+    const uint64_t kept = std::min<uint64_t>(size, size_);
+    uint8_t last = 0;
+    if (kept != 0 && !CopyGuarded(&last, base_ + kept - 1, 1, base_ + kept - 1)) return Cut();
     if (size > size_) {
         EngineStatus status = Grow(size);
         if (status != kDbOk) return status;
@@ -146,12 +245,13 @@ EngineStatus MappedFile::Resize(uint32_t size) {
 
 EngineStatus MappedFile::Write(uint32_t position, uint32_t count, const void* buffer) {
     if (!writable_) return kDbIoError;
+    if (cut_) return Cut();
     uint64_t end = static_cast<uint64_t>(position) + count;
     if (end > 0xFFFFFFFFu) return HostFailure(EFBIG);
     if (end > size_) {
         EngineStatus status = Resize(static_cast<uint32_t>(end));
         if (status != kDbOk) return status;
     }
-    if (count != 0) std::memcpy(base_ + position, buffer, count);
+    if (count != 0 && !CopyGuarded(base_ + position, buffer, count, base_ + position)) return Cut();
     return kDbOk;
 }

@@ -6,6 +6,15 @@
 // behind, exactly as with a positioned write.  The file keeps its exact size;
 // the map may reach past its end but is never touched there.  Growth gets
 // its room on disk first, so a full disk is a status, not a fault on a page.
+//
+// Another program may still cut the file short while it is mapped (copying
+// an older backup over it, say); the pages past its new end then fault.
+// Such a fault marks the file as cut: that access and every later one fails
+// with kSysDeviceError (host error EIO), so nothing is read from or written
+// to the part that is gone.  A size change first touches the last byte that
+// is to stay, so a cut file is never made long again with zeros.  Only
+// within the last page of a cut file does the host not fault (reads there
+// see zeros, writes are not kept), so such an access goes unnoticed.
 #pragma once
 
 #include <cstddef>
@@ -27,17 +36,19 @@ public:
     bool attached() const { return base_ != nullptr; }
 
     // Copies up to `count` bytes at `position`; *done receives how many
-    // lay inside the file.
-    void Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done);
+    // lay inside the file.  0, kSysDeviceError for a cut file, or the kSys...
+    // status of the host's refusal to tell the size of a file read past its
+    // known end.
+    EngineStatus Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done);
     // Starts bringing the bytes at `position` into the processor's cache.
     void WillRead(uint32_t position) const {
         if (position < size_) __builtin_prefetch(base_ + position);
     }
     // Writes `count` bytes at `position`, growing the file when they reach
-    // past its end; 0, kDbIoError for a read-only map, or the kSys... status of
-    // the host's refusal.
+    // past its end; 0, kDbIoError for a read-only map, kSysDeviceError for a
+    // cut file, or the kSys... status of the host's refusal.
     EngineStatus Write(uint32_t position, uint32_t count, const void* buffer);
-    // Makes the file exactly `size` bytes long.
+    // Makes the file exactly `size` bytes long; statuses as Write.
     EngineStatus Resize(uint32_t size);
 
 private:
@@ -47,12 +58,16 @@ private:
     EngineStatus Reserve(uint64_t bytes);
     // Extends the file to `size` bytes with room on disk for all of them.
     EngineStatus Grow(uint64_t size);
-    // Takes the file's size from the host again, for a file grown by another.
-    void RefreshSize();
+    // Takes the file's size from the host again, for a file grown by another;
+    // a file found shorter is cut.
+    EngineStatus RefreshSize();
+    // Marks the file as cut and returns the status of every access from now on.
+    EngineStatus Cut();
 
     int fd_ = -1;
     bool writable_ = false;
     uint8_t* base_ = nullptr;
     size_t mapped_ = 0;  // bytes of address space mapped
     uint64_t size_ = 0;  // bytes in the file
+    bool cut_ = false;   // another program cut the file short
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -19,6 +20,24 @@ std::vector<uint16_t>& FreeHandles() {
 }
 size_t g_live = 0;
 
+// The test seam: the allocation numbered `failAt` (counted from arming)
+// fails, and with `persistent` every later one too.
+struct AllocationFault {
+    bool armed = false;
+    bool persistent = false;
+    bool struck = false;
+    uint64_t failAt = 0;
+    uint64_t count = 0;
+} g_fault;
+
+bool AllocationFails() {
+    if (!g_fault.armed) return false;
+    ++g_fault.count;
+    if (g_fault.count < g_fault.failAt || (g_fault.count > g_fault.failAt && !g_fault.persistent)) return false;
+    g_fault.struck = true;
+    return true;
+}
+
 constexpr size_t kMaxHandles = 0xFFFF;
 
 void* BlockOf(uint16_t handle) {
@@ -34,6 +53,7 @@ EngineStatus MemAlloc(uint32_t size, MemKind kind, uint16_t* handle) {
     auto& blocks = Blocks();
     auto& freeHandles = FreeHandles();
     if (freeHandles.empty() && blocks.size() > kMaxHandles) return kSysOutOfMemory;
+    if (AllocationFails()) return kSysOutOfMemory;
     // A zero-size block still needs a distinct, non-null address.
     size_t bytes = size == 0 ? 1 : size;
     void* block = kind == MemKind::FixedZeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
@@ -44,8 +64,16 @@ EngineStatus MemAlloc(uint32_t size, MemKind kind, uint16_t* handle) {
         freeHandles.pop_back();
         blocks[h] = block;
     } else {
-        h = static_cast<uint16_t>(blocks.size());
-        blocks.push_back(block);
+        // The tables grow here only, and the free list as far as the blocks
+        // do, so that freeing never needs memory.
+        try {
+            freeHandles.reserve(blocks.size());
+            blocks.push_back(block);
+        } catch (const std::bad_alloc&) {
+            std::free(block);
+            return kSysOutOfMemory;
+        }
+        h = static_cast<uint16_t>(blocks.size() - 1);
     }
     ++g_live;
     *handle = h;
@@ -98,7 +126,8 @@ EngineStatus MemResizeArray(uint32_t newCount, uint32_t elementSize, uint16_t* h
 
 EngineStatus MemRelease(uint16_t* handle) {
     if (handle != nullptr && *handle != 0) {
-        MemFree(*handle);
+        // A handle that names no block has nothing left to free.
+        static_cast<void>(MemFree(*handle));
         *handle = 0;
     }
     return kDbOk;
@@ -114,3 +143,11 @@ EngineStatus MemCopyText(const char* text, uint16_t* handle) {
 }
 
 size_t MemLiveBlocks() { return g_live; }
+
+void MemArmFault(uint64_t nth, bool persistent) {
+    g_fault = AllocationFault{true, persistent, false, nth, 0};
+}
+
+void MemDisarmFault() { g_fault.armed = false; }
+
+bool MemFaultStruck() { return g_fault.struck; }

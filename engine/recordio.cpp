@@ -12,7 +12,7 @@ uint16_t CheckValueOf(const uint8_t* bytes, size_t length) {
     return hook != nullptr ? hook(bytes, length, 0) : RecordCheckValue(bytes, length, 0);
 }
 
-EngineStatus Cipher(uint8_t* bytes, size_t length, uint32_t position, int direction) {
+[[nodiscard]] EngineStatus Cipher(uint8_t* bytes, size_t length, uint32_t position, int direction) {
     RecordCipherHook hook = DbSettings().cipher;
     return hook != nullptr ? hook(bytes, bytes, length, position, direction)
                            : RecordCipher(bytes, bytes, length, position, direction);
@@ -86,18 +86,25 @@ EngineStatus WriteRecord(FileControlBlock* data, uint32_t position, RecordBuffer
     const bool enciphers = data->mode & kFileEnciphered;
     const bool checks = data->mode & kFileCheckValue;
 
+    // A record the cipher refuses is not written: it would be stored plain.
     if (headerSize + length > kBlockSize) {
-        if (enciphers) Cipher(bytes, length, position, kEncipher);
+        // The caller's bytes are enciphered in place and given back deciphered.
+        EngineStatus status = enciphers ? Cipher(bytes, length, position, kEncipher) : kDbOk;
+        if (status != kDbOk) return status;
         if (checks) Store16(header, CheckValueOf(bytes, length));
-        EngineStatus status = WriteAt(position, headerSize, header, data->sysSlot);
+        status = WriteAt(position, headerSize, header, data->sysSlot);
         if (status == kDbOk) status = WriteAt(position + headerSize, length, bytes, data->sysSlot);
-        if (enciphers) Cipher(bytes, length, position, kDecipher);
-        return status;
+        if (!enciphers) return status;
+        EngineStatus restored = Cipher(bytes, length, position, kDecipher);
+        return status != kDbOk ? status : restored;
     }
     uint8_t* scratch = ScratchBuffer();
     std::memcpy(scratch, header, headerSize);
     std::memcpy(scratch + headerSize, bytes, length);
-    if (enciphers) Cipher(scratch + headerSize, length, position, kEncipher);
+    if (enciphers) {
+        EngineStatus status = Cipher(scratch + headerSize, length, position, kEncipher);
+        if (status != kDbOk) return status;
+    }
     if (checks) Store16(scratch, CheckValueOf(scratch + headerSize, length));
     return WriteAt(position, headerSize + length, scratch, data->sysSlot);
 }

@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <optional>
 
 #include "engine/bracket.h"
 #include "engine/btree.h"
+#include "engine/btree_journal.h"
 #include "engine/cache.h"
 #include "engine/filepairs.h"
 #include "engine/frame.h"
@@ -34,9 +35,11 @@ uint32_t KeyedEnd(const FileControlBlock* data) {
     return end;
 }
 
-// The record length a buffer asks for, checked against the file.
+// The record length a buffer asks for, checked against the file.  A buffer
+// shorter than a fixed-length record would have memory beyond it stored.
 EngineStatus CheckLength(const FileControlBlock* data, RecordBuffer* record) {
     if (!IsVariableLength(data)) {
+        if (record->length != 0 && record->length < data->unitSize()) return kDbIllegalParameter;
         record->length = data->unitSize();
         return kDbOk;
     }
@@ -49,21 +52,23 @@ EngineStatus CheckLength(const FileControlBlock* data, RecordBuffer* record) {
     return kDbOk;
 }
 
-// Bytes of a record read into memory of the engine's own.
+// Bytes of a record read into memory of the engine's own, which is had
+// from the memory layer so that its lack is a status.
 class OwnedRecord {
 public:
     EngineStatus Read(FileControlBlock* data, uint32_t position, uint16_t length) {
         // Room for the whole record: its keys are read from these bytes
         // even when a damaged slot stores a shorter length.
-        bytes_.assign(std::max(length, data->unitSize()), 0);
-        RecordBuffer buffer{0, bytes_.data(), length, 0, position};
+        EngineStatus status = block_.Allocate(std::max(length, data->unitSize()));
+        if (status != kDbOk) return status;
+        RecordBuffer buffer{0, block_.bytes(), length, 0, position};
         SlotHeader header;
         return ReadRecord(data, position, &buffer, false, header);
     }
-    const uint8_t* data() const { return bytes_.data(); }
+    const uint8_t* data() const { return block_.bytes(); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    MemBlock block_;
 };
 
 // Slots cut off the data area may stay in the file as spare space; they are
@@ -116,6 +121,27 @@ EngineStatus EmptyPair(uint16_t dataHandle) {
         index->state |= kStateModified | kStateWriteHeader;
     }
     return status;
+}
+
+// Runs a change of the pair.  When the standard containers under the key
+// code cannot grow, the index and the data file's end, free chain and
+// record count are put back as they were and kSysOutOfMemory is reported:
+// a record's slot is written only after all its keys, so it is untouched.
+template <typename Change>
+EngineStatus GuardedChange(uint16_t dataHandle, Change&& change) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    const uint32_t end = data->endOfData(), freeChain = data->freeChain(), count = data->recordCount();
+    std::optional<IndexJournal> journal;
+    try {
+        journal.emplace(data->partner);
+        return change();
+    } catch (const std::bad_alloc&) {
+        if (journal) static_cast<void>(journal->Undo());
+        data->Set32(hdr::kEndOfData, end);
+        data->Set32(hdr::kFreeChain, freeChain);
+        data->Set32(hdr::kRecordCount, count);
+        return kSysOutOfMemory;
+    }
 }
 
 // Where a new record goes.
@@ -174,21 +200,18 @@ void ReturnPlace(uint16_t dataHandle, FileControlBlock* data, const Place& place
 
 EngineStatus InsertWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
+    // A record that does not reach the file leaves the index as it was.
+    IndexJournal journal(data->partner);
     Place place;
     EngineStatus status = ChoosePlace(dataHandle, data, record->length, place);
     if (status != kDbOk) return status;
     record->position = place.position;
     data->state |= kStateModified;
     const auto* bytes = static_cast<const uint8_t*>(record->data);
-    bool keyed = HasMaintainedKeys(data);
-    if (keyed && (status = MaintainKeys(dataHandle, nullptr, bytes, place.position)) != kDbOk) {
-        ReturnPlace(dataHandle, data, place);
-        return status;
-    }
-    status = WriteRecord(data, place.position, record);
+    if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, nullptr, bytes, place.position);
+    if (status == kDbOk) status = WriteRecord(data, place.position, record);
     if (status != kDbOk) {
-        // A record that did not reach the file must not stay keyed.
-        if (keyed) MaintainKeys(dataHandle, bytes, nullptr, place.position);
+        static_cast<void>(journal.Undo());
         ReturnPlace(dataHandle, data, place);
         return status;
     }
@@ -225,10 +248,11 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     EngineStatus status = TakeRecordInUse(data, position, header);
     if (status != kDbOk) return status;
 
-    bool keyed = HasMaintainedKeys(data);
+    // A record that stays in the file stays keyed as it was.
+    IndexJournal journal(data->partner);
     OwnedRecord stored;
     const uint8_t* bytes = nullptr;
-    if (keyed) {
+    if (HasMaintainedKeys(data)) {
         if (record->data != nullptr && record->length >= std::max<uint32_t>(header.length, KeyedEnd(data))) {
             bytes = static_cast<const uint8_t*>(record->data);
         } else {
@@ -247,7 +271,7 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
         if (status == kDbOk) data->Set32(hdr::kFreeChain, position);
     }
     if (status != kDbOk) {
-        if (keyed) MaintainKeys(dataHandle, nullptr, bytes, position);
+        static_cast<void>(journal.Undo());
         return status;
     }
     if (data->currentPosition == position) data->currentPosition = position + stride;
@@ -275,10 +299,11 @@ EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, cons
         return status == kDbOk ? InsertWithinBracket(dataHandle, record) : status;
     }
     const auto* newBytes = static_cast<const uint8_t*>(record->data);
-    bool keyed = HasMaintainedKeys(data);
-    if (keyed && (status = MaintainKeys(dataHandle, oldBytes, newBytes, position)) != kDbOk) return status;
-    status = WriteRecord(data, position, record);
-    if (status != kDbOk && keyed) MaintainKeys(dataHandle, newBytes, oldBytes, position);
+    // A record left as it was in the file stays keyed under its old values.
+    IndexJournal journal(data->partner);
+    if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, oldBytes, newBytes, position);
+    if (status == kDbOk) status = WriteRecord(data, position, record);
+    if (status != kDbOk) static_cast<void>(journal.Undo());
     return status;
 }
 
@@ -288,6 +313,13 @@ bool IsTextField(const DictEntry& field) { return (field.flags & kFlagText) != 0
 // then ends with the field's value.
 bool IsOpenEndedField(const RequestBlock& r) {
     return IsVariableLength(r.data) && r.fieldIndex + 1u == r.data->entryCount();
+}
+
+// Whether a record buffer reaches the field's end (length 0 = the record
+// length): a shorter one must not be read or written past.
+bool RecordHoldsField(const RequestBlock& r, const RecordBuffer* record, uint16_t offset) {
+    return record->length == 0 || IsOpenEndedField(r) ||
+           record->length >= static_cast<uint32_t>(offset) + r.fieldEntry->size;
 }
 
 // Resolves a field of the pair and its offset in the record (the data
@@ -340,12 +372,11 @@ EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
     EngineStatus status = ResolveField(handle, fieldId, request, &offset);
     if (status != kDbOk) return status;
     const DictEntry& field = *request.fieldEntry;
-    // A record buffer shorter than the record must not be written past.
-    if (record->length != 0 && record->length < offset + field.size && !IsOpenEndedField(request))
-        return kDbIllegalParameter;
+    if (!RecordHoldsField(request, record, offset)) return kDbIllegalParameter;
+    // A value length other than 0 is what may be read at its data.
     size_t n = field.size;
-    if (IsTextField(field)) n = DbStrLenMax(static_cast<const char*>(value->data), field.size);
     if (value->length != 0 && value->length < n) n = value->length;
+    if (IsTextField(field)) n = DbStrLenMax(static_cast<const char*>(value->data), n);
     auto* target = static_cast<uint8_t*>(record->data) + offset;
     std::memcpy(target, value->data, n);
     if (IsOpenEndedField(request))
@@ -362,6 +393,7 @@ EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
     EngineStatus status = ResolveField(handle, fieldId, request, &offset);
     if (status != kDbOk) return status;
     const DictEntry& field = *request.fieldEntry;
+    if (!RecordHoldsField(request, record, offset)) return kDbIllegalParameter;
     uint32_t available = field.size;
     if (IsOpenEndedField(request)) available = record->length > offset ? record->length - offset : 0;
     auto* source = static_cast<uint8_t*>(record->data) + offset;
@@ -384,9 +416,9 @@ EngineStatus DbInsert(uint16_t handle, RecordBuffer* record) {
     if (status != kDbOk) return status;
     if ((status = CheckLength(request.data, record)) != kDbOk) return status;
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
-    status = InsertWithinBracket(request.dataHandle, record);
-    EndOperation(request.dataHandle);
-    return status;
+    status =
+        GuardedChange(request.dataHandle, [&] { return InsertWithinBracket(request.dataHandle, record); });
+    return FinishOperation(request.dataHandle, status);
 }
 
 EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previous) {
@@ -408,9 +440,9 @@ EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previ
     if ((status = CheckLength(data, record)) != kDbOk) return status;
     if (!IsRecordPosition(data, record->position)) return kDbIllegalParameter;
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
-    status = UpdateWithinBracket(request.dataHandle, record, oldBytes);
-    EndOperation(request.dataHandle);
-    return status;
+    status = GuardedChange(request.dataHandle,
+                           [&] { return UpdateWithinBracket(request.dataHandle, record, oldBytes); });
+    return FinishOperation(request.dataHandle, status);
 }
 
 EngineStatus DbDelete(uint16_t handle, RecordBuffer* record) {
@@ -419,9 +451,9 @@ EngineStatus DbDelete(uint16_t handle, RecordBuffer* record) {
     EngineStatus status = ResolvePair(handle, kWriteAccess, request);
     if (status != kDbOk) return status;
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
-    status = DeleteWithinBracket(request.dataHandle, record);
-    EndOperation(request.dataHandle);
-    return status;
+    status =
+        GuardedChange(request.dataHandle, [&] { return DeleteWithinBracket(request.dataHandle, record); });
+    return FinishOperation(request.dataHandle, status);
 }
 
 EngineStatus DbReadAt(uint16_t handle, RecordBuffer* record) {
@@ -440,6 +472,5 @@ EngineStatus DbReadAt(uint16_t handle, RecordBuffer* record) {
     status = IsRecordPosition(data, record->position)
                  ? ReadRecord(data, record->position, record, true, header)
                  : kDbIllegalParameter;
-    EndOperation(request.dataHandle);
-    return status;
+    return FinishOperation(request.dataHandle, status);
 }

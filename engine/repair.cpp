@@ -1,11 +1,14 @@
 #include "engine/repair.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <utility>
 
 #include "engine/cache.h"
+#include "engine/dictionary.h"
 #include "engine/filepairs.h"
 #include "engine/frame.h"
 #include "engine/host_errors.h"
@@ -18,6 +21,11 @@ namespace {
 constexpr uint16_t kFreePositionKey = 0x7001;
 constexpr uint16_t kFreeLengthKey = 0x7002;
 constexpr uint8_t kStatusInUseLocked = rec::kStatusInUse | rec::kStatusLocked;
+// More entries than any dictionary can lay out; a larger count is damage.
+constexpr uint16_t kMostEntries = 2000;
+constexpr uint32_t kCopyChunk = 32768;
+
+// ---- record slots ------------------------------------------------------------
 
 struct SlotGeometry {
     uint16_t sysSlot = 0;
@@ -64,12 +72,16 @@ EngineStatus Survey(const SlotGeometry& g, SlotSurvey& survey) {
             // Behind the stored end only records say where the next slot lies.
             if (beyond && !record) break;
             length = Load16(h + rec::kLengthOffset);
-            if (length == 0 || length > g.recordLength) break;
+            if (length == 0 || length > g.recordLength) {
+                survey.stoppedBeforeEnd = !beyond;
+                break;
+            }
         }
         const uint64_t next = position + g.headerSize() + length;
         if (next > g.fileSize) break;
         if (record) {
             survey.records.push_back(at);
+            if (h[rec::kStatusOffset] == kStatusInUseLocked) survey.lockedRecords.push_back(at);
             if (beyond) ++survey.recordsBeyondEnd;
             lastRecordEnd = static_cast<uint32_t>(next);
         } else {
@@ -88,17 +100,154 @@ EngineStatus Survey(const SlotGeometry& g, SlotSurvey& survey) {
 
 EngineStatus FileSize(uint16_t sysSlot, uint32_t& size) { return SysFileSeek(sysSlot, kSeekEnd, 0, &size); }
 
+// ---- the data file header against its other sources --------------------------
+
+// The words of an entry that its layout fixes; the root belongs to the index.
+bool SameLayout(const DictEntry& a, const DictEntry& b) {
+    return a.id == b.id && a.type == b.type && a.size == b.size && a.flags == b.flags &&
+           a.keyLength == b.keyLength && a.keyStart == b.keyStart && a.offset == b.offset;
+}
+
+bool SameLayouts(const std::vector<DictEntry>& a, const std::vector<DictEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameLayout);
+}
+
+std::vector<DictEntry> KeyedFields(const std::vector<DictEntry>& table) {
+    std::vector<DictEntry> keys;
+    for (size_t i = 2; i < table.size(); ++i)
+        if (table[i].flags & kFlagKey) keys.push_back(table[i]);
+    return keys;
+}
+
+// The entry table of a data file made from the registered dictionary, as
+// the engine lays it out when it creates the file.
+bool EntriesFromDictionary(uint16_t dictionaryId, std::vector<DictEntry>& table) {
+    const DictEntry* registered = dictionaryId != 0 ? DbFindDictionary(dictionaryId) : nullptr;
+    if (registered == nullptr) return false;
+    std::vector<DictEntry> copy;
+    for (const DictEntry* e = registered; e->type != kTypeEnd; ++e) copy.push_back(*e);
+    copy.push_back(DictEntry{});
+    DictionaryLayout layout;
+    if (LayOutDictionary(copy.data(), false, &layout) != kDbOk) return false;
+    const auto n = static_cast<uint16_t>(layout.fieldCount + 2);
+    table.assign(n, DictEntry{});
+    table[0] = *layout.dataEntry;
+    table[0].keyStart = std::max<uint16_t>(table[0].keyStart, HeaderImageLength(n) / kBlockSize);
+    if (layout.indexEntry != nullptr) table[1] = *layout.indexEntry;
+    size_t i = 2;
+    for (const DictEntry* e = copy.data(); e->type != kTypeEnd && i < n; ++e)
+        if (e->id != 0 && e->type != kTypeDataFile && e->type != kTypeIndexFile) table[i++] = *e;
+    return true;
+}
+
+// The keyed entries stored in an index file's header; false when there is
+// no readable index header to ask.
+bool IndexKeys(const char* indexPath, std::vector<DictEntry>& keys) {
+    uint16_t slot = 0;
+    if (indexPath == nullptr || SysFileOpen(indexPath, kSysModeReadOnly, 0, &slot) != kDbOk) return false;
+    uint8_t head[hdr::kFixedSize];
+    bool usable = ReadAt(0, sizeof head, head, slot) == kDbOk &&
+                  std::memcmp(head, hdr::kSignatureBytes, sizeof hdr::kSignatureBytes) == 0 &&
+                  (Load16(head + hdr::kFileFlags) & kFileIndex) != 0;
+    const uint16_t n = usable ? Load16(head + hdr::kEntryCount) : 0;
+    usable = usable && n >= 2 && n <= kMostEntries;
+    if (usable) {
+        std::vector<DictEntry> table(n);
+        usable = ReadAt(hdr::kFixedSize, hdr::kEntrySize * n, table.data(), slot) == kDbOk;
+        if (usable) keys.assign(table.begin() + 2, table.end());
+    }
+    (void)SysFileClose(slot);
+    return usable;
+}
+
+// The first bytes of a data file, enough for its header fields and entry
+// table (and for one laid out from the dictionary), as far as the file goes.
+struct HeaderImage {
+    std::vector<uint8_t> bytes;
+    uint16_t entryCount() const { return Load16(bytes.data() + hdr::kEntryCount); }
+    std::vector<DictEntry> entries() const {
+        std::vector<DictEntry> table(entryCount());
+        std::memcpy(table.data(), bytes.data() + hdr::kFixedSize, hdr::kEntrySize * table.size());
+        return table;
+    }
+};
+
+EngineStatus ReadHeaderImage(uint16_t sysSlot, uint16_t leastEntries, HeaderImage& image) {
+    uint32_t size = 0;
+    EngineStatus status = FileSize(sysSlot, size);
+    if (status != kDbOk) return status;
+    uint8_t head[hdr::kFixedSize];
+    if (size < sizeof head) return kDbWrongFormat;
+    if ((status = ReadAt(0, sizeof head, head, sysSlot)) != kDbOk) return status;
+    if (std::memcmp(head, hdr::kSignatureBytes, sizeof hdr::kSignatureBytes) != 0) return kDbWrongFormat;
+    const uint16_t stored = Load16(head + hdr::kEntryCount);
+    const uint16_t n = std::max<uint16_t>(stored <= kMostEntries ? stored : 0, leastEntries);
+    image.bytes.assign(std::min<uint32_t>(size, HeaderImageLength(n)), 0);
+    if (image.bytes.size() < hdr::kFixedSize + hdr::kEntrySize * std::min(stored, n)) return kDbWrongFormat;
+    return ReadAt(0, static_cast<uint32_t>(image.bytes.size()), image.bytes.data(), sysSlot);
+}
+
+// Brings the header fields that the entry table decides in line with the
+// trusted table: from the dictionary when it or the index confirms it,
+// else the file's own table, which the index must then confirm.  Counts
+// the fields that differed; without a dictionary any difference is
+// kDbWrongFormat, as there is nothing to tell which source is right.
+EngineStatus SettleDataHeader(HeaderImage& image, const char* indexPath, uint16_t dictionaryId,
+                              unsigned& differing) {
+    differing = 0;
+    const uint16_t stored = image.entryCount();
+    const bool tableReadable = stored >= 2 && stored <= kMostEntries &&
+                               hdr::kFixedSize + hdr::kEntrySize * stored <= image.bytes.size();
+    const std::vector<DictEntry> own = tableReadable ? image.entries() : std::vector<DictEntry>{};
+    std::vector<DictEntry> indexKeys, trusted;
+    const bool haveIndex = IndexKeys(indexPath, indexKeys);
+    const bool haveDictionary = EntriesFromDictionary(dictionaryId, trusted);
+    if (haveDictionary) {
+        // The index file's entry gets its header size when the first index
+        // is made, which may be after the data file took its copy.
+        if (own.size() > 1) trusted[1].keyStart = own[1].keyStart;
+        if (!SameLayouts(own, trusted) && !(haveIndex && SameLayouts(KeyedFields(trusted), indexKeys)))
+            return kDbWrongFormat;
+    } else {
+        if (!tableReadable || (haveIndex && !SameLayouts(KeyedFields(own), indexKeys))) return kDbWrongFormat;
+        trusted = own;
+    }
+    const auto n = static_cast<uint16_t>(trusted.size());
+    const uint32_t tableEnd = hdr::kFixedSize + hdr::kEntrySize * n;
+    if (image.bytes.size() < tableEnd) return kDbWrongFormat;
+    uint8_t* head = image.bytes.data();
+    const auto settle16 = [&](unsigned offset, uint16_t value) {
+        if (Load16(head + offset) != value) ++differing;
+        Store16(head + offset, value);
+    };
+    settle16(hdr::kEntryCount, n);
+    settle16(hdr::kEntryTableOffset, hdr::kFixedSize);
+    settle16(hdr::kEntryTableSize, static_cast<uint16_t>(hdr::kEntrySize * n));
+    settle16(hdr::kUnitSize, trusted[0].size);
+    settle16(hdr::kFileFlags, trusted[0].flags & kStoredFlagMask);
+    const uint32_t dataStart = static_cast<uint32_t>(trusted[0].keyStart) * kBlockSize;
+    if (Load32(head + hdr::kDataStart) != dataStart) ++differing;
+    Store32(head + hdr::kDataStart, dataStart);
+    for (uint16_t i = 0; i < n; ++i) {
+        DictEntry entry;
+        std::memcpy(&entry, head + hdr::kFixedSize + hdr::kEntrySize * i, sizeof entry);
+        if (i >= stored || !SameLayout(entry, trusted[i])) ++differing;
+        std::memcpy(head + hdr::kFixedSize + hdr::kEntrySize * i, &trusted[i], sizeof entry);
+    }
+    return haveDictionary || differing == 0 ? kDbOk : kDbWrongFormat;
+}
+
 // The fixed header fields of a data file, checked far enough to walk its slots.
 bool DataHeaderUsable(const uint8_t* head) {
-    if (std::memcmp(head, hdr::kSignatureBytes, sizeof hdr::kSignatureBytes) != 0) return false;
     const uint16_t n = Load16(head + hdr::kEntryCount);
     const uint32_t dataStart = Load32(head + hdr::kDataStart);
     const uint32_t tableEnd = hdr::kFixedSize + hdr::kEntrySize * n;
-    return n >= 2 && Load16(head + hdr::kEntryTableOffset) == hdr::kFixedSize &&
-           Load16(head + hdr::kEntryTableSize) == hdr::kEntrySize * n && dataStart % kBlockSize == 0 &&
-           dataStart >= HeaderImageLength(n) && tableEnd + Load16(head + hdr::kUserDataLength) <= dataStart &&
+    return n >= 2 && dataStart % kBlockSize == 0 && dataStart >= HeaderImageLength(n) &&
+           tableEnd + Load16(head + hdr::kUserDataLength) <= dataStart &&
            Load16(head + hdr::kUnitSize) != 0 && !(Load16(head + hdr::kFileFlags) & kFileIndex);
 }
+
+// ---- rewriting the data file ----------------------------------------------------
 
 // Writes the free slots as one chain in ascending order; returns its head.
 EngineStatus ChainFreeSlots(uint16_t sysSlot, const std::vector<uint32_t>& slots, uint32_t& head) {
@@ -112,6 +261,16 @@ EngineStatus ChainFreeSlots(uint16_t sysSlot, const std::vector<uint32_t>& slots
     return kDbOk;
 }
 
+// A lock outlives no program: one found in a closed file is stale.
+EngineStatus ClearLocks(uint16_t sysSlot, const std::vector<uint32_t>& locked) {
+    for (uint32_t position : locked) {
+        const uint8_t status = rec::kStatusInUse;
+        EngineStatus written = WriteAt(position + rec::kStatusOffset, 1, &status, sysSlot);
+        if (written != kDbOk) return written;
+    }
+    return kDbOk;
+}
+
 EngineStatus ZeroRange(uint16_t sysSlot, uint32_t from, uint32_t to) {
     static const uint8_t zeros[kBlockSize] = {};
     for (uint32_t at = from; at < to; at += kBlockSize) {
@@ -121,11 +280,20 @@ EngineStatus ZeroRange(uint16_t sysSlot, uint32_t from, uint32_t to) {
     return kDbOk;
 }
 
-EngineStatus RewriteDataFile(uint16_t sysSlot, SlotSurvey& survey) {
-    uint8_t head[hdr::kFixedSize];
-    EngineStatus status = ReadAt(0, sizeof head, head, sysSlot);
-    if (status == kSysShortTransfer || (status == kDbOk && !DataHeaderUsable(head))) return kDbWrongFormat;
+EngineStatus RewriteDataFile(uint16_t sysSlot, const char* indexPath, uint16_t dictionaryId,
+                             RepairSummary& summary) {
+    HeaderImage image;
+    std::vector<DictEntry> expected;
+    const auto least =
+        static_cast<uint16_t>(EntriesFromDictionary(dictionaryId, expected) ? expected.size() : 0);
+    EngineStatus status = ReadHeaderImage(sysSlot, least, image);
+    if (status == kSysShortTransfer) return kDbWrongFormat;
     if (status != kDbOk) return status;
+    unsigned corrected = 0;
+    if ((status = SettleDataHeader(image, indexPath, dictionaryId, corrected)) != kDbOk) return status;
+    summary.headerFieldsCorrected += corrected;
+    uint8_t* head = image.bytes.data();
+    if (!DataHeaderUsable(head)) return kDbWrongFormat;
     SlotGeometry g;
     g.sysSlot = sysSlot;
     g.dataStart = Load32(head + hdr::kDataStart);
@@ -134,10 +302,14 @@ EngineStatus RewriteDataFile(uint16_t sysSlot, SlotSurvey& survey) {
     g.variable = (Load16(head + hdr::kFileFlags) & kFileVariableLength) != 0;
     g.checkValue = (Load16(head + hdr::kFileFlags) & kFileCheckValue) != 0;
     if ((status = FileSize(sysSlot, g.fileSize)) != kDbOk) return status;
+    SlotSurvey& survey = summary.survey;
     if ((status = Survey(g, survey)) != kDbOk) return status;
+    // Cutting the file there would drop every slot behind the break.
+    if (survey.stoppedBeforeEnd) return kDbWrongFormat;
 
     uint32_t freeHead = 0;
     if ((status = ChainFreeSlots(sysSlot, survey.freeSlots, freeHead)) != kDbOk) return status;
+    if ((status = ClearLocks(sysSlot, survey.lockedRecords)) != kDbOk) return status;
     const uint32_t unit = std::max<uint32_t>(1, Load16(head + hdr::kGrowthUnit)) * kBlockSize;
     const uint64_t allocated = (static_cast<uint64_t>(survey.newEnd) + unit - 1) / unit * unit;
     if (allocated > UINT32_MAX) return kDbWrongFormat;
@@ -153,18 +325,20 @@ EngineStatus RewriteDataFile(uint16_t sysSlot, SlotSurvey& survey) {
     Store32(head + hdr::kRecordCount, static_cast<uint32_t>(survey.records.size()));
     Store16(head + hdr::kOpenMarks, 0);
     Store32(head + hdr::kChangeCounter, 0);
-    return WriteAt(0, sizeof head, head, sysSlot);
+    return WriteAt(0, static_cast<uint32_t>(image.bytes.size()), head, sysSlot);
 }
 
-EngineStatus RepairDataFile(const char* path, SlotSurvey& survey) {
+EngineStatus RepairDataFile(const char* path, const char* indexPath, uint16_t dictionaryId,
+                            RepairSummary& summary) {
     uint16_t sysSlot = 0;
     EngineStatus status = SysFileOpen(path, kSysModeReadWriteDenyWrite, 0, &sysSlot);
-    if (status == kSysFileNotFound) return kDbNotFound;
     if (status != kDbOk) return status;
-    status = RewriteDataFile(sysSlot, survey);
+    status = RewriteDataFile(sysSlot, indexPath, dictionaryId, summary);
     EngineStatus closed = SysFileClose(sysSlot);
     return status != kDbOk ? status : closed;
 }
+
+// ---- rebuilding the index ---------------------------------------------------------
 
 EngineStatus OpenExisting(const char* dataPath, const char* indexPath, DictEntry* dictionary,
                           uint16_t& handle) {
@@ -184,7 +358,7 @@ EngineStatus DictionaryOf(const char* dataPath, std::vector<DictEntry>& dictiona
     uint16_t handle = 0;
     EngineStatus status = OpenExisting(dataPath, nullptr, nullptr, handle);
     if (status != kDbOk) {
-        if (handle != 0) DbClose(handle);
+        if (handle != 0) (void)DbClose(handle);
         return status;
     }
     const FileControlBlock* data = ControlBlockOf(handle);
@@ -194,11 +368,62 @@ EngineStatus DictionaryOf(const char* dataPath, std::vector<DictEntry>& dictiona
         dictionary.assign(data->entries(), data->entries() + data->entryCount());
         dictionary.push_back(DictEntry{});
     }
-    DbClose(handle);
-    return namesIndex ? kDbOk : kDbWrongFormat;
+    status = DbClose(handle);
+    return namesIndex ? status : kDbWrongFormat;
 }
 
-EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey) {
+// Where records that no key accepts are kept, written only when one comes:
+// their bytes as read, one after another; in a variable-length file each
+// behind its 2-byte length.
+class SideFile {
+public:
+    explicit SideFile(std::string path) : path_(std::move(path)) {}
+    ~SideFile() { (void)Close(); }
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+
+    EngineStatus Append(const uint8_t* bytes, uint16_t length, bool withLength) {
+        EngineStatus status = kDbOk;
+        if (slot_ == 0) {
+            std::vector<char> name(path_.begin(), path_.end());
+            name.push_back('\0');
+            if ((status = SysFileCreate(name.data(), 0, 0, &slot_)) != kDbOk) return status;
+        }
+        if (withLength) {
+            uint8_t prefix[2];
+            Store16(prefix, length);
+            if ((status = Write(prefix, sizeof prefix)) != kDbOk) return status;
+        }
+        return Write(bytes, length);
+    }
+    EngineStatus Close() {
+        EngineStatus status = slot_ != 0 ? SysFileClose(slot_) : kDbOk;
+        slot_ = 0;
+        return status;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    EngineStatus Write(const uint8_t* bytes, uint32_t length) {
+        uint32_t count = length;
+        EngineStatus status = SysFileWriteAt(slot_, size_, &count, bytes);
+        size_ += count;
+        return status;
+    }
+
+    std::string path_;
+    uint16_t slot_ = 0;
+    uint32_t size_ = 0;
+};
+
+// A status by which the engine refuses a record, as against a failure of
+// the host or of the engine's own writes.
+bool IsRefusal(EngineStatus status) {
+    return status != kDbOk && status != kDbIoError && status >= kDbIllegalParameter && status < kSysDiskFull;
+}
+
+EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey, SideFile& side,
+                       std::vector<uint32_t>& setAside) {
     FileControlBlock* data = ControlBlockOf(handle);
     std::vector<uint8_t> bytes(data->unitSize());
     for (uint32_t position : survey.records) {
@@ -206,6 +431,11 @@ EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey) {
         SlotHeader header;
         EngineStatus status = ReadRecord(data, position, &record, false, header);
         if (status == kDbOk) status = MaintainKeys(handle, nullptr, bytes.data(), position);
+        if (IsRefusal(status)) {
+            status = side.Append(bytes.data(), header.length != 0 ? header.length : data->unitSize(),
+                                 IsVariableLength(data));
+            setAside.push_back(position);
+        }
         if (status != kDbOk) return status;
     }
     if (!IsVariableLength(data)) return kDbOk;
@@ -226,19 +456,95 @@ EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey) {
     return kDbOk;
 }
 
-// Builds the index beside the old one and puts it in its place only when done.
-EngineStatus RebuildIndex(const char* dataPath, const char* indexPath, const SlotSurvey& survey) {
+// Builds a new index at `indexPath` from the records of the data file.
+EngineStatus BuildIndex(const char* dataPath, const char* indexPath, const SlotSurvey& survey, SideFile& side,
+                        std::vector<uint32_t>& setAside) {
     std::vector<DictEntry> dictionary;
     EngineStatus status = DictionaryOf(dataPath, dictionary);
     if (status != kDbOk) return status;
-    const std::string building = std::string(indexPath) + "~";
-    DbDeleteFile(building.c_str());
+    (void)DbDeleteFile(indexPath);
     uint16_t handle = 0;
-    status = OpenExisting(dataPath, building.c_str(), dictionary.data(), handle);
-    if (status == kDbOk) status = EnterKeys(handle, survey);
-    if (handle != 0) DbClose(handle);
-    if (status == kDbOk && std::rename(building.c_str(), indexPath) != 0) status = HostFailureFromErrno();
-    if (status != kDbOk) DbDeleteFile(building.c_str());
+    status = OpenExisting(dataPath, indexPath, dictionary.data(), handle);
+    if (status == kDbOk) status = EnterKeys(handle, survey, side, setAside);
+    if (handle != 0) {
+        EngineStatus closed = DbClose(handle);
+        if (status == kDbOk) status = closed;
+    }
+    return status;
+}
+
+// Frees the slots of records set aside: the next survey finds them free.
+EngineStatus FreeSlots(const char* dataPath, const std::vector<uint32_t>& positions) {
+    uint16_t sysSlot = 0;
+    EngineStatus status = SysFileOpen(dataPath, kSysModeReadWriteDenyWrite, 0, &sysSlot);
+    if (status != kDbOk) return status;
+    const uint8_t free[2] = {};
+    for (uint32_t position : positions)
+        if (status == kDbOk) status = WriteAt(position + rec::kStatusOffset, sizeof free, free, sysSlot);
+    EngineStatus closed = SysFileClose(sysSlot);
+    return status != kDbOk ? status : closed;
+}
+
+// ---- working on copies ---------------------------------------------------------
+
+EngineStatus CopyToNewFile(uint16_t from, const std::string& to) {
+    uint32_t size = 0;
+    EngineStatus status = FileSize(from, size);
+    if (status != kDbOk) return status;
+    std::vector<char> name(to.begin(), to.end());
+    name.push_back('\0');
+    uint16_t target = 0;
+    if ((status = SysFileCreate(name.data(), 0, 0, &target)) != kDbOk) return status;
+    std::vector<uint8_t> chunk(kCopyChunk);
+    for (uint32_t at = 0; at < size && status == kDbOk;) {
+        uint32_t count = std::min(kCopyChunk, size - at);
+        status = SysFileReadAt(from, at, &count, chunk.data());
+        if (status == kDbOk) status = SysFileWriteAt(target, at, &count, chunk.data());
+        at += count;
+    }
+    EngineStatus closed = SysFileClose(target);
+    return status != kDbOk ? status : closed;
+}
+
+EngineStatus Rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? kDbOk : HostFailureFromErrno();
+}
+
+// The repair of the copies named in `work`; the originals are not touched.
+struct RepairWork {
+    std::string data, index;
+    SideFile side;
+};
+
+EngineStatus RepairCopies(RepairWork& work, const char* indexPath, uint16_t dictionaryId,
+                          RepairSummary& summary) {
+    EngineStatus status = RepairDataFile(work.data.c_str(), indexPath, dictionaryId, summary);
+    if (status == kDbOk)
+        status =
+            BuildIndex(work.data.c_str(), work.index.c_str(), summary.survey, work.side, summary.setAside);
+    if (status != kDbOk || summary.setAside.empty()) return status;
+    // Once the records set aside are free slots, a second pass leaves
+    // header, free chain and index without them.
+    const uint32_t beyondEnd = summary.survey.recordsBeyondEnd;
+    std::vector<uint32_t> noneMore;
+    if ((status = FreeSlots(work.data.c_str(), summary.setAside)) == kDbOk)
+        status = RepairDataFile(work.data.c_str(), work.index.c_str(), dictionaryId, summary);
+    if (status == kDbOk)
+        status = BuildIndex(work.data.c_str(), work.index.c_str(), summary.survey, work.side, noneMore);
+    summary.survey.recordsBeyondEnd = beyondEnd;
+    return noneMore.empty() ? status : kDbWrongFormat;
+}
+
+// Puts the repaired copies in place of the originals.
+EngineStatus Commit(RepairWork& work, const char* dataPath, const char* indexPath, RepairSummary& summary) {
+    EngineStatus status = work.side.Close();
+    if (status == kDbOk && !summary.setAside.empty()) {
+        const std::string base = std::string(dataPath) + ".rest";
+        summary.sideFile = NumberedName(base, FirstUnusedNumber({base}));
+        status = Rename(work.side.path(), summary.sideFile);
+    }
+    if (status == kDbOk) status = Rename(work.index, indexPath);
+    if (status == kDbOk) status = Rename(work.data, dataPath);
     return status;
 }
 
@@ -261,11 +567,61 @@ EngineStatus SurveyDataFile(uint16_t handle, SlotSurvey& survey) {
     return Survey(g, survey);
 }
 
-EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSummary& summary) {
+EngineStatus CompareDataHeader(const char* dataPath, const char* indexPath, uint16_t dictionaryId,
+                               unsigned& differing) {
+    differing = 0;
+    if (dataPath == nullptr) return kDbIllegalParameter;
+    EngineStatus status = EnsureInitialised();
+    uint16_t sysSlot = 0;
+    if (status == kDbOk) status = SysFileOpen(dataPath, kSysModeReadOnly, 0, &sysSlot);
+    if (status == kSysFileNotFound) return kDbNotFound;
+    if (status != kDbOk) return status;
+    std::vector<DictEntry> expected;
+    const auto least =
+        static_cast<uint16_t>(EntriesFromDictionary(dictionaryId, expected) ? expected.size() : 0);
+    HeaderImage image;
+    status = ReadHeaderImage(sysSlot, least, image);
+    (void)SysFileClose(sysSlot);
+    if (status == kSysShortTransfer) return kDbWrongFormat;
+    return status == kDbOk ? SettleDataHeader(image, indexPath, dictionaryId, differing) : status;
+}
+
+EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSummary& summary,
+                        uint16_t dictionaryId) {
     if (dataPath == nullptr || indexPath == nullptr) return kDbIllegalParameter;
     summary = RepairSummary{};
     EngineStatus status = EnsureInitialised();
-    if (status == kDbOk) status = RepairDataFile(dataPath, summary.survey);
-    if (status == kDbOk) status = RebuildIndex(dataPath, indexPath, summary.survey);
+    if (status != kDbOk) return status;
+    // Held for the whole repair: keeps the program out, and finds it in.
+    uint16_t original = 0;
+    status = SysFileOpen(dataPath, kSysModeReadWriteDenyWrite, 0, &original);
+    if (status == kSysFileNotFound) return kDbNotFound;
+    if (status != kDbOk) return status;
+    RepairWork work{std::string(dataPath) + "~", std::string(indexPath) + "~",
+                    SideFile(std::string(dataPath) + ".rest~")};
+    status = CopyToNewFile(original, work.data);
+    if (status == kDbOk) status = RepairCopies(work, indexPath, dictionaryId, summary);
+    if (status == kDbOk) status = Commit(work, dataPath, indexPath, summary);
+    (void)SysFileClose(original);
+    if (status != kDbOk) {
+        (void)work.side.Close();
+        for (const std::string& temporary : {work.data, work.index, work.side.path()})
+            (void)DbDeleteFile(temporary.c_str());
+        summary.sideFile.clear();
+    }
     return status;
+}
+
+std::string NumberedName(const std::string& base, unsigned number) {
+    return number == 1 ? base : base + std::to_string(number);
+}
+
+unsigned FirstUnusedNumber(const std::vector<std::string>& bases) {
+    for (unsigned number = 1;; ++number) {
+        const bool unused = std::none_of(bases.begin(), bases.end(), [number](const std::string& base) {
+            struct stat info;
+            return ::lstat(NumberedName(base, number).c_str(), &info) == 0;
+        });
+        if (unused) return number;
+    }
 }

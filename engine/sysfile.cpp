@@ -104,10 +104,31 @@ bool RaiseOpenFileLimit() {
     return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
+// Opening never waits: a pipe named like an engine file would otherwise
+// hold the open until another program came to its other end.  No terminal
+// opened here becomes the process's own.
 int OpenHost(const char* name, int flags) {
-    int fd = ::open(name, flags | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EMFILE && RaiseOpenFileLimit()) fd = ::open(name, flags | O_CLOEXEC, 0666);
+    flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(name, flags, 0666);
+    if (fd < 0 && errno == EMFILE && RaiseOpenFileLimit()) fd = ::open(name, flags, 0666);
     return fd;
+}
+
+// Only a regular file is an engine file: a pipe, a device or a socket is
+// refused as no engine file (a socket, or a device without its driver,
+// cannot even be opened), a directory with the host's own answer for it.
+// *fd receives the descriptor whenever the open succeeded, for the caller to
+// close.  Transfers on a file taken block as usual.
+EngineStatus OpenRegularFile(const char* name, int flags, int* fd) {
+    *fd = OpenHost(name, flags);
+    if (*fd < 0) return errno == ENXIO || errno == ENODEV ? kDbWrongFormat : HostFailureFromErrno();
+    struct stat st {};
+    if (::fstat(*fd, &st) != 0) return HostFailureFromErrno();
+    if (S_ISDIR(st.st_mode)) return HostFailure(EISDIR);
+    if (!S_ISREG(st.st_mode)) return kDbWrongFormat;
+    const int taken = ::fcntl(*fd, F_GETFL);
+    if (taken < 0 || ::fcntl(*fd, F_SETFL, taken & ~O_NONBLOCK) != 0) return HostFailureFromErrno();
+    return kDbOk;
 }
 
 // Denying others write access: an open-file-description lock on the whole
@@ -134,15 +155,10 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
     if (status != kDbOk) return status;
     ++g_counters.opens;
     int fd = -1;
-    if (Faulty(SysCall::Open)) {
-        status = InjectedFailure();
-    } else if ((fd = OpenHost(name, flags)) < 0) {
-        status = HostFailureFromErrno();
-    } else if (denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY)) {
+    status = Faulty(SysCall::Open) ? InjectedFailure() : OpenRegularFile(name, flags, &fd);
+    if (status == kDbOk && denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY))
         status = LockRefused(errno);
-    } else if (empty && !IsEmpty(fd) && ::ftruncate(fd, 0) != 0) {
-        status = HostFailureFromErrno();
-    }
+    if (status == kDbOk && empty && !IsEmpty(fd) && ::ftruncate(fd, 0) != 0) status = HostFailureFromErrno();
     if (status != kDbOk) {
         if (fd >= 0) ::close(fd);
         FreeSlot(*slot);
@@ -213,9 +229,10 @@ EngineStatus ReadFromSlot(SystemFileSlot* s, uint32_t* count, void* buffer) {
         }
     }
     if (s->map) {
-        s->map->Read(s->position, wanted, buffer, &done);
+        EngineStatus status = s->map->Read(s->position, wanted, buffer, &done);
         *count = done;
         s->position += done;
+        if (status != kDbOk) return status;
         return done < wanted ? kSysShortTransfer : kDbOk;
     }
     while (done < wanted) {
@@ -365,6 +382,11 @@ EngineStatus SysDriveOf(const char* name, uint16_t* drive) {
 
 EngineStatus DbDeleteFile(const char* name) {
     if (name == nullptr) return kDbIllegalParameter;
+    // What an open refuses as no engine file is not deleted as one either; a
+    // link goes, not what it names.
+    struct stat st {};
+    if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
+        return kDbWrongFormat;
     return ::unlink(name) == 0 ? kDbOk : HostFailureFromErrno();
 }
 

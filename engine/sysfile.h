@@ -31,10 +31,14 @@ EngineStatus SysInit(uint16_t initialSlots);
 // Creates a new empty file (an existing one is emptied, unless another
 // program holds it) and keeps it open.  An empty name makes a temporary name
 // "~TMP~XXX.999" that is written back into `name`, which must hold 13 bytes.
+// Both take only a regular file and never wait for one: a pipe, device or
+// socket is kDbWrongFormat, a directory kSysIsDirectory, and either is left
+// as it is.
 EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint16_t* slot);
 EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16_t* slot);
 // Transfer at the slot's position, which then moves past the bytes
-// transferred.  Fewer bytes than asked: kSysShortTransfer.
+// transferred.  Fewer bytes than asked: kSysShortTransfer.  A file that
+// another program cut short while open gives kSysDeviceError from then on.
 EngineStatus SysFileRead(uint16_t slot, uint32_t* count, void* buffer);
 EngineStatus SysFileWrite(uint16_t slot, uint32_t* count, const void* buffer);
 // The same at `position` (any 32-bit position, unlike a seek's signed

@@ -58,9 +58,15 @@ const DamageCase kCases[] = {
     {"RecordSizeInEntryZero", [](PairImage& p) { Put16(p.data, kIndexEntries + 4, 0); }},
     {"TwoFieldsOneId", [](PairImage& p) { Put16(p.data, kIndexEntries + 20 * 4, 261); }},
     {"KeyLengthBelowItsNumber", [](PairImage& p) { Put16(p.data, kIndexEntries + 20 * 2 + 8, 1); }},
+    {"DataStartMovedTo1536", [](PairImage& p) { Put32(p.data, 8, 1536); }},
+    {"VariableLengthFlag", [](PairImage& p) { p.data[52] |= 0x02; }},
+    {"CheckValueFlag", [](PairImage& p) { p.data[52] |= 0x04; }},
+    {"CipherFlag", [](PairImage& p) { p.data[52] |= 0x08; }},
+    {"FieldIdChanged", [](PairImage& p) { p.data[kIndexEntries + 20 * 3] ^= 0x10; }},
     // record headers and the free chain
     {"RecordMarkedDeleted", [](PairImage& p) { p.data[kDataStart + 3 * kSlot + 4] = 0; }},
     {"RecordStatusGarbage", [](PairImage& p) { p.data[kDataStart + 5 * kSlot + 4] = 0x13; }},
+    {"RecordLockedForGood", [](PairImage& p) { p.data[kDataStart + 5 * kSlot + 4] |= 0x20; }},
     {"FreeChainNamesARecord", [](PairImage& p) { Put32(p.data, 44, kDataStart + 2 * kSlot); }},
     {"FreeChainOffTheSlots", [](PairImage& p) { Put32(p.data, 44, kDataStart + 7); }},
     {"FreeChainCycle",
@@ -175,6 +181,14 @@ protected:
         return OpenCollection("HEIL", handle, &request);
     }
 
+    // The integrity checks and a read of every record as the program does.
+    static IntegrityReport Findings(uint16_t handle) {
+        IntegrityReport report = CheckPair(handle);
+        RecordAccess access;
+        CheckRecordAccess(handle, report, access);
+        return report;
+    }
+
     PairImage image_;
 };
 
@@ -187,7 +201,7 @@ TEST_P(DamageTest, IsReportedAndNeverObeyed) {
     uint16_t handle = 0;
     EngineStatus opened = OpenDamaged(&handle);
     if (opened == kDbOk) {
-        EXPECT_FALSE(CheckPair(handle).empty()) << "the damage went unnoticed";
+        EXPECT_FALSE(Findings(handle).empty()) << "the damage went unnoticed";
         Walk(handle);
         CheckPair(handle);
         DbClose(handle);
@@ -201,7 +215,7 @@ TEST_P(DamageTest, IsReportedAndNeverObeyed) {
     OpenRequest readOnly{};
     readOnly.modeMask = readOnly.modeValues = kOpenMustExist | kOpenAcceptMarked | kFileReadOnly;
     if (OpenCollection("HEIL", &handle, &readOnly) == kDbOk) {
-        EXPECT_FALSE(CheckPair(handle).empty());
+        EXPECT_FALSE(Findings(handle).empty());
         Walk(handle);
         DbClose(handle);
     }
@@ -209,13 +223,16 @@ TEST_P(DamageTest, IsReportedAndNeverObeyed) {
     EXPECT_EQ(ReadFileBytes(indexPath_), damaged.index) << "a read-only open wrote";
 
     RepairSummary summary;
-    if (RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary) == kDbOk) {
+    if (RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, 1) == kDbOk) {
         ASSERT_EQ(OpenCollection("HEIL", &handle), kDbOk);
-        IntegrityReport report = CheckPair(handle);
+        IntegrityReport report = Findings(handle);
         EXPECT_TRUE(report.empty()) << "after the repair: " << report.front();
         Walk(handle);
-        EXPECT_TRUE(CheckPair(handle).empty());
+        EXPECT_TRUE(Findings(handle).empty());
         DbClose(handle);
+    } else {
+        EXPECT_EQ(ReadFileBytes(dataPath_), damaged.data) << "a refused repair wrote";
+        EXPECT_EQ(ReadFileBytes(indexPath_), damaged.index) << "a refused repair wrote";
     }
 }
 

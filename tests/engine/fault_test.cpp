@@ -1,12 +1,15 @@
-// Host calls failing under the engine: every operation of the program is
-// run with the n-th read, write, size change or open failing, once or from
-// then on, for every n the operation reaches.  The operation must answer
-// with a status, and the pair must afterwards either be consistent and hold
-// the records the reported status promises, or be found damaged and be
-// repaired to exactly them.
+// Host calls and allocations failing under the engine: every operation of
+// the program is run with the n-th read, write, size change, open or
+// allocation failing, once or from then on, for every n the operation
+// reaches.  The operation must answer with a status, and the pair must
+// afterwards either be consistent and hold the records the reported status
+// promises, or be found damaged and be repaired to exactly them.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/frame.h"
+#include "engine/memory.h"
 #include "engine/repair.h"
 #include "engine/sysfile.h"
 #include "tests/engine/robust_support.h"
@@ -111,14 +114,35 @@ const OperationCase kOperations[] = {
 
 void PrintTo(const OperationCase& operation, std::ostream* out) { *out << operation.name; }
 
+// A host call of one kind failing, or (without a call) an allocation of
+// the engine's memory layer.
 struct FaultMode {
-    SysCall call;
+    std::optional<SysCall> call;
     bool persistent;
+
+    void Arm(uint64_t n) const {
+        if (call)
+            SysArmFault(*call, n, persistent);
+        else
+            MemArmFault(n, persistent);
+    }
+    std::string Name() const {
+        return (call ? "call kind " + std::to_string(static_cast<int>(*call)) : std::string("allocation")) +
+               (persistent ? ", failing from " : ", failing at ");
+    }
+    // Failing reads, opens and allocations change no byte, so they must not damage.
+    bool ChangesNothing() const { return !call || *call == SysCall::Read || *call == SysCall::Open; }
 };
+
+void DisarmFaults() {
+    SysDisarmFault();
+    MemDisarmFault();
+}
 
 const FaultMode kModes[] = {
     {SysCall::Read, false},    {SysCall::Read, true},    {SysCall::Write, false}, {SysCall::Write, true},
-    {SysCall::SetSize, false}, {SysCall::SetSize, true}, {SysCall::Open, false},
+    {SysCall::SetSize, false}, {SysCall::SetSize, true}, {SysCall::Open, false},  {std::nullopt, false},
+    {std::nullopt, true},
 };
 
 class FaultTest : public CollectionTest, public ::testing::WithParamInterface<OperationCase> {
@@ -142,7 +166,7 @@ protected:
         templateIndex_ = indexPath_;
     }
     void TearDown() override {
-        SysDisarmFault();
+        DisarmFaults();
         CollectionTest::TearDown();
     }
 
@@ -159,14 +183,13 @@ protected:
         w.before = w.after = records_;
         EXPECT_EQ(OpenWork(w), kDbOk);
         if (operation.prepare) operation.prepare(w);
-        SysArmFault(mode.call, n, mode.persistent);
+        mode.Arm(n);
         operation.act(w);
-        if (!mode.persistent) SysDisarmFault();  // a passing fault: the rest runs sound
+        if (!mode.persistent) DisarmFaults();  // a passing fault: the rest runs sound
         if (w.handle != 0) DbClose(w.handle);
-        SysDisarmFault();
-        const bool struck = SysFaultStruck();
-        // Failing reads and opens change no byte, so they must not damage.
-        Verify(w, struck, mode.call == SysCall::Read || mode.call == SysCall::Open);
+        DisarmFaults();
+        const bool struck = mode.call ? SysFaultStruck() : MemFaultStruck();
+        Verify(w, struck, mode.ChangesNothing());
         return struck;
     }
 
@@ -217,9 +240,7 @@ TEST_P(FaultTest, EveryFailingHostCallLeavesTheReportedRecordsOrARepairablePair)
         for (uint64_t n = 1; n < kMostCalls; ++n) {
             bool struck;
             {
-                SCOPED_TRACE("call kind " + std::to_string(static_cast<int>(mode.call)) +
-                             (mode.persistent ? ", failing from call " : ", failing at call ") +
-                             std::to_string(n));
+                SCOPED_TRACE(mode.Name() + std::to_string(n));
                 struck = RunWithFault(GetParam(), mode, n);
             }
             if (HasFailure()) return;  // the first failing call tells enough
@@ -230,12 +251,13 @@ TEST_P(FaultTest, EveryFailingHostCallLeavesTheReportedRecordsOrARepairablePair)
 
 // Index pages go to disk at close, where no status can tell of a lost one:
 // the index then stays marked open, so the next open refuses to trust it.
-TEST_F(CollectionTest, AnIndexPageLostAtCloseLeavesTheIndexMarkedOpen) {
+TEST_F(CollectionTest, AnIndexPageLostAtCloseIsReportedAndLeavesTheIndexMarkedOpen) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("VERLUST", &handle), kDbOk);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(InsertStamp(handle, TemplateRecord(i)), kDbOk);
     SysArmFault(SysCall::Write, 1, false);
-    EXPECT_EQ(DbClose(handle), kDbOk);
+    EXPECT_EQ(DbClose(handle), kDbIoError);
+    EXPECT_EQ(ControlBlockOf(handle), nullptr) << "the pair is released all the same";
     SysDisarmFault();
     ASSERT_TRUE(SysFaultStruck());
     EXPECT_EQ(OpenCollection("VERLUST", &handle), kDbCheckValueError);

@@ -10,6 +10,7 @@
 #include "engine/fileformat.h"
 #include "engine/filepairs.h"
 #include "engine/frame.h"
+#include "engine/sysfile.h"
 #include "tests/engine/test_support.h"
 
 namespace {
@@ -278,6 +279,69 @@ TEST_F(CollectionTest, AFailedIndexOpenClosesTheDataFileAgain) {
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0) << "the data file is closed, not left locked";
     for (uint16_t h = 1; h <= g_engine.slotCount; ++h) EXPECT_EQ(ControlBlockOf(h), nullptr);
+}
+
+// How the index file of a pair is refused, with the status the open returns.
+struct RefusedIndex {
+    const char* name;
+    bool dataExists;                         // the data file was there before
+    void (*refuse)(const std::string& index);  // makes the index name unusable
+    EngineStatus expected;
+};
+
+void ForeignIndex(const std::string& index) { WriteFileBytes(index, std::vector<uint8_t>(512, 'x')); }
+void DirectoryAsIndex(const std::string& index) { std::filesystem::create_directory(index); }
+
+class RefusedIndexTest : public CollectionTest, public ::testing::WithParamInterface<RefusedIndex> {};
+
+// A refused open leaves no file it created, and never deletes one that was there.
+TEST_P(RefusedIndexTest, LeavesNoNewDataFileAndKeepsAnOldOne) {
+    const RefusedIndex& c = GetParam();
+    uint16_t handle = 0;
+    std::vector<uint8_t> before;
+    if (c.dataExists) {
+        ASSERT_EQ(OpenCollection("R", &handle), kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+        std::filesystem::remove(indexPath_);
+        before = ReadFileBytes(dataPath_);
+    } else {
+        dataPath_ = dir_.File("R.ZBK");
+        indexPath_ = dir_.File("R.IDX");
+    }
+    c.refuse(indexPath_);
+    EXPECT_EQ(OpenCollection("R", &handle), c.expected);
+    EXPECT_EQ(handle, 0);
+    ASSERT_EQ(std::filesystem::exists(dataPath_), c.dataExists);
+    if (c.dataExists) {
+        EXPECT_EQ(ReadFileBytes(dataPath_), before);
+    }
+    for (uint16_t h = 1; h <= g_engine.slotCount; ++h) EXPECT_EQ(ControlBlockOf(h), nullptr);
+
+    std::filesystem::remove_all(indexPath_);
+    EXPECT_EQ(OpenCollection("R", &handle), c.dataExists ? kDbCheckValueError : kDbOk)
+        << "the name opens once the index is usable";
+    EXPECT_EQ(DbClose(handle), kDbOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, RefusedIndexTest,
+    ::testing::Values(RefusedIndex{"ForeignNewData", false, ForeignIndex, kDbWrongFormat},
+                      RefusedIndex{"DirectoryNewData", false, DirectoryAsIndex, kSysIsDirectory},
+                      RefusedIndex{"ForeignOldData", true, ForeignIndex, kDbWrongFormat},
+                      RefusedIndex{"DirectoryOldData", true, DirectoryAsIndex, kSysIsDirectory}),
+    [](const auto& info) { return info.param.name; });
+
+// A new file whose first header cannot be written is not left behind.
+TEST_F(CollectionTest, ACreateWhoseHeaderCannotBeWrittenLeavesNoFile) {
+    uint16_t handle = 0;
+    SysArmFault(SysCall::Write, 1, false);
+    EXPECT_EQ(OpenCollection("W", &handle), kSysInjectedError);
+    SysDisarmFault();
+    EXPECT_EQ(handle, 0);
+    EXPECT_FALSE(std::filesystem::exists(dataPath_));
+    EXPECT_FALSE(std::filesystem::exists(indexPath_));
+    EXPECT_EQ(OpenCollection("W", &handle), kDbOk);
+    EXPECT_EQ(DbClose(handle), kDbOk);
 }
 
 TEST_F(CollectionTest, SharedModeIsRefusedAndTheFilesOpenExclusively) {

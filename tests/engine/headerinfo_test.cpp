@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "engine/frame.h"
+#include "engine/sysfile.h"
 #include "tests/engine/test_support.h"
 
 namespace {
 
 using enginetest::CollectionTest;
 using enginetest::Le16;
+using enginetest::Le32;
 using enginetest::ReadFileBytes;
 
 constexpr uint16_t kIndexInfo = 0x40;
@@ -118,6 +120,21 @@ TEST_F(HeaderInfoTest, NewPasswordWrittenToBothFilesIsNeededToOpen) {
     OpenRequest request{};
     request.password = "Briefmarken";  // only the first 8 characters count
     EXPECT_EQ(OpenCollection("INFO", &handle_, &request), kDbOk);
+}
+
+// Header bytes that do not reach the disk fail the write, and are written
+// by the next chance, the close.
+TEST_F(HeaderInfoTest, AHeaderWriteThatFailsIsReportedAndDoneAtTheClose) {
+    uint8_t header[60];
+    RecordBuffer value{0, header, 60, 0, 0};
+    ASSERT_EQ(DbReadInfo(handle_, &value, 2), kDbOk);
+    std::memcpy(header + 12, "\x01\x02\x03\x04", 4);  // the time of creation
+    SysArmFault(SysCall::Write, 1, false);
+    EXPECT_EQ(DbWriteInfo(handle_, &value, 2), kSysInjectedError);
+    SysDisarmFault();
+    ASSERT_TRUE(SysFaultStruck());
+    ASSERT_EQ(DbClose(handle_), kDbOk);
+    EXPECT_EQ(Le32(ReadFileBytes(dataPath_), 12), 0x04030201u);
 }
 
 }  // namespace

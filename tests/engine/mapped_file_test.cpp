@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/mapped_file.h"
@@ -144,6 +148,84 @@ TEST_F(MappedFileTest, AGrowthByALargeStepStaysOutOfMemory) {
     uint32_t done = 0;
     file_.Read(size - 1, 1, &back, &done);
     EXPECT_EQ(back, 5);
+}
+
+// Another program cuts the mapped file to its first page (copying an older
+// backup over it, say).  Whatever access first meets the cut gets the
+// device error instead of the end of the process; every later one gets it
+// too, and the file is never made long again.
+struct CutCase {
+    const char* name;
+    std::function<EngineStatus(MappedFile&)> firstAccess;
+};
+
+class MappedFileCutTest : public MappedFileTest, public ::testing::WithParamInterface<CutCase> {};
+
+constexpr uint32_t kPage = 4096;
+
+TEST_P(MappedFileCutTest, EveryAccessAfterTheCutFailsAndTheFileStaysCut) {
+    WriteFileBytes(path_, std::vector<uint8_t>(4 * kPage, 6));
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    const int other = ::open(path_.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ftruncate(other, kPage), 0);
+    ::close(other);
+
+    EXPECT_EQ(GetParam().firstAccess(file_), kSysDeviceError);
+    EXPECT_EQ(DbLastHostError(), EIO);
+    uint8_t bytes[16] = {};
+    uint32_t done = 99;
+    EXPECT_EQ(file_.Read(0, sizeof bytes, bytes, &done), kSysDeviceError)
+        << "the part left is not trusted either";
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(file_.Write(3 * kPage, sizeof bytes, bytes), kSysDeviceError);
+    EXPECT_EQ(file_.Resize(5 * kPage), kSysDeviceError);
+    EXPECT_EQ(std::filesystem::file_size(path_), kPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstAccess, MappedFileCutTest,
+    ::testing::Values(CutCase{"ReadOfAPageThatIsGone",
+                              [](MappedFile& file) {
+                                  uint8_t bytes[16];
+                                  uint32_t done = 0;
+                                  return file.Read(2 * kPage, sizeof bytes, bytes, &done);
+                              }},
+                      CutCase{"WriteToAPageThatIsGone",
+                              [](MappedFile& file) {
+                                  const uint8_t bytes[16] = {1};
+                                  return file.Write(2 * kPage + 8, sizeof bytes, bytes);
+                              }},
+                      CutCase{"GrowthPastTheOldEnd", [](MappedFile& file) { return file.Resize(5 * kPage); }},
+                      CutCase{"CutToLessThanTheOldEnd",
+                              [](MappedFile& file) { return file.Resize(3 * kPage); }}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// A bus error outside the engine's maps still takes its course: the engine
+// swallows no fault that is not its own.
+TEST_F(MappedFileTest, AFaultOutsideTheEnginesMapsIsNotSwallowed) {
+    WriteFileBytes(path_, std::vector<uint8_t>(2 * kPage, 1));
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));  // the engine watches for bus errors from here on
+    const std::string other = dir_.File("OTHER");
+    WriteFileBytes(other, std::vector<uint8_t>(2 * kPage, 1));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);  // a sanitizer's report of the fault is no news
+        const int fd = ::open(other.c_str(), O_RDWR);
+        auto* foreign =
+            static_cast<volatile uint8_t*>(::mmap(nullptr, 2 * kPage, PROT_READ, MAP_SHARED, fd, 0));
+        if (foreign == MAP_FAILED || ::ftruncate(fd, 0) != 0) ::_exit(2);
+        const uint8_t byte = foreign[kPage];
+        ::_exit(byte == 0 ? 0 : 3);  // still alive: the fault was swallowed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool killedByTheFault = WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
+    const bool reportedBySanitizer = WIFEXITED(status) && WEXITSTATUS(status) == 1;  // its handler came first
+    EXPECT_TRUE(killedByTheFault || reportedBySanitizer) << "wait status " << status;
 }
 
 }  // namespace

@@ -428,6 +428,26 @@ TEST_F(OptionsTest, CheckValuesCatchDamagedRecords) {
     EXPECT_EQ(DbReadAt(handle_, &record_), kDbCheckValueError);
 }
 
+// A cipher that refuses to encipher: the record must not be stored plain.
+EngineStatus RefusingCipher(uint8_t*, const uint8_t*, size_t, uint32_t, int direction) {
+    return direction == 1 ? kDbRejected : kDbOk;
+}
+
+TEST_F(OptionsTest, ARecordTheCipherRefusesIsNotStored) {
+    Open(kFileEnciphered, false);
+    DbSettings().cipher = RefusingCipher;
+    Fill(7, "geheim");
+    EXPECT_EQ(DbInsert(handle_, &record_), kDbRejected);
+    DbSettings().cipher = nullptr;
+    RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
+    ASSERT_EQ(DbReadAt(handle_, &count), kDbOk);
+    EXPECT_EQ(count.position, 0u);
+    RecordBuffer found{};
+    uint32_t seven = 7;
+    RecordBuffer key{0, &seven, 4, 0, 0};
+    EXPECT_EQ(DbFind(handle_, 10, &found, &key), kDbNotFound) << "nor keyed";
+}
+
 TEST_F(OptionsTest, EncipheredRecordsReadBackPlain) {
     Open(kFileEnciphered | kFileCheckValue, false);
     Fill(7, "geheim", "nur fuer mich");

@@ -1,9 +1,12 @@
 // The read-only open of a pair and the repair of a pair left behind by a
 // program that ended without closing it.
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/repair.h"
+#include "engine/sysfile.h"
 #include "tests/engine/robust_support.h"
 
 namespace enginetest {
@@ -44,11 +47,13 @@ protected:
         WriteFileBytes(indexPath_, index);
     }
 
-    RecordSet RepairAndRead(RepairSummary& summary) {
-        EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary), kDbOk);
+    RecordSet RepairAndRead(RepairSummary& summary, uint16_t dictionaryId = 0) {
+        EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, dictionaryId), kDbOk);
         uint16_t handle = 0;
         EXPECT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk) << "the repaired pair must open normally";
         IntegrityReport report = CheckPair(handle);
+        RecordAccess access;
+        CheckRecordAccess(handle, report, access);
         EXPECT_TRUE(report.empty()) << report.front();
         RecordSet records = RecordsOf(handle);
         std::string owner(214, '\0');
@@ -63,6 +68,14 @@ protected:
         RecordSet records;
         for (int i = from; i <= to; ++i) records.insert(StampRecord(i, "K", '1'));
         return records;
+    }
+
+    // The names in the collection's directory: a repair leaves no file of its work behind.
+    std::set<std::string> FilesThere() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
     uint32_t positions_[64] = {};
@@ -221,6 +234,181 @@ TEST_F(RepairTest, AFileThatIsNoCollectionIsRefused) {
     RepairSummary summary;
     EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary), kDbWrongFormat);
     EXPECT_EQ(ReadFileBytes(dataPath_), std::vector<uint8_t>(2048, 0x41));
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// One field of the data file's header or one slot damaged.  With the
+// dictionary the repair must bring back every record; without it, it must
+// refuse a header whose sources disagree and change nothing.
+struct HeaderDamage {
+    const char* name;
+    std::function<void(std::vector<uint8_t>& data, const uint32_t* positions)> damage;
+    bool settledOnlyByTheDictionary;
+};
+
+void PrintTo(const HeaderDamage& d, std::ostream* out) { *out << d.name; }
+
+constexpr size_t kFileFlags = 52;
+constexpr size_t kKennungEntry = 76 + 20 * 3;
+
+const HeaderDamage kHeaderDamages[] = {
+    {"DataStart512To1536", [](std::vector<uint8_t>& d, const uint32_t*) { Put32(d, 8, 1536); }, true},
+    {"VariableLengthFlag", [](std::vector<uint8_t>& d, const uint32_t*) { d[kFileFlags] |= 0x02; }, true},
+    {"CheckValueFlag", [](std::vector<uint8_t>& d, const uint32_t*) { d[kFileFlags] |= 0x04; }, true},
+    {"CipherFlag", [](std::vector<uint8_t>& d, const uint32_t*) { d[kFileFlags] |= 0x08; }, true},
+    {"FieldIdInTheEntryTable", [](std::vector<uint8_t>& d, const uint32_t*) { d[kKennungEntry] ^= 0x10; },
+     true},
+    {"FieldTypeInTheEntryTable", [](std::vector<uint8_t>& d, const uint32_t*) { d[kKennungEntry + 2] = 16; },
+     true},
+    {"LockBitInASlot", [](std::vector<uint8_t>& d, const uint32_t* p) { d[p[3] + 4] |= 0x20; }, false},
+};
+
+class DamagedHeaders : public RepairTest, public ::testing::WithParamInterface<HeaderDamage> {
+protected:
+    void SetUp() override {
+        RepairTest::SetUp();
+        MakePair(12);
+        data_ = ReadFileBytes(dataPath_);
+        GetParam().damage(data_, positions_);
+        WriteFileBytes(dataPath_, data_);
+        index_ = ReadFileBytes(indexPath_);
+    }
+    std::vector<uint8_t> data_, index_;
+};
+
+TEST_P(DamagedHeaders, AreFoundByTheCheck) {
+    unsigned differing = 0;
+    const EngineStatus compared = CompareDataHeader(dataPath_.c_str(), indexPath_.c_str(), 1, differing);
+    uint16_t handle = 0;
+    IntegrityReport report;
+    if (OpenReadOnly(&handle, kOpenAcceptMarked) == kDbOk) {
+        report = CheckPair(handle);
+        RecordAccess access;
+        CheckRecordAccess(handle, report, access);
+        DbClose(handle);
+    }
+    EXPECT_TRUE(compared != kDbOk || differing != 0 || !report.empty()) << "the damage went unnoticed";
+}
+
+TEST_P(DamagedHeaders, AreRepairedFromTheDictionaryWithEveryRecord) {
+    RepairSummary summary;
+    EXPECT_EQ(RepairAndRead(summary, 1), Numbers(1, 12));
+    EXPECT_EQ(summary.headerFieldsCorrected != 0, GetParam().settledOnlyByTheDictionary);
+    EXPECT_EQ(FilesThere(), (std::set<std::string>{"SAMMLUNG.ZBK", "SAMMLUNG.IDX"}));
+}
+
+TEST_P(DamagedHeaders, WithoutTheDictionaryAreRepairedOrRefusedUnchanged) {
+    RepairSummary summary;
+    if (!GetParam().settledOnlyByTheDictionary) {
+        EXPECT_EQ(RepairAndRead(summary), Numbers(1, 12));
+        return;
+    }
+    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary), kDbWrongFormat);
+    EXPECT_EQ(ReadFileBytes(dataPath_), data_);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index_);
+    EXPECT_EQ(FilesThere(), (std::set<std::string>{"SAMMLUNG.ZBK", "SAMMLUNG.IDX"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repair, DamagedHeaders, ::testing::ValuesIn(kHeaderDamages),
+                         [](const ::testing::TestParamInfo<HeaderDamage>& info) { return info.param.name; });
+
+TEST_F(RepairTest, AHeaderThatNoSourceConfirmsIsRefusedUnchanged) {
+    MakePair(6);
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    data[kKennungEntry] ^= 0x10;
+    index[76 + 20 * 3] ^= 0x10;  // the index's copy of the same entry
+    WriteFileBytes(dataPath_, data);
+    WriteFileBytes(indexPath_, index);
+    RepairSummary summary;
+    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, 1), kDbWrongFormat);
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+}
+
+TEST_F(RepairTest, AVariableLengthWalkThatBreaksOffIsRefusedUnchanged) {
+    dictionary_[0].flags = kFileVariableLength;
+    MakePair(12);
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+    data[positions_[5] + 6] = data[positions_[5] + 7] = 0;  // a slot without a length: where is the next?
+    WriteFileBytes(dataPath_, data);
+    const std::vector<uint8_t> index = ReadFileBytes(indexPath_);
+    RepairSummary summary;
+    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, 1), kDbWrongFormat);
+    EXPECT_EQ(ReadFileBytes(dataPath_), data) << "the file was cut past its records";
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+}
+
+// A write or size change that fails at any point of the repair (a full
+// disk) leaves both files as they were and no file of its work behind.
+class FailingRepair : public RepairTest, public ::testing::WithParamInterface<SysCall> {};
+
+TEST_P(FailingRepair, ChangesNothing) {
+    MakePair(30);
+    CrashAfter([&](uint16_t handle) {
+        for (int i = 31; i <= 45; ++i) ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1')), kDbOk);
+    });
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    const std::set<std::string> files = FilesThere();
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        RepairSummary summary;
+        SysArmFault(GetParam(), n, true);
+        const EngineStatus status = RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, 1);
+        SysDisarmFault();
+        if (!SysFaultStruck()) {
+            EXPECT_EQ(status, kDbOk);
+            break;
+        }
+        EXPECT_NE(status, kDbOk);
+        EXPECT_EQ(ReadFileBytes(dataPath_), data);
+        EXPECT_EQ(ReadFileBytes(indexPath_), index);
+        EXPECT_EQ(FilesThere(), files);
+        if (HasFailure()) break;
+    }
+    RepairSummary summary;
+    EXPECT_EQ(RepairAndRead(summary, 1), Numbers(1, 45));
+}
+
+INSTANTIATE_TEST_SUITE_P(Repair, FailingRepair,
+                         ::testing::Values(SysCall::Write, SysCall::SetSize, SysCall::Open),
+                         [](const ::testing::TestParamInfo<SysCall>& info) {
+                             return info.param == SysCall::Write     ? "Write"
+                                    : info.param == SysCall::SetSize ? "SetSize"
+                                                                     : "Open";
+                         });
+
+// A record that a unique key refuses (its value was changed into another
+// record's) goes to a side file; the rest of the repair goes on.
+TEST_F(RepairTest, ARecordThatNoKeyTakesIsSetAsideAndNamed) {
+    dictionary_[2].flags = kFlagKey;  // the catalogue number: unique
+    MakePair(5);
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+    data[positions_[4] + 6] = 2;  // record 4 now has catalogue number 2 as well
+    WriteFileBytes(dataPath_, data);
+    RepairSummary summary;
+    RecordSet expected = Numbers(1, 5);
+    expected.erase(expected.find(StampRecord(4, "K", '1')));
+    EXPECT_EQ(RepairAndRead(summary, 1), expected);
+    ASSERT_EQ(summary.setAside, std::vector<uint32_t>{positions_[4]});
+    EXPECT_EQ(summary.sideFile, dataPath_ + ".rest");
+    const std::vector<uint8_t> side = ReadFileBytes(summary.sideFile);
+    EXPECT_EQ(std::string(side.begin(), side.end()), StampRecord(2, "K", '1')) << "the record as it was read";
+    EXPECT_EQ(summary.survey.freeSlots, std::vector<uint32_t>{positions_[4]});
+
+    data = ReadFileBytes(dataPath_);  // a second such record goes beside the first side file
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
+    ASSERT_EQ(InsertStamp(handle, StampRecord(9, "K", '1'), &positions_[9]), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    data = ReadFileBytes(dataPath_);
+    data[positions_[9] + 6] = 1;
+    WriteFileBytes(dataPath_, data);
+    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, 1), kDbOk);
+    EXPECT_EQ(summary.sideFile, dataPath_ + ".rest2");
+    EXPECT_EQ(ReadFileBytes(dataPath_ + ".rest").size(), kStampRecordBytes) << "the first side file is kept";
 }
 
 }  // namespace

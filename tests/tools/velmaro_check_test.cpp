@@ -1,11 +1,15 @@
 // velmaro-check: what it says about a collection, and the program's exit
 // status, backups and repair from the command line.
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "tests/engine/host_conditions.h"
 #include "tests/engine/robust_support.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
@@ -127,6 +131,148 @@ TEST_F(VelmaroCheckTest, TheProgramRefusesWrongArguments) {
     EXPECT_EQ(RunTool(""), 1);
     EXPECT_EQ(RunTool("--repair"), 1);
     EXPECT_EQ(RunTool("--weg A.ZBK"), 1);
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+constexpr size_t kFirstSlot = 512, kSlot = 136, kFileFlags = 52, kKennungEntry = 76 + 20 * 3;
+
+// One damaged header field or slot: what the check says about it, and that
+// the repair brings every record back.
+struct ToolDamage {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* said;
+};
+
+void PrintTo(const ToolDamage& d, std::ostream* out) { *out << d.name; }
+
+const ToolDamage kToolDamages[] = {
+    {"DataStart512To1536", [](std::vector<uint8_t>& d) { Put32(d, 8, 1536); },
+     "Der Dateikopf der Datendatei widerspricht dem Index"},
+    {"VariableLengthFlag", [](std::vector<uint8_t>& d) { d[kFileFlags] |= 0x02; },
+     "Der Dateikopf der Datendatei widerspricht dem Index"},
+    {"CheckValueFlag", [](std::vector<uint8_t>& d) { d[kFileFlags] |= 0x04; },
+     "12 von 12 Datensätzen lassen sich nicht lesen (Fehler 53252)."},
+    {"CipherFlag", [](std::vector<uint8_t>& d) { d[kFileFlags] |= 0x08; },
+     "Index und Datensätze passen nicht zusammen."},
+    {"FieldIdInTheEntryTable", [](std::vector<uint8_t>& d) { d[kKennungEntry] ^= 0x10; },
+     "Der Dateikopf der Datendatei widerspricht dem Index"},
+    {"LockBitInASlot", [](std::vector<uint8_t>& d) { d[kFirstSlot + 3 * kSlot + 4] |= 0x20; },
+     "1 Datensatz ist seit einem Abbruch gesperrt"},
+};
+
+class DamagedCollection : public VelmaroCheckTest, public ::testing::WithParamInterface<ToolDamage> {};
+
+TEST_P(DamagedCollection, IsNamedByTheCheckAndRepairedWithEveryRecord) {
+    MakePair(12, false);
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+    GetParam().damage(data);
+    WriteFileBytes(dataPath_, data);
+    std::string text;
+    EXPECT_EQ(Check(text), CheckResult::Damaged);
+    EXPECT_NE(text.find(GetParam().said), std::string::npos) << text;
+
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 0) << output_;
+    EXPECT_NE(output_.find("Wiederhergestellt: 12 Datensätze"), std::string::npos) << output_;
+    EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak"), data);
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
+    EXPECT_EQ(RecordsOf(handle).size(), 12u);
+    DbClose(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, DamagedCollection, ::testing::ValuesIn(kToolDamages),
+                         [](const ::testing::TestParamInfo<ToolDamage>& info) { return info.param.name; });
+
+TEST_F(VelmaroCheckTest, ARefusedRepairChangesNothingAndASecondKeepsTheFirstBackup) {
+    MakePair(6, false);
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    data[kKennungEntry] ^= 0x10;  // the field id, in both headers: nothing says which is right
+    index[kKennungEntry] ^= 0x10;
+    WriteFileBytes(dataPath_, data);
+    WriteFileBytes(indexPath_, index);
+    for (const char* attempt : {"first", "second"}) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(RunTool("--repair " + dataPath_), 1) << output_;
+        EXPECT_NE(output_.find("Die Sammlung wurde nicht verändert."), std::string::npos) << output_;
+        EXPECT_EQ(ReadFileBytes(dataPath_), data);
+        EXPECT_EQ(ReadFileBytes(indexPath_), index);
+        EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak"), data);
+        EXPECT_EQ(ReadFileBytes(indexPath_ + ".bak"), index);
+    }
+    EXPECT_NE(output_.find("Gesichert: " + dataPath_ + ".bak2"), std::string::npos) << output_;
+    EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak2"), data);
+}
+
+// A full disk, for real: the collection on a small file system of its own.
+class FullDisk : public VelmaroCheckTest {
+protected:
+    void SetUp() override {
+        VelmaroCheckTest::SetUp();
+        mount_.emplace(dir_.File("klein"), "512k");
+        if (!mount_->mounted()) GTEST_SKIP() << "mounting a tmpfs needs privileges";
+        MakePair(300, false);
+        const std::string inside = dir_.File("klein/SAMMLUNG.ZBK");
+        CopyFile(dataPath_, inside);
+        CopyFile(indexPath_, dir_.File("klein/SAMMLUNG.IDX"));
+        dataPath_ = inside;
+        indexPath_ = dir_.File("klein/SAMMLUNG.IDX");
+        std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+        data[kFirstSlot + 3 * kSlot + 4] |= 0x20;
+        WriteFileBytes(dataPath_, data);
+    }
+    void TearDown() override {
+        std::filesystem::remove(dir_.File("klein/FUELLUNG"));
+        mount_.reset();
+        VelmaroCheckTest::TearDown();
+    }
+
+    // Fills the file system up to `left` free bytes.
+    void LeaveFree(uint64_t left) {
+        struct statvfs info {};
+        ASSERT_EQ(::statvfs(dir_.File("klein").c_str(), &info), 0);
+        const uint64_t free = static_cast<uint64_t>(info.f_bavail) * info.f_bsize;
+        ASSERT_GT(free, left);
+        WriteFileBytes(dir_.File("klein/FUELLUNG"), std::vector<uint8_t>(free - left, 0x55));
+    }
+
+    std::set<std::string> FilesThere() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.File("klein")))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::optional<ScratchMount> mount_;
+};
+
+TEST_F(FullDisk, ABackupThatDoesNotFitLeavesNoCutCopyAndNoChange) {
+    CopyFile(dataPath_, dataPath_ + ".bak");  // from an earlier attempt
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    LeaveFree(data.size() / 2);
+    const std::set<std::string> files = FilesThere();
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 1) << output_;
+    EXPECT_NE(output_.find("Es wurde nichts verändert."), std::string::npos) << output_;
+    EXPECT_EQ(FilesThere(), files);
+    EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak"), data);
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+}
+
+TEST_F(FullDisk, ARepairThatDoesNotFitChangesNothing) {
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    LeaveFree(data.size() + index.size() + data.size() / 2);  // the backups fit, the repair does not
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 1) << output_;
+    EXPECT_NE(output_.find("Der Datenträger ist voll."), std::string::npos) << output_;
+    EXPECT_NE(output_.find("Die Sammlung wurde nicht verändert."), std::string::npos) << output_;
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+    EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak"), data);
+    EXPECT_EQ(FilesThere(), (std::set<std::string>{"SAMMLUNG.ZBK", "SAMMLUNG.IDX", "SAMMLUNG.ZBK.bak",
+                                                   "SAMMLUNG.IDX.bak", "FUELLUNG"}));
 }
 
 }  // namespace

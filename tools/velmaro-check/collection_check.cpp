@@ -5,6 +5,7 @@
 #include "engine/db.h"
 #include "engine/integrity.h"
 #include "engine/repair.h"
+#include "records/stamp_dictionary.h"
 
 namespace {
 
@@ -72,6 +73,28 @@ CheckResult ExplainOpenFailure(EngineStatus status, const std::string& which, co
     }
 }
 
+// After "von": "1 Datensatz", "2 Datensätzen".
+std::string OfRecordsText(size_t count) {
+    return std::to_string(count) + (count == 1 ? " Datensatz" : " Datensätzen");
+}
+
+// What is wrong with the data file's header when its own entry table, the
+// index and the stamp dictionary disagree about it; empty when nothing.
+std::string HeaderFinding(const std::string& dataPath, const std::string& indexPath) {
+    unsigned differing = 0;
+    EngineStatus status =
+        CompareDataHeader(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, differing);
+    if (status == kDbWrongFormat)
+        return "Der Dateikopf der Datendatei passt weder zu ihrer Feldtabelle noch zum Index noch zum Aufbau "
+               "einer Velmaro-Sammlung.";
+    if (status != kDbOk)
+        return "Der Dateikopf der Datendatei kann nicht gelesen werden (Fehler " + std::to_string(status) +
+               ").";
+    if (differing == 0) return "";
+    return "Der Dateikopf der Datendatei widerspricht dem Index und dem Aufbau einer Velmaro-Sammlung (" +
+           std::to_string(differing) + (differing == 1 ? " Angabe)." : " Angaben).");
+}
+
 }  // namespace
 
 std::string RecordCountText(size_t count) {
@@ -90,6 +113,13 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
     }
     ReadOnlyPair pair(dataPath, &indexPath);
     if (pair.status() != kDbOk) {
+        // An index that does not fit the data file may be sound beside a damaged data file header.
+        const std::string header = pair.status() == kSysFileInUse ? "" : HeaderFinding(dataPath, indexPath);
+        if (!header.empty()) {
+            out << "Die Sammlung ist beschädigt:\n- " << header << "\n";
+            ShowRepairHint(dataPath, out);
+            return CheckResult::Damaged;
+        }
         CheckResult result = ExplainOpenFailure(pair.status(), "Indexdatei", indexPath, out);
         if (result == CheckResult::InUse) return result;
         ShowRepairHint(dataPath, out);
@@ -117,6 +147,25 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
                            (survey.damagedSlots == 1 ? " Platz der Datendatei enthält"
                                                      : " Plätze der Datendatei enthalten") +
                            " keinen lesbaren Datensatz.");
+    if (!survey.lockedRecords.empty())
+        findings.push_back(RecordCountText(survey.lockedRecords.size()) +
+                           (survey.lockedRecords.size() == 1
+                                ? " ist seit einem Abbruch gesperrt und lässt"
+                                : " sind seit einem Abbruch gesperrt und lassen") +
+                           " sich weder ändern noch löschen.");
+    const std::string header = HeaderFinding(dataPath, indexPath);
+    if (!header.empty()) findings.push_back(header);
+    RecordAccess access;
+    if (!CheckRecordAccess(pair.handle(), details, access)) {
+        if (access.unreadable != 0)
+            findings.push_back(std::to_string(access.unreadable) + " von " + OfRecordsText(access.records) +
+                               (access.unreadable == 1 ? " lässt" : " lassen") +
+                               " sich nicht lesen (Fehler " + std::to_string(access.firstFailure) + ").");
+        for (const RecordAccess::Walk& walk : access.shortWalks)
+            findings.push_back("Beim Blättern nach Feld " + std::to_string(walk.id) + " sind nur " +
+                               std::to_string(walk.reached) + " von " + OfRecordsText(access.records) +
+                               " erreichbar.");
+    }
     if (!CheckDataFile(pair.handle(), details))
         findings.push_back(
             "Die Datendatei stimmt nicht mit ihrem Dateikopf überein "

@@ -1,15 +1,17 @@
 // velmaro-check: checks a collection pair, and on request repairs it.
 //   velmaro-check SAMMLUNG.ZBK           check only; nothing is written
-//   velmaro-check --repair SAMMLUNG.ZBK  back up both files, then rebuild
+//   velmaro-check --repair SAMMLUNG.ZBK  back up both files (.bak, .bak2, ...), then rebuild
 // Exit status 0 when the collection is (now) consistent, else 1.
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/db.h"
 #include "engine/repair.h"
+#include "records/stamp_dictionary.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
 
@@ -27,16 +29,33 @@ int Usage() {
     return kNotConsistent;
 }
 
-bool BackUp(const std::string& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) return true;
-    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, error);
-    if (error) {
-        std::cout << "Die Sicherung von " << path << " ist fehlgeschlagen: " << error.message() << ".\n"
-                  << "Es wurde nichts verändert.\n";
-        return false;
+// Copies both files to backups under one number that neither has used
+// (.bak, .bak2, ...), so no earlier backup is ever overwritten.  Each copy
+// is written under a temporary name and renamed only when complete; when
+// one fails, the backups of this attempt are removed again.
+bool BackUp(const std::vector<std::string>& paths) {
+    std::vector<std::string> bases;
+    for (const std::string& path : paths) bases.push_back(path + ".bak");
+    const unsigned number = FirstUnusedNumber(bases);
+    std::vector<std::string> made;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!fs::exists(path, error)) continue;
+        const std::string backup = NumberedName(path + ".bak", number), temporary = backup + "~";
+        fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error);
+        if (!error) fs::rename(temporary, backup, error);
+        if (error) {
+            // Cleaning up must not replace the reason of the failure.
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            for (const std::string& done : made) fs::remove(done, ignored);
+            std::cout << "Die Sicherung von " << path << " ist fehlgeschlagen: " << error.message() << ".\n"
+                      << "Es wurde nichts verändert.\n";
+            return false;
+        }
+        made.push_back(backup);
+        std::cout << "Gesichert: " << backup << "\n";
     }
-    std::cout << "Gesichert: " << path << ".bak\n";
     return true;
 }
 
@@ -45,11 +64,33 @@ void ExplainRepairFailure(EngineStatus status) {
         std::cout << "Die Sammlung ist gerade geöffnet, in Velmaro oder einem anderen Programm.\n"
                   << "Bitte schließen Sie sie dort zuerst.\n";
     else if (status == kDbWrongFormat)
-        std::cout << "Der Dateikopf der Datendatei ist zu stark beschädigt; die Sammlung lässt sich nicht "
-                     "wiederherstellen.\n";
+        std::cout << "Der Dateikopf der Datendatei ist zu stark beschädigt oder widerspricht dem Index;\n"
+                  << "die Sammlung lässt sich nicht sicher wiederherstellen.\n";
+    else if (status == kSysDiskFull)
+        std::cout << "Die Wiederherstellung ist fehlgeschlagen: Der Datenträger ist voll.\n";
     else
         std::cout << "Die Wiederherstellung ist fehlgeschlagen (Fehler " << status << ").\n";
-    std::cout << "Die Sicherungskopien (.bak) enthalten den Stand vor dem Versuch.\n";
+    std::cout << "Die Sammlung wurde nicht verändert.\n";
+}
+
+void ReportRepair(const RepairSummary& summary) {
+    const SlotSurvey& s = summary.survey;
+    if (summary.headerFieldsCorrected != 0)
+        std::cout << "Im Dateikopf der Datendatei wurden " << summary.headerFieldsCorrected
+                  << " Angaben nach dem Aufbau einer Velmaro-Sammlung berichtigt.\n";
+    std::cout << "Wiederhergestellt: " << RecordCountText(s.records.size()) << ", davon "
+              << s.recordsBeyondEnd << " hinter dem alten Datenende; " << s.freeSlots.size()
+              << " freie Plätze.\n";
+    if (s.damagedSlots != 0) std::cout << s.damagedSlots << " unlesbare Plätze wurden freigegeben.\n";
+    if (!s.lockedRecords.empty())
+        std::cout << "Die Sperre von " << RecordCountText(s.lockedRecords.size()) << " wurde aufgehoben.\n";
+    if (!summary.setAside.empty())
+        std::cout << RecordCountText(summary.setAside.size())
+                  << (summary.setAside.size() == 1 ? " ließ" : " ließen")
+                  << " sich nicht in den Index aufnehmen und "
+                  << (summary.setAside.size() == 1 ? "steht" : "stehen") << " jetzt in der Datei "
+                  << summary.sideFile << ".\n";
+    std::cout << "Der Index wurde aus den Datensätzen neu aufgebaut.\n\n";
 }
 
 int Repair(const std::string& dataPath, const std::string& indexPath) {
@@ -60,19 +101,14 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
     }
     if (before == CheckResult::InUse) return kNotConsistent;
     std::cout << "\n";
-    if (!BackUp(dataPath) || !BackUp(indexPath)) return kNotConsistent;
+    if (!BackUp({dataPath, indexPath})) return kNotConsistent;
     RepairSummary summary;
-    EngineStatus status = RepairPair(dataPath.c_str(), indexPath.c_str(), summary);
+    EngineStatus status = RepairPair(dataPath.c_str(), indexPath.c_str(), summary, kStampDictionaryId);
     if (status != kDbOk) {
         ExplainRepairFailure(status);
         return kNotConsistent;
     }
-    const SlotSurvey& s = summary.survey;
-    std::cout << "Wiederhergestellt: " << RecordCountText(s.records.size()) << ", davon "
-              << s.recordsBeyondEnd << " hinter dem alten Datenende; " << s.freeSlots.size()
-              << " freie Plätze.\n";
-    if (s.damagedSlots != 0) std::cout << s.damagedSlots << " unlesbare Plätze wurden freigegeben.\n";
-    std::cout << "Der Index wurde aus den Datensätzen neu aufgebaut.\n\n";
+    ReportRepair(summary);
     return CheckCollection(dataPath, indexPath, std::cout) == CheckResult::Consistent ? kConsistent
                                                                                       : kNotConsistent;
 }
@@ -91,7 +127,7 @@ int main(int argc, char** argv) {
             return Usage();
     }
     if (dataPath.empty()) return Usage();
-    if (DbInit() != kDbOk) {
+    if (DbInit() != kDbOk || DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) {
         std::cout << "Die Dateiverwaltung kann nicht gestartet werden.\n";
         return kNotConsistent;
     }
