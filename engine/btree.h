@@ -31,7 +31,7 @@ enum class KeyUse { Search, Entry };
 // length; a longer value is cut when the key allows it (kFlagTruncate), else
 // kDbRejected; a text value ends at its first zero byte.  kDbIllegalParameter
 // for null data, or an empty search value of a variable-length key.
-EngineStatus KeyValue(RequestBlock& request, KeyUse use);
+[[nodiscard]] EngineStatus KeyValue(RequestBlock& request, KeyUse use);
 
 // The key value of a record for the key built from data field `field`: the
 // field's bytes from its key start for its key length; for a text key up to
@@ -48,7 +48,7 @@ void RecordKeyValue(const DictEntry& field, const uint8_t* record, RecordBuffer&
 // the last entry of a leaf: that is the insertion point.  With `path` the
 // interior nodes the search went down through are left there.
 struct DescentPath;
-EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path = nullptr);
+[[nodiscard]] EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path = nullptr);
 
 // The record position of the entry `distance` entries from the cursor's
 // entry (backwards when negative) when that entry lies in the cursor's leaf;
@@ -75,40 +75,40 @@ uint32_t OrdinalInNode(const Node& node, uint32_t i, uint32_t total = kTotalUnkn
 // a count of 0 without an ordinal, a forward step after the last entry or a
 // backward one before the first (nothing changed); and when the target lies
 // outside the tree (state kCursorBeforeFirst or kCursorAfterLast).
-EngineStatus StepCursor(RequestBlock& request, int32_t count);
+[[nodiscard]] EngineStatus StepCursor(RequestBlock& request, int32_t count);
 
 // Ordinal 0 clears the cursor; kOrdinalCount stores the tree's number of
 // entries in *total (null total: kDbIllegalParameter); any other ordinal is
 // kept with state kCursorOrdinal for the next step to resolve
 // (kDbIllegalParameter for an empty tree).
 constexpr uint32_t kOrdinalCount = 0xFFFFFFFF;
-EngineStatus SetCursorOrdinal(RequestBlock& request, uint32_t ordinal, uint32_t* total);
+[[nodiscard]] EngineStatus SetCursorOrdinal(RequestBlock& request, uint32_t ordinal, uint32_t* total);
 
 // Puts the current entry into buffer B: data points at its key bytes inside
 // the cached node (valid until the next cache call), length is the key's
 // length (a text key's up to its first zero), position its record position.
 // kDbNotFound when the cursor stands on no entry.
-EngineStatus CurrentEntry(RequestBlock& request);
+[[nodiscard]] EngineStatus CurrentEntry(RequestBlock& request);
 // Copies the current key and record position into *target.  A non-zero
 // target->length is the room at target->data and is never exceeded; 0 means
 // room for the key length plus one.  A variable-length text key shorter than
 // the room gets a terminating zero.  Null target: kDbIllegalParameter.
-EngineStatus CopyCurrentKey(RequestBlock& request, RecordBuffer* target);
+[[nodiscard]] EngineStatus CopyCurrentKey(RequestBlock& request, RecordBuffer* target);
 
 // Enters (buffer A's value, buffer B's position).  kDbRejected when the pair
 // exists, or the value exists in a key without duplicates (tree unchanged).
 // The cursor keeps the new entry's ordinal (kCursorOrdinal | kCursorOnEntry).
-EngineStatus InsertKey(RequestBlock& request);
+[[nodiscard]] EngineStatus InsertKey(RequestBlock& request);
 // Removes exactly that pair; kDbNotFound when it is not in the tree.  The
 // cursor keeps its state and ordinal but loses its node; it is cleared when
 // the tree becomes empty.
-EngineStatus DeleteKey(RequestBlock& request);
+[[nodiscard]] EngineStatus DeleteKey(RequestBlock& request);
 
 // A new node of the request's key, pinned and formatted (parent 0): the head
 // of the free-node chain, else appended at the end of data.
-EngineStatus AllocateNode(RequestBlock& request, bool interior, PageRef& page);
+[[nodiscard]] EngineStatus AllocateNode(RequestBlock& request, bool interior, PageRef& page);
 // Puts a pinned node on the free-node chain and releases it.
 void FreeNode(RequestBlock& request, PageRef& page);
 // Frees every node of the tree at rootPosition, children first; when that is
 // the request's key, its root becomes 0 and its cursor is cleared.
-EngineStatus FreeTree(RequestBlock& request, uint32_t rootPosition);
+[[nodiscard]] EngineStatus FreeTree(RequestBlock& request, uint32_t rootPosition);

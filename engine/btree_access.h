@@ -39,7 +39,7 @@ struct Tree {
 // Fills in what the key's dictionary entry says of its values.
 void DescribeKey(const DictEntry& key, Tree& tree);
 // kDbIllegalParameter when the request names no usable key.
-EngineStatus TreeOf(const RequestBlock& request, Tree& tree);
+[[nodiscard]] EngineStatus TreeOf(const RequestBlock& request, Tree& tree);
 // The key description of an index file's entry k, for walks that have no
 // request; false when the file's node size or the key is unusable.
 bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree);
@@ -48,17 +48,17 @@ bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree)
 bool IsNodePosition(const Tree& tree, uint32_t position);
 // Fetches the node at `position` (FetchPage flags) and checks its structure;
 // a bad position or node is kDbIoError (a pinned node is released again).
-EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
+[[nodiscard]] EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
 inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.data, tree.nodeSize); }
 // FetchNode without flags for a node known to be a node of the tree (the
 // descent just read it), taken from the cache without the fetch's work
 // when it is there unpinned and checked.
-EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
+[[nodiscard]] EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
 
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
 // SearchKey for the key `tree` describes, which the request names.
-EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind, DescentPath* path);
+[[nodiscard]] EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind, DescentPath* path);
 // The first entry not below (value, position) with FindInNode's status.
 NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);
 
@@ -71,7 +71,7 @@ inline void ClearCursor(KeyCursor& cursor) {
 }
 
 // The number of entries of the tree (0 when empty).
-EngineStatus TreeTotal(const Tree& tree, uint32_t& total);
+[[nodiscard]] EngineStatus TreeTotal(const Tree& tree, uint32_t& total);
 // Releases the tree's nodes after a change: interior nodes as most recently
 // used, leaves as least recently used.
 void ReleaseNode(PageRef& page, bool dirty);

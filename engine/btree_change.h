@@ -65,10 +65,10 @@ void TreeChanged(const Tree& tree);
 void WriteThrough(const Tree& tree);
 
 // A formatted node of the tree's key (parent 0) held pinned and dirty.
-EngineStatus AllocateTreeNode(const Tree& tree, bool interior, PinnedNode& holder);
+[[nodiscard]] EngineStatus AllocateTreeNode(const Tree& tree, bool interior, PinnedNode& holder);
 // Room in the file for `count` more nodes, so that allocating them cannot
 // fail for want of disk space; the host's status when it refuses.
-EngineStatus ReserveNodes(const Tree& tree, unsigned count);
+[[nodiscard]] EngineStatus ReserveNodes(const Tree& tree, unsigned count);
 // Clears the node, puts it at the head of the free-node chain, releases it.
 void FreeTreeNode(const Tree& tree, PinnedNode& holder);
 
@@ -88,12 +88,12 @@ struct PendingEntry {
 // the upper part, and `pending` becomes the separator to insert into P at
 // k + 1.  When X is the root a new root P is made first.  kDbOverflow when no
 // split leaves both halves within a node.
-EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry& pending, PinnedNode& p,
+[[nodiscard]] EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry& pending, PinnedNode& p,
                        unsigned& k);
 // Tries to place the pending entry at slot s of X by redistributing X, its
 // sibling (child k - 1 when `toLeft`, else child k + 1 of P) and their
 // separator.  `done` tells whether it was placed; nothing changes when not.
-EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const PendingEntry& pending,
+[[nodiscard]] EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const PendingEntry& pending,
                               PinnedNode& p, unsigned k, bool toLeft, bool& done);
 // Children k and k + 1 of P, around P's entry k + 1: merges the right into
 // the left when they fit in one node (freeing the right, dropping the
@@ -102,5 +102,5 @@ EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const
 // does not fit P in place is left in `raised` (raise = true) for the caller to
 // insert into P at k + 1 once it has released the nodes.
 enum class Rebalanced { Nothing, Merged, Borrowed };
-EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNode& left, PinnedNode& right,
+[[nodiscard]] EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNode& left, PinnedNode& right,
                            bool siblingIsLeft, Rebalanced& outcome, PendingEntry& raised, bool& raise);

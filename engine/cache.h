@@ -61,7 +61,7 @@ void ResetCacheLists();
 
 // 0, or kDbOverflow when no buffers can be had, or kDbIoError when the
 // page cannot be read (nothing is cached for it then).
-EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
+[[nodiscard]] EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
 // Returns the buffer number (0 for buffer 0, which is left alone).
 uint16_t ReleasePage(uint16_t buffer, unsigned flags);
 // Marks the page as a checked node, which the file holds too while the
@@ -82,12 +82,12 @@ void FlushPages(uint16_t handle, unsigned flags);
 
 // Position kCurrentPosition transfers at the slot's current position.
 constexpr uint32_t kCurrentPosition = 0xFFFFFFFF;
-EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot);
-EngineStatus WriteAt(uint32_t position, uint32_t length, const void* buffer, uint16_t slot);
+[[nodiscard]] EngineStatus ReadAt(uint32_t position, uint32_t length, void* buffer, uint16_t slot);
+[[nodiscard]] EngineStatus WriteAt(uint32_t position, uint32_t length, const void* buffer, uint16_t slot);
 // A hint that a ReadAt at `position` will follow soon.
 void WillReadAt(uint32_t position, uint16_t slot);
 
 // Writes the header image (an index file's dirty pages first).
-EngineStatus WriteHeader(uint16_t handle);
+[[nodiscard]] EngineStatus WriteHeader(uint16_t handle);
 // Reads the header image again; an index file's cached pages are dropped.
-EngineStatus ReloadHeader(uint16_t handle);
+[[nodiscard]] EngineStatus ReloadHeader(uint16_t handle);

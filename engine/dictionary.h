@@ -26,4 +26,4 @@ struct DictionaryLayout {
 
 // kDbIllegalParameter for a broken dictionary, or when the file asked for
 // (index or data) cannot be built from it.
-EngineStatus LayOutDictionary(DictEntry* dictionary, bool forIndex, DictionaryLayout* layout);
+[[nodiscard]] EngineStatus LayOutDictionary(DictEntry* dictionary, bool forIndex, DictionaryLayout* layout);

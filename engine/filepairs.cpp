@@ -199,7 +199,8 @@ EngineStatus OpenOrCreate(OpenWork& work, char* path, const uint8_t* passwordChe
 void AbandonOpen(OpenWork& work, const char* name) {
     FileControlBlock* fcb = ControlBlockOf(work.handle);
     if (fcb != nullptr && fcb->sysSlot != 0) {
-        SysFileClose(fcb->sysSlot);
+        // The open has failed already; its status is the one to report.
+        static_cast<void>(SysFileClose(fcb->sysSlot));
         fcb->sysSlot = 0;
         if (work.created) DbDeleteFile(name);
     }
@@ -221,10 +222,10 @@ void CloseRefused(const OpenWork& work) {
 EngineStatus CloseReadOnly(uint16_t handle, FileControlBlock* fcb) {
     if (fcb->isIndex()) FlushPages(handle, kFlushDiscard);
     if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
-    SysFileClose(fcb->sysSlot);
+    const EngineStatus status = SysFileClose(fcb->sysSlot);
     fcb->sysSlot = 0;
     ReleaseHandle(&handle);
-    return kDbOk;
+    return status;
 }
 
 }  // namespace

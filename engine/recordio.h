@@ -20,7 +20,7 @@ struct SlotHeader {
 };
 
 // Reads the slot header at `position`.
-EngineStatus ReadSlotHeader(FileControlBlock* data, uint32_t position, SlotHeader& header);
+[[nodiscard]] EngineStatus ReadSlotHeader(FileControlBlock* data, uint32_t position, SlotHeader& header);
 
 // Reads the record at `position` into `record` (record->data may be null:
 // then only its length is set).  A length of 0 means the record length; a
@@ -28,7 +28,7 @@ EngineStatus ReadSlotHeader(FileControlBlock* data, uint32_t position, SlotHeade
 // With lockCheck a locked record is kDbRecordLocked.  `header` receives the
 // slot header.  kDbCheckValueError when the stored check value differs; the
 // bytes then stay as stored.
-EngineStatus ReadRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record, bool lockCheck,
+[[nodiscard]] EngineStatus ReadRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record, bool lockCheck,
                         SlotHeader& header);
 
 // A hint that the record at `position` will be read soon.
@@ -36,10 +36,10 @@ void WillReadRecord(const FileControlBlock* data, uint32_t position);
 
 // Writes `record` (record->length bytes) as a record in use at `position`.
 // The caller's bytes are left as they were.
-EngineStatus WriteRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record);
+[[nodiscard]] EngineStatus WriteRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record);
 
 // Writes the header of a deleted slot that links to `next`.
-EngineStatus WriteFreeSlot(FileControlBlock* data, uint32_t position, uint32_t next);
+[[nodiscard]] EngineStatus WriteFreeSlot(FileControlBlock* data, uint32_t position, uint32_t next);
 
 // Distance from a slot to the next: header plus record length.
 inline uint32_t SlotStride(const FileControlBlock* data, uint16_t length) {

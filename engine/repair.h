@@ -42,14 +42,14 @@ struct SlotSurvey {
 // Walks the data file of the open pair `handle` (a read-only open will do)
 // up to the end of the file.  kDbIllegalParameter for a handle without a
 // data file; a kSys... host failure when the file cannot be read.
-EngineStatus SurveyDataFile(uint16_t handle, SlotSurvey& survey);
+[[nodiscard]] EngineStatus SurveyDataFile(uint16_t handle, SlotSurvey& survey);
 
 // How many fields of the data file header at `dataPath` (record length,
 // data start, file flags, entry table) disagree with what its other
 // sources say (see above).  kDbWrongFormat when the sources contradict each
 // other and there is no dictionary to settle it, or the header is no data
 // file header; kDbNotFound for a missing file.
-EngineStatus CompareDataHeader(const char* dataPath, const char* indexPath, uint16_t dictionaryId,
+[[nodiscard]] EngineStatus CompareDataHeader(const char* dataPath, const char* indexPath, uint16_t dictionaryId,
                                unsigned& differing);
 
 struct RepairSummary {
@@ -67,7 +67,7 @@ struct RepairSummary {
 // off before the stored end of data, or the entry table names no index to
 // rebuild; kDbNotFound for a missing data file.  On every failure both
 // files are left unchanged.
-EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSummary& summary,
+[[nodiscard]] EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSummary& summary,
                         uint16_t dictionaryId = 0);
 
 // `base` for number 1, else `base` followed by the number ("X.bak2").

@@ -34,29 +34,29 @@ EngineStatus SysInit(uint16_t initialSlots);
 // Both take only a regular file and never wait for one: a pipe, device or
 // socket is kDbWrongFormat, a directory kSysIsDirectory, and either is left
 // as it is.
-EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint16_t* slot);
-EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16_t* slot);
+[[nodiscard]] EngineStatus SysFileCreate(char* name, uint16_t attribute, uint16_t owner, uint16_t* slot);
+[[nodiscard]] EngineStatus SysFileOpen(const char* name, uint16_t mode, uint16_t owner, uint16_t* slot);
 // Transfer at the slot's position, which then moves past the bytes
 // transferred.  Fewer bytes than asked: kSysShortTransfer.  A file that
 // another program cut short while open gives kSysDeviceError from then on.
-EngineStatus SysFileRead(uint16_t slot, uint32_t* count, void* buffer);
-EngineStatus SysFileWrite(uint16_t slot, uint32_t* count, const void* buffer);
+[[nodiscard]] EngineStatus SysFileRead(uint16_t slot, uint32_t* count, void* buffer);
+[[nodiscard]] EngineStatus SysFileWrite(uint16_t slot, uint32_t* count, const void* buffer);
 // The same at `position` (any 32-bit position, unlike a seek's signed
 // offset), which leaves the slot's position behind the bytes transferred.
-EngineStatus SysFileReadAt(uint16_t slot, uint32_t position, uint32_t* count, void* buffer);
-EngineStatus SysFileWriteAt(uint16_t slot, uint32_t position, uint32_t* count, const void* buffer);
-EngineStatus SysFileSeek(uint16_t slot, int method, int32_t offset, uint32_t* reached);
+[[nodiscard]] EngineStatus SysFileReadAt(uint16_t slot, uint32_t position, uint32_t* count, void* buffer);
+[[nodiscard]] EngineStatus SysFileWriteAt(uint16_t slot, uint32_t position, uint32_t* count, const void* buffer);
+[[nodiscard]] EngineStatus SysFileSeek(uint16_t slot, int method, int32_t offset, uint32_t* reached);
 // A hint that the bytes at `position` will be read soon; no effect on what
 // any transfer does.
 void SysFileWillRead(uint16_t slot, uint32_t position);
 // Makes the file exactly `size` bytes long.
-EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
-EngineStatus SysFileClose(uint16_t slot);
+[[nodiscard]] EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
+[[nodiscard]] EngineStatus SysFileClose(uint16_t slot);
 // Allocation unit of the file system that holds the slot's file, in bytes.
-EngineStatus SysClusterSize(uint16_t slot, uint32_t* bytes);
+[[nodiscard]] EngineStatus SysClusterSize(uint16_t slot, uint32_t* bytes);
 // 1 for "A:..." (either case), 2 for "B:...", ...; 0 without a drive letter.
 // A letter-and-colon beyond Z gives kSysBadDrive.
-EngineStatus SysDriveOf(const char* name, uint16_t* drive);
+[[nodiscard]] EngineStatus SysDriveOf(const char* name, uint16_t* drive);
 
 // Slot count of the table (it grows by kSysSlotGrowth when full).
 uint16_t SysSlotCount();

@@ -70,7 +70,7 @@ TEST_F(SysFileTest, ShortReadAtTheEndGivesThirteen) {
     EXPECT_EQ(count, 20u);
     count = 0;
     EXPECT_EQ(SysFileRead(slot, &count, buffer), kDbOk);
-    SysFileClose(slot);
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
 }
 
 TEST_F(SysFileTest, SetSizeCutsAndExtends) {
@@ -81,7 +81,7 @@ TEST_F(SysFileTest, SetSizeCutsAndExtends) {
     EXPECT_EQ(std::filesystem::file_size(path), 40u);
     ASSERT_EQ(SysFileSetSize(slot, 1000), kDbOk);
     EXPECT_EQ(std::filesystem::file_size(path), 1000u);
-    SysFileClose(slot);
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
     auto bytes = ReadFileBytes(path);
     EXPECT_EQ(bytes[39], 9);
     EXPECT_EQ(bytes[40], 0);
@@ -104,7 +104,7 @@ TEST_F(SysFileTest, WriteThenReadAtSeekPositions) {
     ASSERT_EQ(SysFileRead(slot, &count, back), kDbOk);
     EXPECT_EQ(back[0], 'b');
     EXPECT_EQ(SysFileSeek(slot, kSeekSet, -1, nullptr), kDbIllegalParameter);
-    SysFileClose(slot);
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
 }
 
 // File positions are 32-bit and unsigned: a file of more than 2 GB (here a
@@ -126,7 +126,7 @@ TEST_F(SysFileTest, TransfersReachPastTwoGigabytes) {
     uint32_t reached = 0;
     ASSERT_EQ(SysFileSeek(slot, kSeekCurrent, 0, &reached), kDbOk);
     EXPECT_EQ(reached, high + 3) << "the slot stands behind the bytes read";
-    SysFileClose(slot);
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
     EXPECT_EQ(std::filesystem::file_size(path), size);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SysFileTest, ClusterSizeIsTheFileSystemBlockSize) {
     uint32_t cluster = 0;
     ASSERT_EQ(SysClusterSize(slot, &cluster), kDbOk);
     EXPECT_EQ(cluster, static_cast<uint32_t>(st.st_blksize));
-    SysFileClose(slot);
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
 }
 
 // The test seam: the n-th read after arming fails, once or from then on.
@@ -167,7 +167,7 @@ TEST_F(SysFileTest, AnArmedFaultFailsTheNthCallOnceOrFromThenOn) {
         for (EngineStatus expected : c.results) {
             uint8_t byte = 0;
             uint32_t count = 1;
-            SysFileSeek(slot, kSeekSet, 0, nullptr);
+            EXPECT_EQ(SysFileSeek(slot, kSeekSet, 0, nullptr), kDbOk);
             EXPECT_EQ(SysFileRead(slot, &count, &byte), expected) << c.persistent;
             EXPECT_EQ(count, expected == kDbOk ? 1u : 0u);
             if (expected != kDbOk) {
@@ -183,7 +183,7 @@ TEST_F(SysFileTest, AnArmedFaultFailsTheNthCallOnceOrFromThenOn) {
     EXPECT_EQ(SysFileRead(slot, &count, &byte), kDbOk);
     EXPECT_FALSE(SysFaultStruck());
     SysDisarmFault();
-    SysFileClose(slot);
+    EXPECT_EQ(SysFileClose(slot), kDbOk);
 }
 
 TEST(SysDrive, DriveLetterRule) {
@@ -214,7 +214,7 @@ TEST_F(SysFileTest, CreatingEmptiesAnExistingFileAndKeepsANewOneEmpty) {
         uint16_t slot = 0;
         ASSERT_EQ(SysFileCreate(name.data(), 0, 0, &slot), kDbOk) << path;
         EXPECT_TRUE(ReadFileBytes(path).empty()) << path;
-        SysFileClose(slot);
+        EXPECT_EQ(SysFileClose(slot), kDbOk);
     }
 }
 
@@ -240,10 +240,10 @@ TEST_F(SysFileTest, AFileOpenForWritingCannotBeOpenedOrCreatedAgain) {
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 1) << "another process is refused too";
 
-    SysFileClose(first);
+    EXPECT_EQ(SysFileClose(first), kDbOk);
     uint16_t again = OpenExisting(path);
     EXPECT_NE(again, 0);
-    SysFileClose(again);
+    EXPECT_EQ(SysFileClose(again), kDbOk);
 }
 
 }  // namespace
