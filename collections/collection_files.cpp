@@ -7,7 +7,6 @@
 #include "collections/collection_state.h"
 #include "engine/db.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "records/stamp_dictionary.h"
@@ -15,8 +14,6 @@
 #include "shell/program_state.h"
 
 namespace {
-
-constexpr Colour kCyan = RgbColour(0, 255, 255);
 
 void ClosePair(WindowHandle owner, uint16_t handle) {
     LastEngineStatus = DbClose(handle);
@@ -95,9 +92,9 @@ void CreateCollection(WindowHandle owner, const char* data_name, const char* ind
     uint16_t handle = 0;
     if (!OpenPair(owner, data_name, index_name, &handle)) return;
     TakeOpenPair(handle, data_name);
-    EditBrush = MakeSolidBrush(kCyan);
-    RunOwnerDataDialog(owner);
-    DeleteBrush(EditBrush);
-    EditBrush = 0;
+    {
+        const EditBrushScope brush(kEditCyan);
+        RunOwnerDataDialog(owner);
+    }
     CloseCollection();
 }

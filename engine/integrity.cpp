@@ -314,6 +314,26 @@ bool ReadRecord(const FileControlBlock& fcb, const Slot& slot, std::vector<uint8
     return true;
 }
 
+// The open pair `handle` belongs to and its data file's slots; false after
+// a finding when it is no open pair or the slots cannot be read.
+struct PairSlots {
+    FileControlBlock* data = nullptr;
+    FileControlBlock* index = nullptr;
+    uint16_t indexHandle = 0;
+    std::vector<Slot> slots;
+};
+
+bool ReadPairSlots(uint16_t handle, IntegrityReport& report, PairSlots& pair) {
+    uint16_t dataHandle;
+    pair.data = FileOfPair(handle, false, dataHandle);
+    pair.index = FileOfPair(handle, true, pair.indexHandle);
+    if (pair.data == nullptr || pair.index == nullptr || pair.data->partner != pair.indexHandle) {
+        Add(report, "handle %u is not an open pair", handle);
+        return false;
+    }
+    return ReadSlots(*pair.data, report, pair.slots);
+}
+
 }  // namespace
 
 bool CheckIndexFile(uint16_t handle, IntegrityReport& report) {
@@ -381,15 +401,12 @@ bool CheckDataFile(uint16_t handle, IntegrityReport& report) {
 
 bool CheckPairKeys(uint16_t handle, IntegrityReport& report) {
     const size_t before = report.size();
-    uint16_t dataHandle, indexHandle;
-    FileControlBlock* data = FileOfPair(handle, false, dataHandle);
-    FileControlBlock* index = FileOfPair(handle, true, indexHandle);
-    if (data == nullptr || index == nullptr || data->partner != indexHandle) {
-        Add(report, "handle %u is not an open pair", handle);
-        return false;
-    }
-    std::vector<Slot> slots;
-    if (!ReadSlots(*data, report, slots)) return false;
+    PairSlots pair;
+    if (!ReadPairSlots(handle, report, pair)) return false;
+    FileControlBlock* data = pair.data;
+    FileControlBlock* index = pair.index;
+    const uint16_t indexHandle = pair.indexHandle;
+    const std::vector<Slot>& slots = pair.slots;
     IntegrityReport structure;  // CheckIndexFile reports the trees' own faults
     IndexScan scan(indexHandle, index, structure);
     if (!scan.CheckGeometry()) {
@@ -450,17 +467,12 @@ bool CheckPairKeys(uint16_t handle, IntegrityReport& report) {
 bool CheckRecordAccess(uint16_t handle, IntegrityReport& report, RecordAccess& access) {
     access = RecordAccess{};
     const size_t before = report.size();
-    uint16_t dataHandle, indexHandle;
-    FileControlBlock* data = FileOfPair(handle, false, dataHandle);
-    FileControlBlock* index = FileOfPair(handle, true, indexHandle);
-    if (data == nullptr || index == nullptr || data->partner != indexHandle) {
-        Add(report, "handle %u is not an open pair", handle);
-        return false;
-    }
-    std::vector<Slot> slots;
-    if (!ReadSlots(*data, report, slots)) return false;
+    PairSlots pair;
+    if (!ReadPairSlots(handle, report, pair)) return false;
+    FileControlBlock* data = pair.data;
+    FileControlBlock* index = pair.index;
     std::vector<uint8_t> bytes(data->unitSize());
-    for (const Slot& slot : slots) {
+    for (const Slot& slot : pair.slots) {
         if (!slot.inUse) continue;
         ++access.records;
         RecordBuffer record{0, bytes.data(), data->unitSize(), 0, slot.position};

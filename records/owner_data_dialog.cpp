@@ -14,7 +14,6 @@ using namespace owner_data_dialog;
 
 namespace {
 
-constexpr Colour kCyan = RgbColour(0, 255, 255);
 constexpr Colour kBlack = RgbColour(0, 0, 0);
 
 // Reads a field into its place, keeping at most the characters the block
@@ -44,7 +43,7 @@ void SaveOwnerData(WindowHandle dialog) {
 
 void PaintCyan(WindowHandle dialog) {
     const DrawContext context = BeginPainting(dialog);
-    const Brush cyan = MakeSolidBrush(kCyan);
+    const Brush cyan = MakeSolidBrush(kEditCyan);
     FillArea(context, ClientArea(dialog), cyan);
     DeleteBrush(cyan);
     EndPainting(dialog, context);
@@ -61,7 +60,7 @@ intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr
             PaintCyan(dialog);
             return 1;
         case kMsgControlColour:
-            SetTextBackground(static_cast<DrawContext>(first), kCyan);
+            SetTextBackground(static_cast<DrawContext>(first), kEditCyan);
             SetTextColour(static_cast<DrawContext>(first), kBlack);
             return static_cast<intptr_t>(EditBrush);
         case kMsgCommand:

@@ -5,7 +5,7 @@
 #include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture.h"
-#include "platform/files.h"
+#include "pictures/shown_picture.h"
 #include "platform/graphics.h"
 #include "platform/help.h"
 #include "platform/windows.h"
@@ -39,16 +39,11 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kFileBoxComparison, 9300},
 };
 
+// A title picture that cannot be loaded leaves PalettePresent clear.
 void LoadTitle(WindowHandle window) {
-    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", TitlePicturePath);
-    if (!CanOpenForReading(ShownPicture)) return;
-    const CursorShape previous = SetCursorShape(CursorShape::kWait);
-    if (LoadPicture(window)) {
+    if (LoadShownPicture(window, TitlePicturePath) == ShownPictureLoad::kLoaded) {
         InvalidateArea(window, &kTitleArea, true);
-    } else {
-        PalettePresent = 0;
     }
-    SetCursorShape(previous);
 }
 
 void Paint(WindowHandle window) {

@@ -4,7 +4,6 @@
 #include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture_display.h"
-#include "platform/graphics.h"
 #include "platform/help.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
@@ -16,10 +15,6 @@
 #include "shell/texts.h"
 
 namespace {
-
-constexpr Colour kCyan = RgbColour(0, 255, 255);
-constexpr Colour kYellow = RgbColour(255, 255, 0);
-constexpr Colour kBlue = RgbColour(0, 0, 255);
 
 constexpr uint32_t kInformationContext = 9701;
 
@@ -40,15 +35,6 @@ void RunLaterDialog(WindowHandle main_window) {
     ShowInformationBox(main_window, texts::kNotAvailableYet, texts::kCaptionNotice);
 }
 
-// Runs a record or file dialog with EditBrush in `colour` around it.
-template <typename Dialog>
-void WithEditBrush(Colour colour, Dialog run) {
-    EditBrush = MakeSolidBrush(colour);
-    run();
-    DeleteBrush(EditBrush);
-    EditBrush = 0;
-}
-
 void ReloadTitleIfPending(WindowHandle main_window) {
     if (!TitleReloadPending) return;
     SendToWindow(main_window, WM_LOADTITLE, 0, 0);
@@ -57,10 +43,11 @@ void ReloadTitleIfPending(WindowHandle main_window) {
 
 void EnterRecords(WindowHandle main_window) {
     if (RefuseWithoutCollection(main_window)) return;
-    WithEditBrush(kCyan, [&] {
+    {
+        const EditBrushScope brush(kEditCyan);
         ClearRecordTexts();
         RunLaterDialog(main_window);
-    });
+    }
     if (GraphicsOn) {
         SendToWindow(main_window, WM_LOADTITLE, 0, 0);
         TitleReloadPending = false;
@@ -73,10 +60,9 @@ void BrowseRecords(WindowHandle main_window, Colour colour) {
     if (CollectionEmpty()) {
         Refuse(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
     } else {
-        WithEditBrush(colour, [&] {
-            ClearRecordTexts();
-            RunLaterDialog(main_window);
-        });
+        const EditBrushScope brush(colour);
+        ClearRecordTexts();
+        RunLaterDialog(main_window);
     }
     ReloadTitleIfPending(main_window);
 }
@@ -94,7 +80,10 @@ void Report(WindowHandle main_window) {
 
 void WriteOwnerDataCommand(WindowHandle main_window) {
     if (RefuseWithoutCollection(main_window)) return;
-    WithEditBrush(kCyan, [&] { RunOwnerDataDialog(main_window); });
+    {
+        const EditBrushScope brush(kEditCyan);
+        RunOwnerDataDialog(main_window);
+    }
     SetCollectionCaption(CollectionDataName);
 }
 
@@ -130,10 +119,10 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             EnterRecords(main_window);
             return;
         case kEditOneByOne:
-            BrowseRecords(main_window, kYellow);
+            BrowseRecords(main_window, kEditYellow);
             return;
         case kTable:
-            BrowseRecords(main_window, kBlue);
+            BrowseRecords(main_window, kEditBlue);
             return;
         case kReportAll:
         case kReportCatalogue:

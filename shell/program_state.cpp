@@ -1,5 +1,6 @@
 #include "shell/program_state.h"
 
+#include "platform/graphics.h"
 #include "platform/windows.h"
 
 char TitlePicturePath[kProgramPathSize] = {};
@@ -12,3 +13,10 @@ Brush EditBrush = 0;
 char RememberedDirectory[kProgramPathSize] = {};
 
 void RequestHelp(int code) { SendToWindow(MainWindow(), WM_SHOWHELP, static_cast<uintptr_t>(code), 0); }
+
+EditBrushScope::EditBrushScope(Colour colour) { EditBrush = MakeSolidBrush(colour); }
+
+EditBrushScope::~EditBrushScope() {
+    DeleteBrush(EditBrush);
+    EditBrush = 0;
+}

@@ -29,6 +29,21 @@ extern bool TitleReloadPending;
 // created by the menu command before the dialog, deleted after it.
 extern Brush EditBrush;
 
+// The colours of EditBrush: entry, owner data, filter and creation; editing,
+// print and export; the table.
+inline constexpr Colour kEditCyan = RgbColour(0, 255, 255);
+inline constexpr Colour kEditYellow = RgbColour(255, 255, 0);
+inline constexpr Colour kEditBlue = RgbColour(0, 0, 255);
+
+// Holds EditBrush in one colour for the life of the object: around a dialog.
+class EditBrushScope {
+public:
+    explicit EditBrushScope(Colour colour);
+    ~EditBrushScope();
+    EditBrushScope(const EditBrushScope&) = delete;
+    EditBrushScope& operator=(const EditBrushScope&) = delete;
+};
+
 // Private messages of the main window.
 // first: a help code 1-14 (see the help code table in the main window).
 inline constexpr MessageId WM_SHOWHELP = kMsgFirstPrivate + 2;
