@@ -65,6 +65,13 @@ void PutRecordTexts() {
     PutText(field::kBild, RecordTexts.bild, std::strlen(RecordTexts.bild));
 }
 
+// Both buffers were allocated for the open collection's data file.
+void CopyRecord(const RecordBuffer& from, RecordBuffer& to) {
+    to.length = from.length;
+    to.position = from.position;
+    std::memcpy(to.data, from.data, from.length);
+}
+
 EngineStatus GetText(uint16_t id, char* text) {
     RecordBuffer value{0, text, 0, 0, 0};
     return Remember(DbGetField(CollectionHandle, id, &MainRecord, &value));
@@ -97,25 +104,26 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
     return true;
 }
 
-void StoreNewRecord(WindowHandle owner) {
+bool StoreNewRecord(WindowHandle owner) {
     PutRecordTexts();
     if (Remember(DbInsert(CollectionHandle, &MainRecord)) != kDbOk) {
         ShowEngineError(owner, LastEngineStatus);
-        return;
+        return false;
     }
     if (!QuietInsert) ShowInformationBox(owner, texts::kRecordStored, texts::kCaptionInformationFile);
+    return true;
 }
 
-void StoreChangedRecord(WindowHandle owner) {
-    SecondRecord.length = MainRecord.length;
-    SecondRecord.position = MainRecord.position;
-    std::memcpy(SecondRecord.data, MainRecord.data, MainRecord.length);
+bool StoreChangedRecord(WindowHandle owner) {
+    CopyRecord(MainRecord, SecondRecord);
     PutRecordTexts();
     if (Remember(DbUpdate(CollectionHandle, &MainRecord, &SecondRecord)) != kDbOk) {
+        CopyRecord(SecondRecord, MainRecord);
         ShowEngineError(owner, LastEngineStatus);
-        return;
+        return false;
     }
     ShowInformationBox(owner, texts::kRecordChanged, texts::kCaptionInformationFile);
+    return true;
 }
 
 bool LoadRecordTexts(WindowHandle owner) {

@@ -14,8 +14,12 @@ extern bool QuietInsert;
 // Reads the fields of the entry dialog in their fixed order and checks them;
 // the first failing field is reported, emptied and focused.
 bool ReadAndCheckRecordTexts(WindowHandle dialog);
-void StoreNewRecord(WindowHandle owner);
-void StoreChangedRecord(WindowHandle owner);
+// Both return true when the record reached the collection; a failure has
+// been shown, and the caller keeps what the user typed.
+bool StoreNewRecord(WindowHandle owner);
+// After a failure MainRecord holds the stored record again, so that the
+// next update starts from the right before-image.
+bool StoreChangedRecord(WindowHandle owner);
 bool LoadRecordTexts(WindowHandle owner);
 
 enum class DeleteOutcome { RecordsRemain = 0, CollectionEmptied = 1, Failed = 2 };
