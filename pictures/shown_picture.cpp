@@ -6,8 +6,10 @@
 #include "platform/files.h"
 #include "platform/windows.h"
 
+void SetShownPicture(const char* name) { std::snprintf(ShownPicture, sizeof ShownPicture, "%s", name); }
+
 ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name) {
-    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", name);
+    SetShownPicture(name);
     if (!CanOpenForReading(ShownPicture)) return ShownPictureLoad::kFileMissing;
     const CursorShape previous = SetCursorShape(CursorShape::kWait);
     const uint16_t loaded = LoadPicture(window);

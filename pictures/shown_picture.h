@@ -6,6 +6,9 @@
 
 enum class ShownPictureLoad { kFileMissing, kFailed, kLoaded };
 
+// Names the picture to load next (CP1252, cut to ShownPicture's size).
+void SetShownPicture(const char* name);
+
 // Sets ShownPicture to `name` (CP1252, cut to ShownPicture's size) and, when
 // that file can be opened for reading, loads it under the wait cursor. A
 // failed load has shown its message and left PalettePresent clear.

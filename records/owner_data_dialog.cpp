@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "collections/collection_state.h"
-#include "platform/graphics.h"
 #include "platform/windows.h"
+#include "records/dialog_colours.h"
 #include "records/owner_data.h"
 #include "resources/collection_templates.h"
 #include "shell/program_state.h"
@@ -41,14 +41,6 @@ void SaveOwnerData(WindowHandle dialog) {
     EndModalDialog(dialog, 0);
 }
 
-void PaintCyan(WindowHandle dialog) {
-    const DrawContext context = BeginPainting(dialog);
-    const Brush cyan = MakeSolidBrush(kEditCyan);
-    FillArea(context, ClientArea(dialog), cyan);
-    DeleteBrush(cyan);
-    EndPainting(dialog, context);
-}
-
 }  // namespace
 
 intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {
@@ -57,12 +49,10 @@ intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr
             FocusControl(dialog, kSammelgebiet);
             return 0;
         case kMsgPaint:
-            PaintCyan(dialog);
+            PaintDialogBackground(dialog, kEditCyan);
             return 1;
         case kMsgControlColour:
-            SetTextBackground(static_cast<DrawContext>(first), kEditCyan);
-            SetTextColour(static_cast<DrawContext>(first), kBlack);
-            return static_cast<intptr_t>(EditBrush);
+            return LabelColours(first, kEditCyan, kBlack);
         case kMsgCommand:
             // Every command is answered here, so that Enter (command 1) and
             // Escape (command 2) neither end the dialog nor write.

@@ -8,22 +8,13 @@
 #include "pictures/picture_choice.h"
 #include "records/record_texts.h"
 #include "records/stamp_dictionary.h"
+#include "resources/record_templates.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
 bool QuietInsert = false;
 
 namespace {
-
-// Controls of the entry and editing dialogs.
-constexpr int kControlKatalognummer = 301;
-constexpr int kControlKennung = 302;
-constexpr int kControlErhaltung = 305;
-constexpr int kControlMenge = 307;
-constexpr int kControlKennzeichen = 310;
-constexpr int kControlKatalogpreis = 312;
-constexpr int kControlEinkaufspreis = 314;
-constexpr int kControlVerkaufspreis = 317;
 
 constexpr size_t kHeaderInfoLength = 60;
 constexpr size_t kRecordCountOffset = 48;
@@ -81,24 +72,24 @@ EngineStatus GetText(uint16_t id, char* text) {
 
 bool ReadAndCheckRecordTexts(WindowHandle dialog) {
     ClearRecordTexts();
-    ReadField(dialog, kControlKatalognummer, RecordTexts.katalognummer, 6);
+    ReadField(dialog, record_form::kKatalognummer, RecordTexts.katalognummer, 6);
     if (!CheckDigits(RecordTexts.katalognummer))
-        return RefuseField(dialog, kControlKatalognummer, texts::kErrorKatalognummer);
-    ReadField(dialog, kControlErhaltung, RecordTexts.erhaltung, 2);
+        return RefuseField(dialog, record_form::kKatalognummer, texts::kErrorKatalognummer);
+    ReadField(dialog, record_form::kErhaltung, RecordTexts.erhaltung, 2);
     if (!CheckDigitRange(RecordTexts.erhaltung, '0', '8'))
-        return RefuseField(dialog, kControlErhaltung, texts::kErrorErhaltung);
-    ReadField(dialog, kControlKatalogpreis, RecordTexts.katalogpreis, 9);
+        return RefuseField(dialog, record_form::kErhaltung, texts::kErrorErhaltung);
+    ReadField(dialog, record_form::kKatalogpreis, RecordTexts.katalogpreis, 9);
     if (!NormalisePrice(RecordTexts.katalogpreis))
-        return RefuseField(dialog, kControlKatalogpreis, texts::kErrorKatalogpreis);
-    ReadField(dialog, kControlEinkaufspreis, RecordTexts.einkaufspreis, 9);
+        return RefuseField(dialog, record_form::kKatalogpreis, texts::kErrorKatalogpreis);
+    ReadField(dialog, record_form::kEinkaufspreis, RecordTexts.einkaufspreis, 9);
     if (!NormalisePrice(RecordTexts.einkaufspreis))
-        return RefuseField(dialog, kControlEinkaufspreis, texts::kErrorEinkaufspreis);
-    ReadField(dialog, kControlVerkaufspreis, RecordTexts.verkaufspreis, 9);
+        return RefuseField(dialog, record_form::kEinkaufspreis, texts::kErrorEinkaufspreis);
+    ReadField(dialog, record_form::kVerkaufspreis, RecordTexts.verkaufspreis, 9);
     if (!NormalisePrice(RecordTexts.verkaufspreis))
-        return RefuseField(dialog, kControlVerkaufspreis, texts::kErrorVerkaufspreis);
-    ReadField(dialog, kControlKennung, RecordTexts.kennung, 7);
-    ReadField(dialog, kControlMenge, RecordTexts.menge, 7);
-    ReadField(dialog, kControlKennzeichen, RecordTexts.kennzeichen, 6);
+        return RefuseField(dialog, record_form::kVerkaufspreis, texts::kErrorVerkaufspreis);
+    ReadField(dialog, record_form::kKennung, RecordTexts.kennung, 7);
+    ReadField(dialog, record_form::kMenge, RecordTexts.menge, 7);
+    ReadField(dialog, record_form::kKennzeichen, RecordTexts.kennzeichen, 6);
     const char* picture = PictureChosen ? ChosenPicture : NoPictureMarker;
     std::memcpy(RecordTexts.bild, picture, DbStrLenMax(picture, sizeof RecordTexts.bild - 1));
     return true;

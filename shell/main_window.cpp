@@ -1,7 +1,5 @@
 #include "shell/main_window.h"
 
-#include <cstdio>
-
 #include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture.h"
@@ -47,7 +45,7 @@ void LoadTitle(WindowHandle window) {
 }
 
 void Paint(WindowHandle window) {
-    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", TitlePicturePath);
+    SetShownPicture(TitlePicturePath);
     const DrawContext context = BeginPainting(window);
     DrawPicture(window, context, false);
     EndPainting(window, context);

@@ -7,6 +7,7 @@
 #include "platform/help.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
+#include "records/record_dialogs.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
 #include "shell/about_box.h"
@@ -46,7 +47,7 @@ void EnterRecords(WindowHandle main_window) {
     {
         const EditBrushScope brush(kEditCyan);
         ClearRecordTexts();
-        RunLaterDialog(main_window);
+        RunEntryDialog(main_window);
     }
     if (GraphicsOn) {
         SendToWindow(main_window, WM_LOADTITLE, 0, 0);
@@ -55,14 +56,14 @@ void EnterRecords(WindowHandle main_window) {
 }
 
 // Satzweise and Tabelle.
-void BrowseRecords(WindowHandle main_window, Colour colour) {
+void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(WindowHandle)) {
     if (RefuseWithoutCollection(main_window)) return;
     if (CollectionEmpty()) {
         Refuse(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
     } else {
         const EditBrushScope brush(colour);
         ClearRecordTexts();
-        RunLaterDialog(main_window);
+        run_dialog(main_window);
     }
     ReloadTitleIfPending(main_window);
 }
@@ -119,10 +120,10 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             EnterRecords(main_window);
             return;
         case kEditOneByOne:
-            BrowseRecords(main_window, kEditYellow);
+            BrowseRecords(main_window, kEditYellow, RunEditingDialog);
             return;
         case kTable:
-            BrowseRecords(main_window, kEditBlue);
+            BrowseRecords(main_window, kEditBlue, RunTableDialog);
             return;
         case kReportAll:
         case kReportCatalogue:

@@ -14,9 +14,9 @@ char RememberedDirectory[kProgramPathSize] = {};
 
 void RequestHelp(int code) { SendToWindow(MainWindow(), WM_SHOWHELP, static_cast<uintptr_t>(code), 0); }
 
-EditBrushScope::EditBrushScope(Colour colour) { EditBrush = MakeSolidBrush(colour); }
+EditBrushScope::EditBrushScope(Colour colour) : outer_(EditBrush) { EditBrush = MakeSolidBrush(colour); }
 
 EditBrushScope::~EditBrushScope() {
     DeleteBrush(EditBrush);
-    EditBrush = 0;
+    EditBrush = outer_;
 }

@@ -36,12 +36,17 @@ inline constexpr Colour kEditYellow = RgbColour(255, 255, 0);
 inline constexpr Colour kEditBlue = RgbColour(0, 0, 255);
 
 // Holds EditBrush in one colour for the life of the object: around a dialog.
+// A scope inside another (the table running the editing dialog) puts the
+// outer brush back when it ends.
 class EditBrushScope {
 public:
     explicit EditBrushScope(Colour colour);
     ~EditBrushScope();
     EditBrushScope(const EditBrushScope&) = delete;
     EditBrushScope& operator=(const EditBrushScope&) = delete;
+
+private:
+    Brush outer_;
 };
 
 // Private messages of the main window.

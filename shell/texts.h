@@ -64,6 +64,8 @@ inline constexpr const char* kRecordDeleted = "Datensatz wurde gel\xF6scht.";
 inline constexpr const char* kAtStartOfFile = "Sie befinden sich am Anfang der Datei (Index) !";
 inline constexpr const char* kAtEndOfFile = "Sie befinden sich am Ende der Datei (Index) !";
 inline constexpr const char* kRewindFailed = "Sie befinden sich am Anfang der Datei (Index).";
+// The editing dialog after it deleted the last entry.
+inline constexpr const char* kCollectionNowEmpty = "Die Datei ist leer";
 
 // The picture module's messages (formats: the first two take the file name).
 inline constexpr char kPictureCannotOpen[] =

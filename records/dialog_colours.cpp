@@ -1,0 +1,20 @@
+#include "records/dialog_colours.h"
+
+#include "platform/graphics.h"
+#include "platform/windows.h"
+#include "shell/program_state.h"
+
+void PaintDialogBackground(WindowHandle dialog, Colour colour) {
+    const DrawContext context = BeginPainting(dialog);
+    const Brush brush = MakeSolidBrush(colour);
+    FillArea(context, ClientArea(dialog), brush);
+    DeleteBrush(brush);
+    EndPainting(dialog, context);
+}
+
+intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text) {
+    const auto context = static_cast<DrawContext>(draw_context);
+    SetTextBackground(context, background);
+    SetTextColour(context, text);
+    return static_cast<intptr_t>(EditBrush);
+}

@@ -1,0 +1,13 @@
+// The coloured look of the record and owner data dialogs: a background of
+// one solid colour and labels whose background is EditBrush.
+#pragma once
+
+#include "platform/types.h"
+
+// Fills the dialog's whole client area with `colour`; the brush lives for
+// this painting only.
+void PaintDialogBackground(WindowHandle dialog, Colour colour);
+
+// The answer to a label's colour message: `text` on `background`, the
+// label filled with EditBrush.
+intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text);

@@ -1,0 +1,17 @@
+// The record dialogs of the Bearbeiten menu: entering new entries, editing
+// them one at a time, and the table of 19 lines.
+#pragma once
+
+#include "platform/types.h"
+
+// Set by the table while it runs the editing dialog: the editing dialog then
+// starts at the entry the table put the cursor before.
+extern bool EditFromTable;
+
+void RunEntryDialog(WindowHandle main_window);
+void RunEditingDialog(WindowHandle main_window);
+void RunTableDialog(WindowHandle main_window);
+
+intptr_t EINGEBENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);
+intptr_t AUSGEBENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);
+intptr_t TABELLEDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -1,0 +1,93 @@
+#include "records/record_form.h"
+
+#include "pictures/picture_display.h"
+#include "pictures/shown_picture.h"
+#include "platform/windows.h"
+#include "records/dialog_colours.h"
+#include "records/record_texts.h"
+#include "records/reference_windows.h"
+#include "resources/record_templates.h"
+#include "shell/program_state.h"
+
+using namespace record_form;
+
+namespace {
+
+// The client pixels the picture control covers.
+constexpr Rect kPictureArea{3, 3, 230, 299};
+
+constexpr int kReferenceLeft = 213;
+constexpr uint32_t kReferenceStyle = kWindowChild | kWindowVisible | kWindowDisabled | kWindowCaptionBar;
+constexpr int kReferenceId = 1;
+
+WindowHandle CreateReference(WindowHandle dialog, const RecordFormLook& look, int control) {
+    ReferenceColour = look.reference;
+    if (control == kErhaltung) {
+        return CreateAppWindow(WindowSpec{"kennung", "verwenden Sie folgende Kennziffern...", kReferenceStyle,
+                                          kReferenceLeft, look.erhaltung_reference_top, 409, 240, dialog,
+                                          kReferenceId});
+    }
+    return CreateAppWindow(WindowSpec{"kennzeichen", "verwenden Sie folgende Kennzeichen...", kReferenceStyle,
+                                      kReferenceLeft, 150, 411, 200, dialog, kReferenceId});
+}
+
+void RemoveReference(ReferenceWindow& reference) {
+    const WindowHandle window = reference.window;
+    reference.window = 0;
+    DestroyAppWindow(window);
+}
+
+}  // namespace
+
+intptr_t PaintRecordForm(WindowHandle dialog, const RecordFormLook& look, const ReferenceWindow& reference) {
+    if (reference.Shown()) return 0;
+    PaintDialogBackground(dialog, look.background);
+    return 1;
+}
+
+void FollowFocusForReference(WindowHandle dialog, const RecordFormLook& look, ReferenceWindow& reference,
+                             int control, intptr_t notification) {
+    if (control != kErhaltung && control != kKennzeichen) return;
+    if (notification == kNotifyEditGotFocus) {
+        if (reference.Shown()) RemoveReference(reference);
+        reference.window = CreateReference(dialog, look, control);
+    } else if (notification == kNotifyEditLostFocus && reference.Shown()) {
+        RemoveReference(reference);
+    }
+}
+
+// An empty Bild text makes the picture control draw the demonstration
+// picture; its path may be longer than a Bild text holds.
+void StartWithDemonstrationPicture() {
+    RecordTexts.bild[0] = '\0';
+    SetShownPicture(DemoPicturePath);
+}
+
+void ShowRecordTexts(WindowHandle dialog) {
+    SetControlText(dialog, kKatalognummer, RecordTexts.katalognummer);
+    SetControlText(dialog, kKennung, RecordTexts.kennung);
+    SetControlText(dialog, kErhaltung, RecordTexts.erhaltung);
+    SetControlText(dialog, kMenge, RecordTexts.menge);
+    SetControlText(dialog, kKennzeichen, RecordTexts.kennzeichen);
+    SetControlText(dialog, kKatalogpreis, RecordTexts.katalogpreis);
+    SetControlText(dialog, kEinkaufspreis, RecordTexts.einkaufspreis);
+    SetControlText(dialog, kVerkaufspreis, RecordTexts.verkaufspreis);
+    FocusControl(dialog, kKatalognummer);
+}
+
+void EmptyRecordFields(WindowHandle dialog) {
+    for (int field : {kKatalognummer, kKennung, kErhaltung, kMenge, kKennzeichen, kKatalogpreis, kEinkaufspreis,
+                      kVerkaufspreis}) {
+        SetControlText(dialog, field, "");
+    }
+    FocusControl(dialog, kKatalognummer);
+}
+
+void InvalidatePictureArea(WindowHandle dialog) { InvalidateArea(dialog, &kPictureArea, false); }
+
+void ChoosePicture(WindowHandle dialog) {
+    EnableWindow(dialog, false);
+    RunPictureBox(MainWindow());
+    EnableWindow(dialog, true);
+    FocusControl(dialog, kKatalognummer);
+}

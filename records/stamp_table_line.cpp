@@ -1,0 +1,49 @@
+#include "records/stamp_table_line.h"
+
+#include <cstring>
+
+#include "records/record_texts.h"
+
+namespace {
+
+constexpr size_t kMengeWidth = 7;
+constexpr size_t kPriceWidth = 9;
+
+void AppendText(std::string& line, const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) line += *c == '\t' ? ' ' : *c;
+}
+
+// The pad holds width - length blanks for a text of 1 to `width`
+// characters and none otherwise; the text then stands right-aligned in
+// `width` characters (a longer one whole).
+void AppendNumberColumn(std::string& line, const char* text, size_t width) {
+    const size_t length = std::strlen(text);
+    if (length < width) {
+        const size_t alignment = width - length;
+        const size_t pad = length == 0 ? 0 : alignment;
+        line.append(pad + alignment, ' ');
+    }
+    AppendText(line, text);
+}
+
+}  // namespace
+
+std::string StampTableLine() {
+    std::string line;
+    AppendText(line, RecordTexts.katalognummer);
+    line += '\t';
+    AppendText(line, RecordTexts.kennung);
+    line += '\t';
+    AppendText(line, ErhaltungDisplayText(RecordTexts.erhaltung[0]));
+    line += '\t';
+    AppendNumberColumn(line, RecordTexts.menge, kMengeWidth);
+    line += '\t';
+    AppendNumberColumn(line, RecordTexts.katalogpreis, kPriceWidth);
+    line += '\t';
+    AppendNumberColumn(line, RecordTexts.einkaufspreis, kPriceWidth);
+    line += '\t';
+    AppendNumberColumn(line, RecordTexts.verkaufspreis, kPriceWidth);
+    line += '\t';
+    AppendText(line, RecordTexts.kennzeichen);
+    return line;
+}

@@ -1,0 +1,192 @@
+// The dialog TABELLE: the entries as lines of a list, 19 at a time, in
+// catalogue-number order. The catalogue-number cursor always stands on the
+// entry of the list's last line.
+#include <algorithm>
+#include <string>
+
+#include "pictures/picture_choice.h"
+#include "pictures/shown_picture.h"
+#include "platform/windows.h"
+#include "records/dialog_colours.h"
+#include "records/record_dialogs.h"
+#include "records/record_form.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "records/stamp_table_line.h"
+#include "resources/record_templates.h"
+#include "shell/program_state.h"
+
+using namespace table_dialog;
+
+namespace {
+
+constexpr int kTableLines = 19;
+constexpr Colour kWhite = RgbColour(255, 255, 255);
+
+// Adds the entry in MainRecord at the end of the list.
+void AddCurrentEntry(WindowHandle dialog) {
+    ClearRecordTexts();
+    LoadRecordTexts(dialog);
+    ListAddLine(dialog, kList, StampTableLine());
+}
+
+// Adds the entries after the cursor until the list is full or the
+// collection ends.
+void FillForward(WindowHandle dialog) {
+    for (int line = ListCount(dialog, kList); line < kTableLines; ++line) {
+        if (!StepRecord(dialog, 1, false)) return;
+        AddCurrentEntry(dialog);
+    }
+}
+
+void FinishRefill(WindowHandle dialog) {
+    ListSetRedraw(dialog, kList, true);
+    ListSelect(dialog, kList, 0);
+}
+
+// The list from the entry under the cursor on.
+void RefillFromCursor(WindowHandle dialog) {
+    ListClear(dialog, kList);
+    ListSetRedraw(dialog, kList, false);
+    AddCurrentEntry(dialog);
+    FillForward(dialog);
+    FinishRefill(dialog);
+}
+
+void Open(WindowHandle dialog) {
+    RewindRecords(dialog);
+    PictureChosen = false;
+    TitleReloadPending = false;
+    StartWithDemonstrationPicture();
+    ListSetTabStops(dialog, kList, kTabStopDistance);
+    ListSetRedraw(dialog, kList, false);
+    if (StepRecord(dialog, 1, false)) {
+        AddCurrentEntry(dialog);
+        FillForward(dialog);
+    }
+    FinishRefill(dialog);
+    FocusControl(dialog, kList);
+}
+
+void LineBack(WindowHandle dialog) {
+    const int lines = ListCount(dialog, kList);
+    if (StepRecord(dialog, -lines, true)) {
+        RefillFromCursor(dialog);
+    } else if (lines > 1) {
+        // The cursor is on the first entry, the first line: back to the last.
+        StepRecord(dialog, lines - 1, false);
+    }
+}
+
+void LineForward(WindowHandle dialog) {
+    if (StepRecord(dialog, 1, true)) {
+        ClearRecordTexts();
+        LoadRecordTexts(dialog);
+        const std::string line = StampTableLine();
+        ListSetRedraw(dialog, kList, false);
+        ListDeleteLine(dialog, kList, 0);
+        ListSetRedraw(dialog, kList, true);
+        ListAddLine(dialog, kList, line);
+    }
+    ListSelect(dialog, kList, 0);
+}
+
+// The page before begins 19 entries before the first line, or at the
+// first entry.
+void PageBack(WindowHandle dialog) {
+    StepRecord(dialog, -ListCount(dialog, kList), false);
+    for (int step = 1; step < kTableLines; ++step) StepRecord(dialog, -1, false);
+    RefillFromCursor(dialog);
+}
+
+void PageForward(WindowHandle dialog) {
+    if (StepRecord(dialog, 1, false)) {
+        ListClear(dialog, kList);
+        ListSetRedraw(dialog, kList, false);
+        AddCurrentEntry(dialog);
+        FillForward(dialog);
+    }
+    FinishRefill(dialog);
+}
+
+void End(WindowHandle dialog) {
+    SetShownPicture(TitlePicturePath);
+    EndModalDialog(dialog, 1);
+}
+
+// Opens the editing dialog on the chosen line; the list then begins with
+// the entry the editing dialog ended on.
+void EditChosenLine(WindowHandle dialog) {
+    const int lines = ListCount(dialog, kList);
+    const int chosen = std::max(ListSelection(dialog, kList), 0);
+    // From the last line's entry to the one before the chosen line; when
+    // there is none, the chosen line holds the first entry of all.
+    if (!StepRecord(dialog, chosen - lines, false)) RewindRecords(dialog);
+    EditFromTable = true;
+    {
+        const EditBrushScope brush(kEditYellow);
+        ClearRecordTexts();
+        RunEditingDialog(dialog);
+    }
+    EditFromTable = false;
+    // The editing dialog deleted the last entry: nothing is left to list.
+    if (CollectionEmpty()) {
+        End(dialog);
+        return;
+    }
+    RefillFromCursor(dialog);
+    FocusControl(dialog, kList);
+}
+
+void Command(WindowHandle dialog, int control, intptr_t notification) {
+    switch (control) {
+        case kLineBack:
+            LineBack(dialog);
+            return;
+        case kLineForward:
+            LineForward(dialog);
+            return;
+        case kPageBack:
+            PageBack(dialog);
+            return;
+        case kPageForward:
+            PageForward(dialog);
+            return;
+        case kEdit:
+            EditChosenLine(dialog);
+            return;
+        case kList:
+            if (notification == kNotifyListDoubleClicked) EditChosenLine(dialog);
+            return;
+        case kHelp:
+            RequestHelp(help_code::kTable);
+            return;
+        case kEnd:
+            End(dialog);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+intptr_t TABELLEDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second) {
+    switch (message) {
+        case kMsgInitDialog:
+            Open(dialog);
+            return 0;
+        case kMsgPaint:
+            PaintDialogBackground(dialog, kEditBlue);
+            return 1;
+        case kMsgControlColour:
+            return LabelColours(first, kEditBlue, kWhite);
+        case kMsgCommand:
+            Command(dialog, static_cast<int>(first), second);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void RunTableDialog(WindowHandle main_window) { RunModalDialog(main_window, TABELLE, TABELLEDLG, 0); }

@@ -1,0 +1,329 @@
+// The record dialogs as a collector uses them: entering entries, stepping
+// through and changing them, the code reference windows and the table.
+// Each scenario runs the real program on the scripted backend against a
+// collection made behind its back, and reads the records back afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/db.h"
+#include "records/stamp_dictionary.h"
+#include "tests/collections/stock_lists.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stock_lists::Stamp;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing_program::LinesStartingWith;
+using testing_program::ProgramRun;
+using testing_program::RunProgram;
+using testing_program::ScratchDirectory;
+
+const std::string kStartWarning =
+    "box error \"Warnung  (Datei)\" \"Sie befinden sich am Anfang der Datei (Index) !\" -> ok";
+const std::string kEndWarning = "box error \"Warnung  (Datei)\" \"Sie befinden sich am Ende der Datei (Index) !\" -> ok";
+const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
+const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
+const std::string kDeleted = "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
+
+Stamp Numbered(uint32_t katalognummer) {
+    Stamp stamp;
+    stamp.katalognummer = katalognummer;
+    stamp.bild = "\xF8";
+    return stamp;
+}
+
+std::vector<Stamp> NumberedRange(uint32_t first, uint32_t last) {
+    std::vector<Stamp> stamps;
+    for (uint32_t n = first; n <= last; ++n) stamps.push_back(Numbered(n));
+    return stamps;
+}
+
+std::vector<uint32_t> Numbers(const std::vector<Stamp>& stamps) {
+    std::vector<uint32_t> numbers;
+    for (const Stamp& s : stamps) numbers.push_back(s.katalognummer);
+    return numbers;
+}
+
+std::vector<uint32_t> Range(uint32_t first, uint32_t last) { return Numbers(NumberedRange(first, last)); }
+
+std::string OpenScript(const std::string& base) { return "menu 112\ntype 101 \"" + base + "\"\nclick 1\n"; }
+
+// The lines after the first that starts with `from`.
+std::vector<std::string> LinesAfter(const ProgramRun& run, const std::string& from) {
+    auto start = std::find_if(run.transcript.begin(), run.transcript.end(),
+                              [&](const std::string& line) { return line.rfind(from, 0) == 0; });
+    if (start == run.transcript.end()) return {};
+    return std::vector<std::string>(start + 1, run.transcript.end());
+}
+
+// The catalogue numbers each dump of the table's list showed, in order.
+std::vector<std::vector<uint32_t>> TablePages(const ProgramRun& run) {
+    std::vector<std::vector<uint32_t>> pages;
+    for (const std::string& line : run.transcript) {
+        if (line.rfind("list 600 ", 0) == 0) {
+            pages.emplace_back();
+        } else if (!pages.empty() && line.rfind("  \"", 0) == 0) {
+            pages.back().push_back(static_cast<uint32_t>(std::strtoul(line.c_str() + 3, nullptr, 10)));
+        }
+    }
+    return pages;
+}
+
+class RecordDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
+            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        }
+    }
+
+    void MakeCollection(const std::vector<Stamp>& stamps) {
+        stock_lists::MakeList("BESTAND", stock_lists::Owner("Europa", "Meier", '0'), stamps);
+    }
+    std::vector<Stamp> Stored() { return stock_lists::RecordsOf("BESTAND"); }
+    ProgramRun Run(const std::string& actions) { return RunProgram(OpenScript("BESTAND") + actions); }
+
+    ScratchDirectory scratch_{"velmaro-record-dialogs"};
+};
+
+// --- Bearbeiten, Eingeben -------------------------------------------------------
+
+TEST_F(RecordDialogTest, EntriesAreStoredOneAfterTheOtherAndTheFormEmptiesForTheNext) {
+    MakeCollection({});
+    const ProgramRun run = Run(
+        "menu 121\ntype 301 \"0040\"\ntype 302 \"Posthorn\"\ntype 305 \"3\"\ntype 307 \"2\"\ntype 310 \"VT\"\n"
+        "type 312 \"12,5\"\ntype 314 \"7\"\ntype 317 \"\"\nclick 321\n"
+        "dump 301\ndump 302\ndump 305\ndump 307\ndump 310\ndump 312\ndump 314\ndump 317\n"
+        "type 301 \"5\"\nclick 321\nclick 324\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"),
+                ElementsAre(kStored, "text 301 \"\"", "text 302 \"\"", "text 305 \"\"", "text 307 \"\"",
+                            "text 310 \"\"", "text 312 \"\"", "text 314 \"\"", "text 317 \"\"", kStored,
+                            "end EINGEBEN 0"));
+    // The Kennung field takes 7 characters.
+    Stamp expected{40, "Posthor", "3", "2", "VT", "12.5", "7.00", ".00", "\xF8"};
+    Stamp second = Numbered(5);
+    second.katalogpreis = second.einkaufspreis = second.verkaufspreis = ".00";
+    EXPECT_THAT(Stored(), ElementsAre(second, expected));
+}
+
+TEST_F(RecordDialogTest, EnterAndEscapeNeitherStoreNorCloseTheEntryDialog) {
+    MakeCollection({});
+    const ProgramRun run = Run("menu 121\ntype 301 \"9\"\nkey ENTER\nkey ESCAPE\ndump 301\nclick 324\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"), ElementsAre("text 301 \"9\"", "end EINGEBEN 0"));
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped) {
+    MakeCollection({});
+    const ProgramRun run =
+        Run("menu 121\ntype 301 \"7\"\ntype 302 \"Eule\"\ntype 305 \"9\"\nclick 321\ndump 301\ndump 302\n"
+            "dump 305\nclick 324\n");
+    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"),
+                ElementsAre("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
+                            "Sie nur Zahlen\\n\\n           von  0  bis  8\\n\" -> ok",
+                            "text 301 \"7\"", "text 302 \"Eule\"", "text 305 \"\"", "end EINGEBEN 0"));
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(RecordDialogTest, APictureChosenForOneEntryIsNotGivenToTheNext) {
+    MakeCollection({});
+    fs::copy_file(fs::path(VELMARO_RESOURCES_DIR) / "demo.rle", "posthorn.rle");
+    const std::string picture = (fs::canonical(scratch_.Path()) / "posthorn.rle").string();
+    const ProgramRun run = Run("menu 121\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\ntype 301 \"1\"\n"
+                               "click 321\ntype 301 \"2\"\nclick 321\nclick 324\n");
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<Stamp> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].bild, picture);
+    EXPECT_EQ(stored[1].bild, "\xF8");
+}
+
+// --- the code reference windows ---------------------------------------------------
+
+struct Pixel {
+    int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+
+struct Snapshot {
+    int width = 0, height = 0;
+    std::string pixels;
+    Pixel At(int x, int y) const {
+        const size_t i = 3 * (static_cast<size_t>(y) * width + x);
+        return {static_cast<uint8_t>(pixels[i]), static_cast<uint8_t>(pixels[i + 1]),
+                static_cast<uint8_t>(pixels[i + 2])};
+    }
+};
+
+Snapshot ReadSnapshot(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    Snapshot s;
+    in >> magic >> s.width >> s.height >> maximum;
+    in.get();
+    s.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(s.pixels.size(), 3u * s.width * s.height) << path;
+    return s;
+}
+
+TEST_F(RecordDialogTest, ReferenceWindowsStandOutAgainstTheirDialog) {
+    MakeCollection({Numbered(5)});
+    constexpr Pixel kYellow{255, 255, 0}, kCyan{0, 255, 255};
+    const struct {
+        const char* command;
+        const char* field;
+        Pixel colour;
+        int width, client_height;
+    } cases[] = {
+        {"menu 121", "305", kYellow, 409, 220},
+        {"menu 121", "310", kYellow, 411, 180},
+        {"menu 122", "305", kCyan, 409, 220},
+        {"menu 122", "310", kCyan, 411, 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.field);
+        const ProgramRun run =
+            Run(std::string(c.command) + "\nfocus " + c.field + "\nsnapshot 1 \"reference.ppm\"\nclick 324\n");
+        ASSERT_EQ(run.exit_code, 0);
+        const Snapshot shot = ReadSnapshot("reference.ppm");
+        EXPECT_EQ(shot.width, c.width);
+        EXPECT_EQ(shot.height, c.client_height);
+        EXPECT_EQ(shot.At(0, 0), c.colour);
+        EXPECT_EQ(shot.At(shot.width - 1, shot.height - 1), c.colour);
+        fs::remove("reference.ppm");
+    }
+}
+
+TEST_F(RecordDialogTest, TheReferenceWindowGoesWhenTheFieldLosesTheFocus) {
+    MakeCollection({});
+    const ProgramRun run = Run("menu 121\nfocus 305\nfocus 307\nsnapshot 1 \"reference.ppm\"\n");
+    EXPECT_EQ(run.exit_code, 2) << "no window 1 is left to take a snapshot of";
+    EXPECT_FALSE(fs::exists("reference.ppm"));
+}
+
+// --- Bearbeiten, Satzweise -----------------------------------------------------------
+
+TEST_F(RecordDialogTest, EditingStepsInCatalogueOrderAndWarnsAtBothEnds) {
+    MakeCollection({Numbered(40), Numbered(5), Numbered(12)});
+    const ProgramRun run = Run("menu 122\ndump 301\nclick 330\ndump 301\nclick 329\ndump 301\nclick 329\n"
+                               "dump 301\nclick 329\ndump 301\nclick 324\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
+                ElementsAre("text 301 \"5\"", kStartWarning, "text 301 \"5\"", "text 301 \"12\"", "text 301 \"40\"",
+                            kEndWarning, "text 301 \"40\"", "end BEARBEITEN 0"));
+}
+
+TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
+    Stamp stamp = Numbered(12);
+    stamp.bild = "/bilder/alt.bmp";
+    MakeCollection({stamp});
+    const ProgramRun run =
+        Run("menu 122\ntype 307 \"3\"\ntype 312 \"7\"\ntype 314 \"12,5\"\nclick 321\ndump 307\ndump 312\n"
+            "dump 314\ndump 317\nclick 324\n");
+    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
+                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"", "text 317 \".00\"",
+                            "end BEARBEITEN 0"));
+    // Without a picture chosen in this dialog the entry loses its picture.
+    EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "\xF8"}));
+}
+
+TEST_F(RecordDialogTest, DeletingShowsTheNextEntryAndTheLastEntryClosesTheDialog) {
+    MakeCollection({Numbered(5), Numbered(12), Numbered(40)});
+    ProgramRun run = Run("menu 122\nclick 329\nclick 331\ndump 301\nclick 324\n");
+    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
+                ElementsAre(kDeleted, "text 301 \"40\"", "end BEARBEITEN 0"));
+    EXPECT_THAT(Numbers(Stored()), ElementsAre(5, 40));
+
+    run = Run("menu 122\nclick 331\nclick 331\n");
+    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
+                ElementsAre(kDeleted, kDeleted, "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok",
+                            "end BEARBEITEN 0"));
+    EXPECT_TRUE(Stored().empty());
+}
+
+// --- Bearbeiten, Tabelle ----------------------------------------------------------------
+
+TEST_F(RecordDialogTest, PagesMoveByNineteenEntriesAndStopAtTheEnds) {
+    MakeCollection(NumberedRange(1, 40));
+    const ProgramRun run = Run("menu 123\ndump 600\nclick 607\ndump 600\nclick 607\ndump 600\nclick 607\ndump 600\n"
+                               "click 606\ndump 600\nclick 606\ndump 600\nclick 606\ndump 600\nclick 612\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(TablePages(run), ElementsAre(Range(1, 19), Range(20, 38), Range(39, 40), Range(39, 40),
+                                             Range(20, 38), Range(1, 19), Range(1, 19)));
+    EXPECT_THAT(LinesStartingWith(run, "box "), testing::IsEmpty()) << "pages move silently";
+}
+
+TEST_F(RecordDialogTest, LinesMoveByOneEntryAndWarnAtTheEnds) {
+    MakeCollection(NumberedRange(1, 40));
+    const ProgramRun run = Run("menu 123\nclick 604\ndump 600\nclick 601\ndump 600\nclick 601\ndump 600\n"
+                               "click 607\nclick 607\nclick 604\ndump 600\nclick 612\n");
+    EXPECT_THAT(TablePages(run), ElementsAre(Range(2, 20), Range(1, 19), Range(1, 19), Range(39, 40)));
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kStartWarning, kEndWarning));
+}
+
+TEST_F(RecordDialogTest, ASmallCollectionIsListedWholeAndStaysWhateverTheButtons) {
+    MakeCollection(NumberedRange(1, 5));
+    const ProgramRun run =
+        Run("menu 123\ndump 600\nclick 607\nclick 606\nclick 604\ndump 600\nclick 601\ndump 600\nclick 612\n");
+    EXPECT_THAT(TablePages(run), ElementsAre(Range(1, 5), Range(1, 5), Range(1, 5)));
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kEndWarning, kStartWarning));
+}
+
+TEST_F(RecordDialogTest, EditingFromTheTableOpensTheChosenLine) {
+    MakeCollection(NumberedRange(1, 40));
+    const struct {
+        const char* moves;  // in the table, before the choice
+        const char* choice;
+        const char* shown;
+        std::vector<uint32_t> after;  // the list once the editing dialog ended
+    } cases[] = {
+        {"", "dblclick 600 0", "1", Range(1, 19)},
+        {"", "dblclick 600 4", "5", Range(5, 23)},
+        {"click 604\n", "dblclick 600 0", "2", Range(2, 20)},
+        {"click 607\n", "select 600 18\nclick 608", "38", Range(38, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + c.choice);
+        const ProgramRun run =
+            Run(std::string("menu 123\n") + c.moves + c.choice + "\ndump 301\nclick 324\ndump 600\nclick 612\n");
+        const std::vector<std::string> editing = LinesAfter(run, "dialog BEARBEITEN");
+        ASSERT_GE(editing.size(), 2u);
+        EXPECT_EQ(editing[0], std::string("text 301 \"") + c.shown + "\"");
+        EXPECT_EQ(editing[1], "end BEARBEITEN 0");
+        ASSERT_FALSE(TablePages(run).empty());
+        EXPECT_EQ(TablePages(run).back(), c.after);
+    }
+}
+
+TEST_F(RecordDialogTest, DeletingTheLastEntryFromTheTableClosesTheTable) {
+    MakeCollection({Numbered(7)});
+    const ProgramRun run = Run("menu 123\ndblclick 600 0\nclick 331\ncaption\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "end "), testing::Contains("end TABELLE 1"));
+    EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(RecordDialogTest, TheTableShowsTheStoredTextsInTheirColumns) {
+    MakeCollection({Stamp{123, "Posthorn", "3", "12", "VT", "3.00", ".00", "123456.00", "\xF8"}});
+    const ProgramRun run = Run("menu 123\ndump 600\nclick 612\n");
+    EXPECT_THAT(LinesAfter(run, "dialog TABELLE"),
+                ElementsAre("list 600 1",
+                            "  \"123\\tPosthorn\\to\\t          12\\t          3.00\\t            .00\\t123456.00\\tVT\"",
+                            "end TABELLE 1"));
+}
+
+}  // namespace
