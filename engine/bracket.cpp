@@ -1,5 +1,6 @@
 #include "engine/bracket.h"
 
+#include "common/le_bytes.h"
 #include "engine/cache.h"
 #include "engine/frame.h"
 

@@ -10,6 +10,13 @@
 //   kDb... codes below, or a code of the memory and file layer (kSys...
 //   below).  A failure of the host is always one of the kSys... codes, never
 //   the host's own error number; DbLastHostError tells that number.
+// - Each call lists the statuses it returns and when.  Two groups recur:
+//   "the handle statuses" are kDbIllegalParameter for a handle that is 0,
+//   not in use, or an index file without its data file where the call
+//   needs the data file, and, when the call starts the engine itself,
+//   DbInit's statuses; "host failures" are the kSys... codes of a read or
+//   write of the file that the host refused (kSysDiskFull, kSysDeviceError,
+//   kSysFileTooLarge, ...).
 // - A null pointer argument gives kDbIllegalParameter before anything happens.
 // - Handles are 16-bit indexes into the engine's handle table, 0 = none.
 //   Every operation accepts either file of an open pair.
@@ -25,18 +32,34 @@
 
 using EngineStatus = uint16_t;
 
-// Engine status codes.
+// Engine status codes; each call below says which it returns and when.
 constexpr EngineStatus kDbOk = 0;
+// A null argument, a bad handle, an unknown key or field id, a position or
+// length the file does not allow, settings out of range.
 constexpr EngineStatus kDbIllegalParameter = 0xD000;
+// The cache has no buffer to give, or the handle table cannot grow further.
 constexpr EngineStatus kDbOverflow = 0xD001;
+// A change of a file open read-only; an index node that cannot be read or
+// is damaged; pages that never reached the disk at close.
 constexpr EngineStatus kDbIoError = 0xD002;
+// Not an engine file (or no regular file), or a header that is damaged.
 constexpr EngineStatus kDbWrongFormat = 0xD003;
+// A record's stored check value differs from its bytes; at open, a file
+// marked open, or one file of a pair created while the other existed.
 constexpr EngineStatus kDbCheckValueError = 0xD004;
+// No such record, key entry or file; a cursor ran off either end.
 constexpr EngineStatus kDbNotFound = 0xD005;
+// A key search found no equal entry and stands on the next greater one.
 constexpr EngineStatus kDbWildcardNotFound = 0xD006;
+// A key refused the value (too long, or a duplicate where none is
+// allowed); a wrong password.
 constexpr EngineStatus kDbRejected = 0xD007;
+// The record's slot carries the lock bit.
 constexpr EngineStatus kDbRecordLocked = 0xD008;
+// Only as a per-file status of DbOpenPair: shared mode was asked for and
+// refused; the file was opened exclusively.
 constexpr EngineStatus kDbLockedByOther = 0xD009;
+// Reserved; no call returns it.
 constexpr EngineStatus kDbTypeNotAllowed = 0xD00A;
 
 // Codes of the memory and system file layer.  A host failure takes a small
@@ -151,11 +174,15 @@ struct EngineSettings {
 
 EngineSettings& DbSettings();
 
-// Starts the engine from DbSettings().  kDbIllegalParameter for settings out
-// of range, kSysOutOfMemory when the cache or tables cannot be had.  A second
-// call rebuilds the engine state; files still open are lost.
+// Starts the engine from DbSettings().  A second call rebuilds the engine
+// state; files still open are lost.
+// Statuses: kDbIllegalParameter for settings out of range (more than 127
+// buffers, fewer than 10 with a caller's area, more than 255 handle slots;
+// nothing is allocated); kSysOutOfMemory when the cache or tables cannot be
+// had (the engine is left not initialised).
 EngineStatus DbInit();
-// Closes every open file and releases the engine state.  Always 0.
+// Closes every open file and releases the engine state.  Always 0: a file
+// that fails to close is released all the same.
 EngineStatus DbShutdown();
 
 // Registers (or replaces) dictionary `id`.  1 registered, 0 registry full.
@@ -167,15 +194,21 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // Opens the data file and then the index file named in `request`, creating
 // a missing file from dictionary `dictionaryId`, and links them.  *handleOut
 // receives the data file's handle (the index file's when only an index is
-// named), 0 on failure.  Statuses: kDbIllegalParameter (null arguments, a
-// broken dictionary when a file must be created), kDbWrongFormat (not an
-// engine file; so too a name that is a pipe, device or socket, which is
-// refused at once and left alone), kSysIsDirectory (a directory's name),
-// kDbRejected (wrong password), kDbCheckValueError (file marked
-// open; or returned with both files open when the data file's per-file status
-// is not 0), kDbNotFound (missing file with kOpenMustExist), kSysFileInUse
-// (another program holds a file open), other kSys... host failures (a
-// missing directory, a read-only medium, ...).
+// named), 0 on failure.
+// Statuses: kDbIllegalParameter (null request or handleOut, kFileReadOnly
+// together with kOpenCreate, a missing or broken dictionary when a file
+// must be created, index keys too long for its nodes); kDbWrongFormat (not
+// an engine file, a damaged header, a file shorter than its header says, an
+// index made for another data file; so too a name that is a pipe, device or
+// socket, which is refused at once and left alone); kSysIsDirectory (a
+// directory's name); kDbRejected (wrong password); kDbCheckValueError (a
+// file marked open without kOpenAcceptMarked; or returned with both files
+// open when the data file's per-file status is not 0); kDbNotFound (a
+// missing file with kOpenMustExist or read-only); kDbOverflow (the handle
+// table cannot grow further); kSysOutOfMemory; kSysFileInUse (another
+// program holds a file open); other host failures (a missing directory, a
+// read-only medium, ...).  On every failure nothing stays open and a file
+// this call created is removed again.
 // request->dataStatus/indexStatus tell per file: 0, kDbLockedByOther (shared
 // mode refused, opened exclusively) or kDbCheckValueError (accepted open mark;
 // or the partner was created by this call).
@@ -185,92 +218,142 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // holds open for writing is refused with kSysFileInUse.  Readers share a
 // file, and a file open for reading keeps writers out with kSysFileInUse.
 EngineStatus DbOpenPair(uint16_t dictionaryId, OpenRequest* request, uint16_t* handleOut);
-// Closes both files of the pair (index first).  kDbIllegalParameter for a
-// handle not in use.  A close that fails part-way still releases everything
-// and reports the first failure: kDbIoError when pages never reached the
-// disk (the file then stays marked open), else the host's kSys... code.
+// Closes both files of the pair (index first), or an index open alone.
+// Statuses: kDbIllegalParameter for a handle not in use.  A close that fails
+// part-way still releases everything and reports the first failure:
+// kDbIoError when pages never reached the disk (the file then stays marked
+// open), else the host failure.
 EngineStatus DbClose(uint16_t handle);
 
 // Record buffers.  With a handle, memory for field `fieldIdOrLength` (0 =
 // the whole record; a text field gets one byte more for its terminator);
 // with handle 0, fieldIdOrLength bytes.  The buffer is cleared first.
+// Statuses: kDbIllegalParameter for a null buffer and, with a handle, the
+// handle statuses or a field id the data file does not know;
 // kSysOutOfMemory when no memory can be had.
 EngineStatus DbAllocBuffer(uint16_t handle, uint16_t fieldIdOrLength, RecordBuffer* buffer);
 // Frees what DbAllocBuffer obtained; safe on a buffer that holds nothing.
+// Statuses: kDbIllegalParameter for a null buffer, else 0.
 EngineStatus DbFreeBuffer(RecordBuffer* buffer);
 
 // Puts `value` into field `fieldId` of `record`: a text up to its first zero
 // (at most the field size), else the field size or value->length bytes;
 // the rest of the field is zero-filled; a value length other than 0 is
-// never read past.  kDbIllegalParameter for an unknown field or a record
+// never read past.
+// Statuses: kDbIllegalParameter for a null record, value or data at either,
+// the handle statuses, a field id the data file does not know, or a record
 // buffer (length other than 0) shorter than the field's end.
 EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value);
 // Gets field `fieldId` of `record`: with value->data the bytes are copied
 // (a text zero-terminated, so it needs the field size + 1 bytes), without it
-// value->data points into the record.  kDbIllegalParameter as DbPutField.
+// value->data points into the record.
+// Statuses: kDbIllegalParameter as DbPutField (value->data may be null).
 EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value);
 
 // Stores a new record and enters its keys; record->position receives its
-// place.  kDbRejected when a key refuses it (nothing is written), kDbIoError
-// for a read-only file, kSys... host failures from the file (kSysDiskFull
-// when the medium is full), kSysOutOfMemory (nothing is changed).  For a
-// fixed-length file a record length other than 0 must reach the record
-// length, else kDbIllegalParameter and nothing is read or stored; the same
+// place.  For a fixed-length file a record length other than 0 must reach
+// the record length; for a variable-length one it must not be 0, reach past
+// the last key, nor (unless enciphered) exceed the record length.  The same
 // holds for DbUpdate.
+// Statuses: kDbIllegalParameter for a null record or data, the handle
+// statuses, or a length against those rules (nothing is read or stored);
+// kDbRejected when a key refuses the record (nothing is written);
+// kDbIoError for a read-only file, a damaged or unreadable index node, or a
+// data file that would pass 4 GiB; kDbOverflow when the cache has no
+// buffer; kSysOutOfMemory (nothing is changed); host failures
+// (kSysDiskFull when the medium is full).
 EngineStatus DbInsert(uint16_t handle, RecordBuffer* record);
 // Replaces the record at record->position; keys whose values are equal under
 // their order are left alone.  `previous`, when given, holds the record as it
 // was.  Position kAllRecords reports the record count (position) and record
-// length (length).  kDbIllegalParameter for a position that names no slot,
-// kDbNotFound for a deleted slot, kDbRecordLocked, kDbRejected (the record
-// stays as it was), kDbCheckValueError.
+// length (length) and changes nothing; it too needs a writable file.
+// Statuses: kDbIllegalParameter for a null record or data, the handle
+// statuses, a length against DbInsert's rules, or a position that names no
+// slot; kDbNotFound for a deleted slot, or a key that holds no entry for
+// the record's old value (a damaged index); kDbRecordLocked for a locked
+// slot; kDbCheckValueError when the stored record, read for its old keys,
+// fails its check value; kDbRejected when a key refuses the new values (the
+// record stays as it was); kDbIoError, kDbOverflow, kSysOutOfMemory and
+// host failures as DbInsert.
 EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previous);
 // Deletes the record at record->position (its data, when given, is used to
 // find its keys); kAllRecords empties the pair.  Deleting the last record
-// empties both files.  Statuses as DbUpdate.
+// empties both files.
+// Statuses: kDbIllegalParameter for a null record, the handle statuses, or
+// a position that names no slot; kDbNotFound for a deleted slot, or a key
+// that holds no entry for the record (a damaged index; the record stays);
+// kDbRecordLocked; kDbCheckValueError when the stored record, read for its
+// keys, fails its check value; kDbIoError, kDbOverflow, kSysOutOfMemory and
+// host failures as DbInsert.
 EngineStatus DbDelete(uint16_t handle, RecordBuffer* record);
 // Reads the record at record->position; kAllRecords reports the record count
-// and record length instead.  A deleted slot's stale bytes are returned as
-// they are.  kDbIllegalParameter, kDbRecordLocked, kDbCheckValueError.
+// and record length instead, also of a file open read-only.  A deleted
+// slot's stale bytes are returned as they are.
+// Statuses: kDbIllegalParameter for a null record, the handle statuses, or
+// a position that names no slot (0, outside the data area, off a slot's
+// start); kDbRecordLocked for a locked slot; kDbCheckValueError when the
+// bytes fail their check value; host failures of the read.
 EngineStatus DbReadAt(uint16_t handle, RecordBuffer* record);
 
 // Cursors.  `id` names a key (key order) or the data file entry (physical
 // order).  DbRewind leaves the cursor before the first and after the last
 // record: a step of +1 then reaches the first, -1 the last.
+// Statuses: the handle statuses; kDbIllegalParameter for an id that is
+// neither a key of the index nor the data file entry.
 EngineStatus DbRewind(uint16_t handle, uint16_t id);
 // Moves the cursor by `step` records and reads the record reached into
 // `record` (which needs memory and a length, 0 = the record length).
-// kDbNotFound at either end of the file (the cursor then stands before the
-// first or after the last record), for an empty key, and for a step of 0
-// without a position.
+// Statuses: kDbNotFound at either end of the file (the cursor then stands
+// before the first or after the last record), for an empty key, and for a
+// step of 0 without a position; kDbIllegalParameter for a null record, the
+// handle statuses, an id as DbRewind, an index open without its data file,
+// a backward physical step in a variable-length file or one beyond
+// -2147418112 records, or an index entry naming no slot (a damaged index);
+// kDbRecordLocked and kDbCheckValueError for the record reached; kDbIoError
+// for a damaged or unreadable index node; kDbOverflow when the cache has no
+// buffer; host failures of the reads.
 EngineStatus DbStep(uint16_t handle, uint16_t id, RecordBuffer* record, int32_t step);
 // Searches key `keyId` for value->data/length.  0: found, the cursor on the
 // first equal entry; kDbWildcardNotFound: on the next greater entry;
 // kDbNotFound: no greater entry (found->position 0).  `found` receives the
 // entry's record position, key length and (with data) key bytes; the
-// record itself is not read.  kDbRejected for a value longer than a key that
-// may not cut it, kDbIllegalParameter for an empty value of a
-// variable-length key.
+// record itself is not read.  An index open alone will do.
+// Statuses: besides the three above, kDbRejected for a value longer than a
+// key that may not cut it; kDbIllegalParameter for a null found, value or
+// value->data, a handle that is 0, not in use or a data file without an
+// index, a key id the index does not know, or an empty value of a
+// variable-length key; kDbIoError for a damaged or unreadable index node;
+// kDbOverflow when the cache has no buffer.
 EngineStatus DbFind(uint16_t handle, uint16_t keyId, RecordBuffer* found, RecordBuffer* value);
 // Reads into `target` the record whose key `keyId` equals that field of
 // `source` (0), or the next greater one (kDbWildcardNotFound).
+// Statuses: kDbIllegalParameter for a null target or source; otherwise
+// those of DbGetField for the field, of DbFind for the key (kDbNotFound
+// when no entry is equal or greater; target is then left alone) and of
+// DbReadAt for the record.
 EngineStatus DbFindRelated(uint16_t handle, uint16_t keyId, RecordBuffer* target, RecordBuffer* source);
 
 // Header information.  infoCode: 1 system file slot, 2 the first 60 header
 // bytes (writing new bytes at offset 32 sets a new password), 3 the entry
 // table, 4 the user-data area; + 0x40 for the index file of the pair.
 // Reading 3 or 4 copies at most the value's length (the room at its data)
-// and sets the length to the size of the table or area.
-// kDbIllegalParameter for an unknown code, a wrong length or user data that
-// does not fit the header area, and for a value with data whose length is
-// short of what code 1 (2 bytes) or 2 (60 bytes, read or written) moves;
-// nothing is then copied.  kDbIoError for a write to a read-only file.
+// and sets the length to the size of the table or area.  Code 1 is only
+// read, by either call.
+// Statuses: kDbIllegalParameter for a null value, the handle statuses (so
+// too + 0x40 on a file without an index), an unknown code, a wrong length
+// or user data that does not fit the header area, and a value with data
+// whose length is short of what code 1 (2 bytes) or 2 (60 bytes, read or
+// written) moves (nothing is then copied); kDbIoError for a write to a
+// read-only file; host failures when the user-data area is read or written
+// or a header is read again or written through.
 EngineStatus DbReadInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 EngineStatus DbWriteInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 
-// Deletes a file by name; 0, or the kSys... code of the host's refusal
-// (kSysFileNotFound for a missing file).  A link is deleted, not what it
-// names; a pipe, device or socket is left alone with kDbWrongFormat.
+// Deletes a file by name.  A link is deleted, not what it names.
+// Statuses: kDbIllegalParameter for a null name; kDbWrongFormat for a pipe,
+// device or socket, which is left alone; the host's refusal
+// (kSysFileNotFound for a missing file, kSysIsDirectory, kSysAccessDenied,
+// ...).
 EngineStatus DbDeleteFile(const char* name);
 
 // Number to text, radix 2..36, lower-case digits; `out` needs 33 bytes.

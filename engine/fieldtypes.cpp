@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/bytes.h"
+#include "common/le_bytes.h"
 
 namespace {
 

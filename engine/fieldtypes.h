@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/bytes.h"
+#include "common/le_bytes.h"
 #include "engine/frame.h"
 
 // -1, 0 or 1 as a is below, equal to or above b.

@@ -46,7 +46,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/bytes.h"
+#include "common/le_bytes.h"
 #include "engine/db.h"
 
 namespace hdr {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/le_bytes.h"
 #include "engine/bracket.h"
 #include "engine/cache.h"
 #include "engine/crypto.h"

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "common/le_bytes.h"
 #include "engine/btree_access.h"
 #include "engine/crypto.h"
 

@@ -1,4 +1,4 @@
-// Whole-file integrity checks of open engine files, for tests and repair.
+// Whole-file integrity checks of open engine files, for tests and DbCheckPair.
 //
 // Each check appends one plain-text finding per fault to `report` and
 // returns true when it found none.  They read through the engine (index
@@ -8,12 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "engine/db.h"
-
-using IntegrityReport = std::vector<std::string>;
+#include "engine/db_check.h"
 
 // The index file of `handle` (either file of a pair): the header's node
 // geometry; for every key's tree each node's slot table, kind, entry order
@@ -32,18 +29,6 @@ bool CheckDataFile(uint16_t handle, IntegrityReport& report);
 // maintained key, and every entry names a record in use whose field gives
 // that key value (equal under the key's order).
 bool CheckPairKeys(uint16_t handle, IntegrityReport& report);
-
-// What reading the records as the program does finds.
-struct RecordAccess {
-    uint32_t records = 0;               // slots in use
-    uint32_t unreadable = 0;            // slots in use that DbReadAt does not deliver
-    EngineStatus firstFailure = kDbOk;  // DbReadAt's answer for the first of them
-    struct Walk {
-        uint16_t id;  // the data file's entry id for the physical order, else the key's
-        uint32_t reached;
-    };
-    std::vector<Walk> shortWalks;  // walks that ended before they met every record
-};
 
 // The pair of `handle`: every record in use reads through DbReadAt, and a
 // walk with DbStep from the start, in physical order and along every

@@ -37,7 +37,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/bytes.h"
+#include "common/le_bytes.h"
 
 namespace node {
 constexpr unsigned kCount = 0;

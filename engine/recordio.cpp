@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/le_bytes.h"
 #include "engine/cache.h"
 #include "engine/crypto.h"
 

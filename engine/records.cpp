@@ -2,6 +2,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/le_bytes.h"
 #include "engine/bracket.h"
 #include "engine/btree.h"
 #include "engine/btree_journal.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/le_bytes.h"
 #include "engine/cache.h"
 #include "engine/dictionary.h"
 #include "engine/filepairs.h"
@@ -540,7 +541,7 @@ EngineStatus Commit(RepairWork& work, const char* dataPath, const char* indexPat
     EngineStatus status = work.side.Close();
     if (status == kDbOk && !summary.setAside.empty()) {
         const std::string base = std::string(dataPath) + ".rest";
-        summary.sideFile = NumberedName(base, FirstUnusedNumber({base}));
+        summary.sideFile = DbNumberedName(base, DbFirstUnusedNumber({base}));
         status = Rename(work.side.path(), summary.sideFile);
     }
     if (status == kDbOk) status = Rename(work.index, indexPath);
@@ -612,15 +613,15 @@ EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSumma
     return status;
 }
 
-std::string NumberedName(const std::string& base, unsigned number) {
+std::string DbNumberedName(const std::string& base, unsigned number) {
     return number == 1 ? base : base + std::to_string(number);
 }
 
-unsigned FirstUnusedNumber(const std::vector<std::string>& bases) {
+unsigned DbFirstUnusedNumber(const std::vector<std::string>& bases) {
     for (unsigned number = 1;; ++number) {
         const bool unused = std::none_of(bases.begin(), bases.end(), [number](const std::string& base) {
             struct stat info;
-            return ::lstat(NumberedName(base, number).c_str(), &info) == 0;
+            return ::lstat(DbNumberedName(base, number).c_str(), &info) == 0;
         });
         if (unused) return number;
     }

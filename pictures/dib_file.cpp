@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/le_bytes.h"
 #include "pictures/picture_file.h"
 #include "platform/dib/dib_header.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kBitsOffsetField = 10;  // within the file header
-
-uint32_t Load32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 int64_t Remaining(const DibSource& file) { return std::max<int64_t>(0, file.Size() - file.Tell()); }
 

@@ -1,7 +1,9 @@
 // The profile: an INI file of sections and entries, in place of the
 // system's WIN.INI: $XDG_CONFIG_HOME/velmaro/win.ini, or
 // ~/.config/velmaro/win.ini without XDG_CONFIG_HOME. Section and entry names
-// compare without regard to letter case.
+// compare without regard to letter case. Without a [windows] Device entry
+// the profile answers with the system's default printer, or else a PDF file
+// velmaro.pdf in the home folder (platform/profile/default_printer.h).
 #pragma once
 
 #include <string>

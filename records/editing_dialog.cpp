@@ -5,7 +5,6 @@
 #include "pictures/picture_choice.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
-#include "records/dialog_colours.h"
 #include "records/record_dialogs.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
@@ -21,8 +20,6 @@ using namespace record_form;
 
 namespace {
 
-constexpr RecordFormLook kLook{kEditYellow, kEditCyan, 97};
-ReferenceWindow Reference;
 // The picture area shows an entry's own picture.
 bool PictureDrawn = false;
 
@@ -79,8 +76,16 @@ void Delete(WindowHandle dialog) {
     EndModalDialog(dialog, 0);
 }
 
-void Command(WindowHandle dialog, int control, intptr_t notification) {
-    switch (control) {
+void Open(WindowHandle dialog) {
+    PictureDrawn = false;
+    if (!EditFromTable) RewindRecords(dialog);
+    TitleReloadPending = true;
+    StartWithDemonstrationPicture();
+    Step(dialog, 1);
+}
+
+void Click(WindowHandle dialog, int button) {
+    switch (button) {
         case kNext:
             Step(dialog, 1);
             return;
@@ -106,36 +111,17 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
             PictureDrawn = true;
             return;
         default:
-            FollowFocusForReference(dialog, kLook, Reference, control, notification);
             return;
     }
 }
 
+ReferenceWindow Reference;
+const RecordFormBehaviour kBehaviour{{kEditYellow, kEditCyan, 97}, Reference, Open, Click};
+
 }  // namespace
 
 intptr_t AUSGEBENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second) {
-    switch (message) {
-        case kMsgInitDialog:
-            Reference = {};
-            PictureDrawn = false;
-            if (!EditFromTable) RewindRecords(dialog);
-            TitleReloadPending = true;
-            StartWithDemonstrationPicture();
-            Step(dialog, 1);
-            return 0;
-        case kMsgPaint:
-            return PaintRecordForm(dialog, kLook, Reference);
-        case kMsgControlColour:
-            return LabelColours(first, kEditYellow, RgbColour(0, 0, 0));
-        case kMsgCommand:
-            Command(dialog, static_cast<int>(first), second);
-            return 1;
-        case kMsgDestroy:
-            Reference = {};
-            return 0;
-        default:
-            return 0;
-    }
+    return RecordFormProcedure(kBehaviour, dialog, message, first, second);
 }
 
 void RunEditingDialog(WindowHandle owner) { RunModalDialog(owner, BEARBEITEN, AUSGEBENDLG, 0); }

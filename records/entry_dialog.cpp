@@ -3,7 +3,6 @@
 #include "pictures/picture_choice.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
-#include "records/dialog_colours.h"
 #include "records/record_dialogs.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
@@ -15,9 +14,6 @@ using namespace record_form;
 
 namespace {
 
-constexpr RecordFormLook kLook{kEditCyan, kEditYellow, 95};
-ReferenceWindow Reference;
-
 // A failed store keeps the form as typed, so that nothing is lost.
 void Store(WindowHandle dialog) {
     if (!ReadAndCheckRecordTexts(dialog)) return;
@@ -28,8 +24,14 @@ void Store(WindowHandle dialog) {
     PictureChosen = false;
 }
 
-void Command(WindowHandle dialog, int control, intptr_t notification) {
-    switch (control) {
+void Open(WindowHandle dialog) {
+    TitleReloadPending = true;
+    StartWithDemonstrationPicture();
+    FocusControl(dialog, kKatalognummer);
+}
+
+void Click(WindowHandle dialog, int button) {
+    switch (button) {
         case kStore:
             Store(dialog);
             return;
@@ -44,34 +46,17 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
             ChoosePicture(dialog);
             return;
         default:
-            FollowFocusForReference(dialog, kLook, Reference, control, notification);
             return;
     }
 }
 
+ReferenceWindow Reference;
+const RecordFormBehaviour kBehaviour{{kEditCyan, kEditYellow, 95}, Reference, Open, Click};
+
 }  // namespace
 
 intptr_t EINGEBENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second) {
-    switch (message) {
-        case kMsgInitDialog:
-            Reference = {};
-            TitleReloadPending = true;
-            StartWithDemonstrationPicture();
-            FocusControl(dialog, kKatalognummer);
-            return 0;
-        case kMsgPaint:
-            return PaintRecordForm(dialog, kLook, Reference);
-        case kMsgControlColour:
-            return LabelColours(first, kEditCyan, RgbColour(0, 0, 0));
-        case kMsgCommand:
-            Command(dialog, static_cast<int>(first), second);
-            return 1;
-        case kMsgDestroy:
-            Reference = {};
-            return 0;
-        default:
-            return 0;
-    }
+    return RecordFormProcedure(kBehaviour, dialog, message, first, second);
 }
 
 void RunEntryDialog(WindowHandle main_window) { RunModalDialog(main_window, EINGEBEN, EINGEBENDLG, 0); }

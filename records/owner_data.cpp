@@ -8,6 +8,7 @@
 #include <string>
 
 #include "collections/collection_state.h"
+#include "common/le_bytes.h"
 #include "engine/db.h"
 #include "platform/windows.h"
 #include "shell/message_boxes.h"
@@ -38,11 +39,6 @@ constexpr size_t kDataStartOffset = 8;
 constexpr size_t kCreatedOffset = 12;
 constexpr size_t kEndOfDataOffset = 28;
 constexpr size_t kRecordCountOffset = 48;
-
-uint32_t Load32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 RecordBuffer OwnerDataValue() { return RecordBuffer{0, &OwnerData, sizeof OwnerData, 0, 0}; }
 

@@ -37,22 +37,48 @@ void RemoveReference(ReferenceWindow& reference) {
     DestroyAppWindow(window);
 }
 
-}  // namespace
-
-intptr_t PaintRecordForm(WindowHandle dialog, const RecordFormLook& look, const ReferenceWindow& reference) {
-    if (reference.Shown()) return 0;
-    PaintDialogBackground(dialog, look.background);
-    return 1;
-}
-
-void FollowFocusForReference(WindowHandle dialog, const RecordFormLook& look, ReferenceWindow& reference,
-                             int control, intptr_t notification) {
+// Shows or removes the reference window when Erhaltung or Kennzeichen gets
+// or loses the focus.
+void FollowFocus(WindowHandle dialog, const RecordFormLook& look, ReferenceWindow& reference, int control,
+                 intptr_t notification) {
     if (control != kErhaltung && control != kKennzeichen) return;
     if (notification == kNotifyEditGotFocus) {
         if (reference.Shown()) RemoveReference(reference);
         reference.window = CreateReference(dialog, look, control);
     } else if (notification == kNotifyEditLostFocus && reference.Shown()) {
         RemoveReference(reference);
+    }
+}
+
+}  // namespace
+
+intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle dialog, MessageId message,
+                             uintptr_t first, intptr_t second) {
+    switch (message) {
+        case kMsgInitDialog:
+            behaviour.reference = {};
+            behaviour.open(dialog);
+            return 0;
+        case kMsgPaint:
+            if (behaviour.reference.Shown()) return 0;
+            PaintDialogBackground(dialog, behaviour.look.background);
+            return 1;
+        case kMsgControlColour:
+            return LabelColours(first, behaviour.look.background, RgbColour(0, 0, 0));
+        case kMsgCommand:
+            // Enter and Escape come as the commands 1 and 2, which no button
+            // has: neither stores nor closes.
+            if (second == kNotifyClicked) {
+                behaviour.click(dialog, static_cast<int>(first));
+            } else {
+                FollowFocus(dialog, behaviour.look, behaviour.reference, static_cast<int>(first), second);
+            }
+            return 1;
+        case kMsgDestroy:
+            behaviour.reference = {};
+            return 0;
+        default:
+            return 0;
     }
 }
 

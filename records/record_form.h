@@ -21,15 +21,21 @@ struct ReferenceWindow {
     bool Shown() const { return window != 0; }
 };
 
-// Answers the dialog's painting: nothing while a reference window is shown
-// (the dialog's default painting), else the background colour.
-intptr_t PaintRecordForm(WindowHandle dialog, const RecordFormLook& look, const ReferenceWindow& reference);
+// What one of the two dialogs does itself: its opening, and the clicks of
+// its buttons.
+struct RecordFormBehaviour {
+    RecordFormLook look;
+    ReferenceWindow& reference;
+    void (*open)(WindowHandle dialog);
+    void (*click)(WindowHandle dialog, int button);
+};
 
-// Shows or removes the reference window when the Erhaltung or Kennzeichen
-// field gets or loses the focus; other controls and notifications are left
-// alone.
-void FollowFocusForReference(WindowHandle dialog, const RecordFormLook& look, ReferenceWindow& reference,
-                             int control, intptr_t notification);
+// The dialog procedure both dialogs share: painting (nothing while a
+// reference window is shown, the dialog's default painting; else the
+// background colour), label colours, the reference window that follows the
+// focus into Erhaltung and Kennzeichen, and the behaviour's own messages.
+intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle dialog, MessageId message,
+                             uintptr_t first, intptr_t second);
 
 // A dialog opens with the demonstration picture in its picture control.
 void StartWithDemonstrationPicture();

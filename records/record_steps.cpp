@@ -16,9 +16,6 @@ bool QuietInsert = false;
 
 namespace {
 
-constexpr size_t kHeaderInfoLength = 60;
-constexpr size_t kRecordCountOffset = 48;
-
 // Reads a control's text into `text`, keeping at most `characters`.
 void ReadField(WindowHandle dialog, int control, char* text, int characters) {
     ControlText(dialog, control, text, characters + 1);
@@ -167,11 +164,9 @@ bool RewindRecords(WindowHandle owner) {
     return false;
 }
 
+// A count that cannot be read is not taken for an empty collection: the
+// caller then goes on to its own engine calls, whose failure it shows.
 bool CollectionEmpty() {
-    uint8_t header[kHeaderInfoLength] = {};
-    RecordBuffer value{0, header, sizeof header, 0, 0};
-    DbReadInfo(CollectionHandle, &value, 2);
-    uint32_t count;
-    std::memcpy(&count, header + kRecordCountOffset, sizeof count);
-    return count == 0;
+    RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
+    return DbReadAt(CollectionHandle, &count) == kDbOk && count.position == 0;
 }

@@ -2,11 +2,16 @@
 
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
+#include "collections/filter_lists.h"
+#include "collections/list_comparison.h"
 #include "engine/db.h"
+#include "output/printing.h"
+#include "output/text_export.h"
 #include "pictures/picture_display.h"
 #include "platform/help.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
+#include "records/record_commands.h"
 #include "records/record_dialogs.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
@@ -28,12 +33,6 @@ bool RefuseWithoutCollection(WindowHandle main_window) {
     if (CollectionOpen) return false;
     Refuse(main_window, texts::kRefuseNoCollection, texts::kCaptionNotice);
     return true;
-}
-
-// The dialogs of these commands are not part of this version yet; the user
-// is told so instead of nothing happening.
-void RunLaterDialog(WindowHandle main_window) {
-    ShowInformationBox(main_window, texts::kNotAvailableYet, texts::kCaptionNotice);
 }
 
 void ReloadTitleIfPending(WindowHandle main_window) {
@@ -68,14 +67,15 @@ void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(W
     ReloadTitleIfPending(main_window);
 }
 
-void Report(WindowHandle main_window) {
+// Commands 127 to 130 are the report kinds 1 to 4.
+void Report(WindowHandle main_window, int number) {
     if (RefuseWithoutCollection(main_window)) return;
     if (CollectionEmpty()) {
         Refuse(main_window, texts::kRefuseEmptyForReport, texts::kCaptionFileError);
     } else if (OwnerData.list_kind != '0') {
         Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
     } else {
-        RunLaterDialog(main_window);
+        ValueReport(main_window, static_cast<ReportKind>(number - command::kReportAll + 1));
     }
 }
 
@@ -114,7 +114,7 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             RunAboutBox(main_window);
             return;
         case kNumbering:
-            if (!RefuseWithoutCollection(main_window)) RunLaterDialog(main_window);
+            if (!RefuseWithoutCollection(main_window)) RunNumberingDialog(main_window);
             return;
         case kEnter:
             EnterRecords(main_window);
@@ -129,16 +129,28 @@ void RunMenuCommand(WindowHandle main_window, int number) {
         case kReportCatalogue:
         case kReportPurchase:
         case kReportSale:
-            Report(main_window);
+            Report(main_window, number);
             return;
         case kCompareLists:
+            CompareListsCommand();
+            return;
         case kOfferSaleList:
+            FilterListCommand('1');
+            return;
         case kOfferExchangeList:
+            FilterListCommand('2');
+            return;
         case kSearchExchangeList:
+            FilterListCommand('3');
+            return;
         case kSearchPurchaseList:
+            FilterListCommand('4');
+            return;
         case kPrint:
+            PrintCommand();
+            return;
         case kExport:
-            RunLaterDialog(main_window);
+            ExportCommand();
             return;
         case kWriteOwnerData:
             WriteOwnerDataCommand(main_window);

@@ -81,6 +81,32 @@ inline constexpr char kPictureNoMemory[] = "No memory available!";
 inline constexpr char kPictureScansFailed[] = "Could not draw DIB scans!";
 inline constexpr char kPictureCopyFailed[] = "Could not draw map to screen!";
 
+// --- Numbering and value reports ---
+
+inline constexpr const char* kNumberingRangeError = "Katalognummern nicht im g\xFCltigen Bereich !";
+// Format: the number of entries created.
+inline constexpr char kNumberingCount[] = "Es wurden %ld Datens\xE4tze angelegt !";
+// A run that an engine failure stopped. Format: Katalognummer and
+// Erhaltung of the entry that could not be stored, the entries created.
+inline constexpr char kNumberingStopped[] =
+    "Die Numerierung wurde bei Katalognummer %ld, Erhaltung %d abgebrochen.\n"
+    "Es wurden nur %ld Datens\xE4tze angelegt !";
+// Formats of the four report kinds, in the order of the Report menu.
+inline constexpr char kReportAllValues[] =
+    "Gesamtwerte:\n\n    Katalogwert   : %9.2f\n    Einkaufswert : %9.2f\n    Verkaufswert : %9.2f\n"
+    "    Menge           : %10ld\n\n%ld S\xE4tze berechnet";
+inline constexpr char kReportCatalogueValue[] =
+    "Gesamtwert:\n\n    Katalogwert : %9.2f\n\n    Menge         : %10ld";
+inline constexpr char kReportPurchaseValue[] =
+    "Gesamtwert:\n\n    Einkaufswert : %9.2f\n\n    Menge           : %10ld";
+inline constexpr char kReportSaleValue[] =
+    "Gesamtwert:\n\n    Verkaufswert : %9.2f\n\n    Menge           : %10ld";
+// A report that could not read every entry. Format: the entries read, the
+// entries the collection holds.
+inline constexpr char kReportIncomplete[] =
+    "Der Report wurde nach %ld von %ld S\xE4tzen abgebrochen.\n"
+    "Die Werte sind unvollst\xE4ndig und werden nicht angezeigt.";
+
 // --- Menu refusals, the about box and the main window ---
 
 // Refusals of menu commands whose collection is missing, empty or a filter file.
@@ -94,10 +120,6 @@ inline constexpr const char* kRefuseEmptyForReport = "Die Datei ist noch leer!";
 inline constexpr const char* kRefuseFilterFileReport =
     "Filterdateien k\xF6"
     "nnen nicht berechet werden.";
-// A command whose dialog this version does not have yet.
-inline constexpr const char* kNotAvailableYet =
-    "Diese Funktion ist in dieser Version von Velmaro noch nicht verf\xFC"
-    "gbar.";
 // The main window's caption when no collection is open.
 inline constexpr const char* kMainCaption = "VELMARO";
 
@@ -134,6 +156,25 @@ inline constexpr char kNoCollectionForFileInfo[] =
     "Es wurde noch keine \".ZBK\"-Datei ge\xF6"
     "ffnet !";
 
+// --- Printing and text export ---
+inline constexpr char kPrintBoxTitle[] = "Datei drucken..";
+inline constexpr char kExportBoxTitle[] =
+    "Daten \xFC"
+    "bertragen...";
+inline constexpr char kPrintDocumentName[] = "Drucken";
+// Takes the collection's full path and the page number.
+inline constexpr char kPrintPageHeader[] = "Datei: %-49s Seite: %ld";
+// Takes the collection's full path; shown without a caption of its own.
+inline constexpr char kNoPrinter[] = "Fehler drucken :  %s ";
+inline constexpr const char* kPrintStartRefused = "Drucken nicht m\xF6glich";
+inline constexpr const char* kPrintAbortDialogFailed = "Fehler Drucken !";
+// Take the export file's path.
+inline constexpr char kExportCannotOpen[] =
+    "Die Datei %s konnte nicht er\xF6"
+    "ffnet werden.";
+inline constexpr char kExportIncomplete[] =
+    "Die Datei %s konnte nicht vollst\xE4ndig geschrieben werden.\nDie bisherige Datei bleibt erhalten.";
+
 // --- Picture display: picture box, graphics switch, picture information ---
 inline constexpr const char* kNoFileNameChosen = "Kein Dateiname gew\xE4hlt !";
 inline constexpr const char* kNoFileChosen = "Es wurde keine Datei gew\xE4hlt !";
@@ -148,6 +189,39 @@ inline constexpr const char* kGraphicsSwitchedOn = "eingeschaltet";
 inline constexpr const char* kGraphicsSwitchedOff = "ausgeschaltet";
 // Format: name, drawn width and height of the picture.
 inline constexpr char kPictureInfo[] = "Name : %s\nBildweite = %4d \nBildh\xF6he = %4d";
+
+// --- Filter lists and list comparison ---
+inline constexpr char kFilterBoxTitle[] = "Filterdatei erstellen...";
+inline constexpr char kOwnFileBoxTitle[] = "eigene Datei...";
+inline constexpr char kForeignFileBoxTitle[] = "fremde Datei...";
+inline constexpr const char* kRefuseFilterAgain =
+    "Filterdateien k\xF6"
+    "nnen nicht noch einmal gefiltert werden.";
+inline constexpr const char* kInvalidTargetName =
+    "Bitte geben Sie einen g\xFCltigen Dateinamen ein.";
+inline constexpr const char* kTargetIsSource =
+    "Namen der Quelldatei und der Zieldatei d\xFCrfen nicht \xFC"
+    "bereinstimmen.";
+// Format: the records handed to the filter file.
+inline constexpr char kRecordsTransferred[] =
+    "%ld S\xE4tze \xFC"
+    "bertragen";
+// Format: the records that reached the filter file before a failure ended the run.
+inline constexpr char kFilterIncomplete[] =
+    "Die Filterdatei ist unvollst\xE4ndig:\nnur %ld S\xE4tze wurden \xFC"
+    "bertragen.";
+inline constexpr const char* kForeignFileNotOpened =
+    "Filterdatei konnte nicht ge\xF6"
+    "ffnet werden.";
+inline constexpr const char* kForeignNotAFilterFile =
+    "Die ge\xF6"
+    "ffnete Datei ist keine Filterdatei.";
+// Format: foreign records compared, foreign records marked.
+inline constexpr char kRecordsCompared[] =
+    "%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";
+// Format: as far as a comparison got before a failure ended it.
+inline constexpr char kComparisonIncomplete[] =
+    "Der Vergleich wurde abgebrochen:\n%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";
 
 // --- Host failures shown under the caption "Dateifehler" ---
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/canvas.h"
@@ -78,6 +79,8 @@ public:
     virtual void Help(HelpRequest request, WindowObject* owner, const char* file, uint32_t context) = 0;
     virtual std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
                                                      std::string_view port) = 0;
+    // The name (CP1252) of the system's default printer; empty when there is none.
+    virtual std::string DefaultPrinterName() { return {}; }
 };
 
 // The backend in use; the window system does nothing without one.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/profile/default_printer.h"
 #include "platform/profile/ini_file.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,11 @@ int ProfileString(const char* section, const char* entry, const char* fallback, 
     if (!buffer || size < 1) return 0;
     std::string value = fallback ? fallback : "";
     if (section && entry) {
-        if (auto found = LoadProfile().Value(section, entry)) value = std::move(*found);
+        if (auto found = LoadProfile().Value(section, entry)) {
+            value = std::move(*found);
+        } else if (platform::IsDeviceEntry(section, entry)) {
+            value = platform::DefaultDeviceEntry();
+        }
     }
     const int count = std::min<int>(static_cast<int>(value.size()), size - 1);
     std::copy_n(value.begin(), count, buffer);

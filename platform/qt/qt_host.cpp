@@ -463,6 +463,8 @@ std::unique_ptr<PrintTarget> QtHost::OpenPrinter(std::string_view driver, std::s
     return QtPrinter::Open(driver, device, port);
 }
 
+std::string QtHost::DefaultPrinterName() { return QtPrinter::DefaultName(); }
+
 }  // namespace platform
 
 namespace {

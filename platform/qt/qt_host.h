@@ -49,6 +49,7 @@ public:
     void Help(HelpRequest request, WindowObject* owner, const char* file, uint32_t context) override;
     std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
                                              std::string_view port) override;
+    std::string DefaultPrinterName() override;
 
 private:
     QWidget* MakeControl(WindowObject& control, QWidget* parent);

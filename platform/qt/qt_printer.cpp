@@ -38,6 +38,8 @@ std::unique_ptr<QtPrinter> QtPrinter::Open(std::string_view driver, std::string_
     return printer;
 }
 
+std::string QtPrinter::DefaultName() { return Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString()); }
+
 TextMetrics QtPrinter::Metrics() {
     const QFontMetrics metrics(font_, &printer_);
     return TextMetrics{metrics.height(), metrics.leading(), metrics.averageCharWidth()};

@@ -18,6 +18,8 @@ public:
     // no such printer.
     static std::unique_ptr<QtPrinter> Open(std::string_view driver, std::string_view device,
                                            std::string_view port);
+    // The CUPS default printer's name (CP1252); empty when there is none.
+    static std::string DefaultName();
 
     TextMetrics Metrics() override;
     int PageHeight() override;

@@ -51,6 +51,8 @@ public:
     ScriptedPrinterSize& PrinterSize() { return printer_size_; }
     // Whether printing is allowed to succeed; false makes OpenPrinter fail.
     void SetPrinterAvailable(bool available) { printer_available_ = available; }
+    // The system's default printer (CP1252); none at first.
+    void SetDefaultPrinterName(std::string name) { default_printer_ = std::move(name); }
 
     void WindowCreated(WindowObject&) override {}
     void WindowDestroyed(WindowObject& window) override;
@@ -74,6 +76,7 @@ public:
     void Help(HelpRequest request, WindowObject* owner, const char* file, uint32_t context) override;
     std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
                                              std::string_view port) override;
+    std::string DefaultPrinterName() override { return default_printer_; }
 
     // Adds a transcript line.
     void Record(std::string line);
@@ -107,6 +110,7 @@ private:
     std::map<WindowHandle, dib::Image> surfaces_;
     ScriptedPrinterSize printer_size_;
     bool printer_available_ = true;
+    std::string default_printer_;
 };
 
 }  // namespace platform

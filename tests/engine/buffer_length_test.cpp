@@ -18,8 +18,8 @@ using enginetest::CollectionTest;
 using enginetest::ReadFileBytes;
 
 constexpr uint16_t kRecordLength = 130;
-constexpr uint16_t kKennung = 262;
-constexpr uint16_t kBemerkung = 269;  // text of 70 bytes at the end of the record
+constexpr uint16_t kKennung = field::kKennung;
+constexpr uint16_t kBemerkung = field::kBild;  // text of 70 bytes at the end of the record
 
 // A heap block of exactly `length` bytes (at least one, so it has an address).
 class ExactBlock {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using enginetest::StampDictionary;
+using enginetest::FreshStampDictionary;
 using enginetest::TempDir;
 
 // An index file of 512-byte nodes, opened alone, in a cache of 10 buffers
@@ -21,7 +21,7 @@ protected:
         DbSettings() = EngineSettings{};
         DbSettings().bufferCount = 10;
         ASSERT_EQ(DbInit(), kDbOk);
-        dictionary_ = StampDictionary();
+        dictionary_ = FreshStampDictionary();
         ASSERT_EQ(DbRegisterDictionary(dictionary_.data(), 1), 1);
         path_ = dir_.File("CACHE.IDX");
         OpenRequest request{};

@@ -1,6 +1,7 @@
 // DES, password check values, record check values and the record cipher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -49,15 +50,36 @@ Block Check(const char* password) {
     return out;
 }
 
+// The key is the four key words, little-endian, each byte shifted left by
+// one (DES ignores the low bit of every key byte); the password is padded
+// with zeros to one block.
+struct PasswordCase {
+    const char* name;
+    uint16_t keyWords[4];
+    const char* password;
+    const char* check;
+};
+
+const PasswordCase kPasswordCases[] = {
+    // The classic "Now is t" vector under key 0123456789ABCDEF, whose bytes
+    // without their parity bits are 00 22 44 66 88 AA CC EE.
+    {"ClassicVector", {0x1100, 0x3322, 0x5544, 0x7766}, "Now is t", "3FA40E8A984D4815"},
+    // The first variable-plaintext vector of the known-answer tests (key
+    // 0101010101010101): a one-character password padded with zeros.
+    {"PaddedPassword", {0, 0, 0, 0}, "\x80", "95F8A5E5DD31D900"},
+};
+
 TEST(PasswordCheck, IsOneDesBlockOfThePaddedPasswordUnderTheEngineKey) {
-    // Default key words 5A3C 1E96 C3A5 7B4D, little-endian, each byte shifted left.
-    const uint8_t key[8] = {0x78, 0xB4, 0x2C, 0x3C, 0x4A, 0x86, 0x9A, 0xF6};
-    DesKeySchedule schedule;
-    DesSetKey(schedule, key);
-    const uint8_t padded[8] = {'s', 'e', 'c', 'r', 'e', 't', 0, 0};
-    Block expected;
-    DesProcessBlock(schedule, expected.data(), padded, 1);
-    EXPECT_EQ(Check("secret"), expected);
+    EngineSettings& settings = DbSettings();
+    const EngineSettings saved = settings;
+    for (const PasswordCase& c : kPasswordCases) {
+        std::copy(std::begin(c.keyWords), std::end(c.keyWords), settings.passwordKeyWords);
+        EXPECT_EQ(Check(c.password), FromHex(c.check)) << c.name;
+    }
+    settings = saved;
+    // The default key words 5A3C 1E96 C3A5 7B4D give key 78B42C3C4A869AF6;
+    // the value was computed with an independent DES implementation.
+    EXPECT_EQ(Check("secret"), FromHex("5E4EE271B964BB1E")) << "the default key words";
 }
 
 TEST(PasswordCheck, OnlyTheFirstEightCharactersCount) {

@@ -29,13 +29,8 @@ struct PairImage {
     }
 };
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { Store32(b.data() + at, v); }
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) { Store16(b.data() + at, v); }
 
 struct DamageCase {
     const char* name;

@@ -9,7 +9,7 @@ namespace {
 
 using enginetest::CollectionTest;
 using enginetest::EngineTest;
-using enginetest::StampDictionary;
+using enginetest::FreshStampDictionary;
 
 TEST(Registry, FindsInAnyRegistrationOrderAndReplaces) {
     DictEntry a[1] = {}, b[1] = {}, c[1] = {}, d[1] = {};
@@ -34,7 +34,7 @@ TEST(Registry, HoldsAtMost127Entries) {
 }
 
 TEST(Registry, FindDictEntryByIdOrFirst) {
-    auto dictionary = StampDictionary();
+    auto dictionary = FreshStampDictionary();
     ASSERT_EQ(DbRegisterDictionary(dictionary.data(), 1), 1);
     EXPECT_EQ(DbFindDictEntry(1, 0), &dictionary[0]);
     EXPECT_EQ(DbFindDictEntry(1, 263), &dictionary[4]);
@@ -46,7 +46,7 @@ TEST(Registry, FindDictEntryByIdOrFirst) {
 }
 
 TEST_F(EngineTest, StampDictionaryLaysOutTo130ByteRecordsAndOneBlockNodes) {
-    auto dictionary = StampDictionary();
+    auto dictionary = FreshStampDictionary();
     DictionaryLayout layout;
     ASSERT_EQ(LayOutDictionary(dictionary.data(), true, &layout), kDbOk);
     EXPECT_EQ(layout.fieldCount, 9);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bytes.h"
+#include "common/le_bytes.h"
 #include "engine/fieldtypes.h"
 
 namespace {

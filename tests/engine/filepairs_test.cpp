@@ -12,6 +12,7 @@
 #include "engine/frame.h"
 #include "engine/sysfile.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/other_program.h"
 
 namespace {
 
@@ -220,27 +221,14 @@ TEST_F(CollectionTest, AFileHeldByAnotherProgramIsNeitherOpenedNorReplaced) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("H", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
-    auto before = ReadFileBytes(dataPath_);
-    pid_t child = fork();
-    if (child == 0) {
-        // The other program: holds the pair open until told to stop.
-        uint16_t h = 0;
-        OpenRequest r{dataPath_.c_str(), indexPath_.c_str(), 0, nullptr, 0, 0, 0, 0};
-        if (DbOpenPair(1, &r, &h) != kDbOk) _exit(1);
-        pause();
-        _exit(0);
-    }
-    // Wait until the child has the pair open.
-    for (int i = 0; i < 500 && Le16(ReadFileBytes(dataPath_), 54) != 0x8000; ++i) usleep(10000);
-    ASSERT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0x8000);
+    // Killed and reaped when the test ends, however it ends.
+    testing_program::OtherProgramHolding other(dir_.File("H"));
+    ASSERT_TRUE(other.Holding());
+    ASSERT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0x8000) << "the other program's open mark";
     auto held = ReadFileBytes(dataPath_);
     EXPECT_NE(OpenCollection("H", &handle), kDbOk);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(ReadFileBytes(dataPath_), held);
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    (void)before;
 }
 
 TEST_F(CollectionTest, OnlyTheIndexMissingCreatesItAndWarns) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -289,7 +290,15 @@ TEST(DbSplitDateTime, GivesTheLocalDateAndTime) {
     }
 }
 
-TEST(DbSplitDateTime, NullStampIsIgnored) { DbSplitDateTime(nullptr, 699363296); }
+TEST(DbSplitDateTime, NullStampIsIgnored) {
+    EXPECT_EXIT(
+        {
+            DbSplitDateTime(nullptr, 699363296);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "a null stamp must be left alone, not written through";
+}
 
 TEST(DbNow, RoundTripsThroughDbSplitDateTime) {
     DateTimeStamp now;

@@ -24,7 +24,7 @@
 namespace enginetest {
 namespace {
 
-constexpr uint16_t kErhaltungKeyId = 263;
+constexpr uint16_t kErhaltungKeyId = field::kErhaltung;
 constexpr uint16_t kKeyIds[] = {kCatalogueKeyId, kKennungKeyId, kErhaltungKeyId};
 
 // A record in the middle of every key's order.

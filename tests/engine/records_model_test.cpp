@@ -18,7 +18,8 @@ namespace {
 
 using enginetest::CollectionTest;
 
-constexpr uint16_t kKatalognummer = 261, kKennung = 262, kErhaltung = 263;
+constexpr uint16_t kKatalognummer = field::kKatalognummer, kKennung = field::kKennung,
+                   kErhaltung = field::kErhaltung;
 
 struct Stamp {
     uint32_t number;

@@ -14,7 +14,8 @@ using enginetest::Le32;
 using enginetest::ReadFileBytes;
 using enginetest::WriteFileBytes;
 
-constexpr uint16_t kRecord = 259, kKatalognummer = 261, kKennung = 262, kErhaltung = 263, kBild = 269;
+constexpr uint16_t kRecord = field::kDataFile, kKatalognummer = field::kKatalognummer,
+                   kKennung = field::kKennung, kErhaltung = field::kErhaltung, kBild = field::kBild;
 constexpr uint32_t kFirst = 512, kStride = 136;
 
 class RecordTest : public CollectionTest {

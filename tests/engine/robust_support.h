@@ -17,10 +17,10 @@
 
 namespace enginetest {
 
-constexpr uint16_t kDataEntryId = 259;
-constexpr uint16_t kCatalogueKeyId = 261;
-constexpr uint16_t kKennungKeyId = 262;
-constexpr uint16_t kStampRecordBytes = 130;
+constexpr uint16_t kDataEntryId = field::kDataFile;
+constexpr uint16_t kCatalogueKeyId = field::kKatalognummer;
+constexpr uint16_t kKennungKeyId = field::kKennung;
+constexpr uint16_t kStampRecordBytes = kStampRecordLength;
 
 // A stamp record: catalogue number, Kennung and Erhaltung; the rest zero.
 // A numbered Kennung such as "K12".

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/le_bytes.h"
 #include "engine/db.h"
+#include "records/stamp_dictionary.h"
 
 namespace enginetest {
 
@@ -33,23 +35,16 @@ private:
     std::filesystem::path path_;
 };
 
-// The collection dictionary of the application: three keys with duplicates
-// (catalogue number, Kennung, Erhaltung) and six more text fields.
-inline std::vector<DictEntry> StampDictionary() {
-    return {
-        {259, kTypeDataFile, 0, 0, 0, 0, 0, 0, 0},
-        {260, kTypeIndexFile, 0, 1, 0, 0, 0, 0, 0},
-        {261, kTypeUInt32, 4, 7, 4, 0, 0, 0, 0},
-        {262, kTypeTextNationalNoCase, 8, 7, 8, 0, 0, 0, 0},
-        {263, kTypeTextNationalNoCase, 3, 7, 3, 0, 0, 0, 0},
-        {264, kTypeTextNationalNoCase, 8, 2, 0, 0, 0, 0, 0},
-        {268, kTypeTextNationalNoCase, 7, 2, 0, 0, 0, 0, 0},
-        {265, kTypeTextNationalNoCase, 10, 2, 0, 0, 0, 0, 0},
-        {266, kTypeTextNationalNoCase, 10, 2, 0, 0, 0, 0, 0},
-        {267, kTypeTextNationalNoCase, 10, 2, 0, 0, 0, 0, 0},
-        {269, kTypeText, 70, 2, 0, 0, 0, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0},
-    };
+// A fresh copy of the application's stamp dictionary (three keys with
+// duplicates: catalogue number, Kennung, Erhaltung; six more text fields),
+// end entry included.  The engine completes a registered dictionary in
+// place, so every test registers a copy of its own; no engine test
+// registers the program's array itself.
+inline std::vector<DictEntry> FreshStampDictionary() {
+    const DictEntry* entries = ::StampDictionary();
+    size_t count = 0;
+    while (entries[count].id != 0 || entries[count].type != kTypeEnd) ++count;
+    return {entries, entries + count + 1};
 }
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
@@ -62,12 +57,8 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-inline uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return Load32(b.data() + at); }
+inline uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return Load16(b.data() + at); }
 
 // Starts the engine with default settings for each test and shuts it down after.
 class EngineTest : public ::testing::Test {
@@ -89,7 +80,7 @@ class CollectionTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dictionary_ = StampDictionary();
+        dictionary_ = FreshStampDictionary();
         ASSERT_EQ(DbRegisterDictionary(dictionary_.data(), 1), 1);
     }
 

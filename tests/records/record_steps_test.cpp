@@ -349,6 +349,14 @@ TEST_F(RecordStepsTest, AChosenPictureIsStoredWithTheEntry) {
     EXPECT_STREQ(RecordTexts.bild, "/bilder/posthorn.bmp");
 }
 
+TEST_F(RecordStepsTest, ACountThatCannotBeReadIsNotTakenForAnEmptyCollection) {
+    const uint16_t open = CollectionHandle;
+    CollectionHandle = 0;  // names no file: the count cannot be read
+    EXPECT_FALSE(CollectionEmpty());
+    CollectionHandle = open;
+    EXPECT_TRUE(CollectionEmpty());
+}
+
 TEST_F(RecordStepsTest, EngineFailuresAreShownWithTheirText) {
     DbClose(CollectionHandle);  // the handle no longer names a file
     platform::ScriptedSession session("");

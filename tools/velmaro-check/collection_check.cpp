@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "engine/integrity.h"
-#include "engine/repair.h"
+#include "engine/db_check.h"
 #include "records/stamp_dictionary.h"
 
 namespace {
@@ -83,7 +82,7 @@ std::string OfRecordsText(size_t count) {
 std::string HeaderFinding(const std::string& dataPath, const std::string& indexPath) {
     unsigned differing = 0;
     EngineStatus status =
-        CompareDataHeader(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, differing);
+        DbCompareDataHeader(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, &differing);
     if (status == kDbWrongFormat)
         return "Der Dateikopf der Datendatei passt weder zu ihrer Feldtabelle noch zum Index noch zum Aufbau "
                "einer Velmaro-Sammlung.";
@@ -126,17 +125,17 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
         return CheckResult::Damaged;
     }
 
-    std::vector<std::string> findings;
-    IntegrityReport details;
-    if (pair.markedOpen())
-        findings.push_back(
-            "Sie wurde nicht ordnungsgemäß geschlossen; vermutlich wurde das Programm unterbrochen.");
-    SlotSurvey survey;
-    EngineStatus status = SurveyDataFile(pair.handle(), survey);
+    PairCheck check;
+    EngineStatus status = DbCheckPair(pair.handle(), &check);
     if (status != kDbOk) {
         out << "Die Datendatei kann nicht gelesen werden (Fehler " << status << ").\n";
         return CheckResult::Unreadable;
     }
+    const SlotSurvey& survey = check.survey;
+    std::vector<std::string> findings;
+    if (pair.markedOpen())
+        findings.push_back(
+            "Sie wurde nicht ordnungsgemäß geschlossen; vermutlich wurde das Programm unterbrochen.");
     if (survey.recordsBeyondEnd != 0)
         findings.push_back(RecordCountText(survey.recordsBeyondEnd) +
                            (survey.recordsBeyondEnd == 1 ? " steht" : " stehen") +
@@ -155,8 +154,8 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
                            " sich weder ändern noch löschen.");
     const std::string header = HeaderFinding(dataPath, indexPath);
     if (!header.empty()) findings.push_back(header);
-    RecordAccess access;
-    if (!CheckRecordAccess(pair.handle(), details, access)) {
+    const RecordAccess& access = check.access;
+    if (!check.recordsAccessible) {
         if (access.unreadable != 0)
             findings.push_back(std::to_string(access.unreadable) + " von " + OfRecordsText(access.records) +
                                (access.unreadable == 1 ? " lässt" : " lassen") +
@@ -166,13 +165,12 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
                                std::to_string(walk.reached) + " von " + OfRecordsText(access.records) +
                                " erreichbar.");
     }
-    if (!CheckDataFile(pair.handle(), details))
+    if (!check.dataFileSound)
         findings.push_back(
             "Die Datendatei stimmt nicht mit ihrem Dateikopf überein "
             "(Zahl der Datensätze oder Kette der freien Plätze).");
-    if (!CheckIndexFile(pair.handle(), details)) findings.push_back("Der Index ist beschädigt.");
-    if (!CheckPairKeys(pair.handle(), details))
-        findings.push_back("Index und Datensätze passen nicht zusammen.");
+    if (!check.indexFileSound) findings.push_back("Der Index ist beschädigt.");
+    if (!check.keysMatchRecords) findings.push_back("Index und Datensätze passen nicht zusammen.");
 
     if (findings.empty()) {
         out << "Die Sammlung ist in Ordnung: " << RecordCountText(survey.records.size()) << ".\n";
@@ -180,6 +178,7 @@ CheckResult CheckCollection(const std::string& dataPath, const std::string& inde
     }
     out << "Die Sammlung ist beschädigt:\n";
     for (const std::string& finding : findings) out << "- " << finding << "\n";
+    const IntegrityReport& details = check.details;
     if (!details.empty()) {
         out << "Technische Einzelheiten:\n";
         for (size_t i = 0; i < details.size() && i < kDetailLines; ++i) out << "  " << details[i] << "\n";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "engine/repair.h"
+#include "engine/db_check.h"
 #include "records/stamp_dictionary.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
@@ -36,12 +36,12 @@ int Usage() {
 bool BackUp(const std::vector<std::string>& paths) {
     std::vector<std::string> bases;
     for (const std::string& path : paths) bases.push_back(path + ".bak");
-    const unsigned number = FirstUnusedNumber(bases);
+    const unsigned number = DbFirstUnusedNumber(bases);
     std::vector<std::string> made;
     for (const std::string& path : paths) {
         std::error_code error;
         if (!fs::exists(path, error)) continue;
-        const std::string backup = NumberedName(path + ".bak", number), temporary = backup + "~";
+        const std::string backup = DbNumberedName(path + ".bak", number), temporary = backup + "~";
         fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error);
         if (!error) fs::rename(temporary, backup, error);
         if (error) {
@@ -103,7 +103,7 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
     std::cout << "\n";
     if (!BackUp({dataPath, indexPath})) return kNotConsistent;
     RepairSummary summary;
-    EngineStatus status = RepairPair(dataPath.c_str(), indexPath.c_str(), summary, kStampDictionaryId);
+    EngineStatus status = DbRepairPair(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, &summary);
     if (status != kDbOk) {
         ExplainRepairFailure(status);
         return kNotConsistent;

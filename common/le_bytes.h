@@ -1,4 +1,8 @@
-// Little-endian load and store helpers for every on-disk structure.
+// Little-endian load and store helpers for every stored byte layout: the
+// engine's files, the owner data area, picture file headers.
+//
+// Header-only and free of any other include of this project, so that every
+// layer (engine, platform, application, tools) may use the one definition.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,185 @@
+// export-bench: the text export of a collection against the engine's own
+// scan of the same records in catalogue-number order. The export reads
+// every record the same way and then formats and writes its line, so its
+// time is held against the scan's: the target is at most twice the scan.
+//
+//   export-bench [N] [--rounds K]
+//
+// Makes a collection of N entries (default 1000000) with every field
+// filled in a fresh temporary folder, then runs K rounds (default 3) of a
+// scan and an export of all columns, and reports the least time of each,
+// their ratio, and whether the ratio is within 2. Exit code 1 when it is not.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "output/field_selection.h"
+#include "output/text_export.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTargetRatio = 2.0;
+
+[[noreturn]] void Fail(const char* step, EngineStatus status) {
+    std::fprintf(stderr, "export-bench: %s failed with status 0x%04X\n", step, status);
+    std::exit(2);
+}
+
+void Check(const char* step, EngineStatus status) {
+    if (status != kDbOk) Fail(step, status);
+}
+
+void Put(uint16_t id, const void* value, size_t length) {
+    RecordBuffer field{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
+    Check("DbPutField", DbPutField(CollectionHandle, id, &MainRecord, &field));
+}
+
+void PutText(uint16_t id, const std::string& text) { Put(id, text.c_str(), text.size()); }
+
+// Entries as a collector's stock list holds them: ascending catalogue
+// numbers, every text field in use.
+void FillCollection(uint32_t count) {
+    static const char* const kKennungen[] = {"Michel", "Block 3", "Zd 12",
+                                             "Sch\xE4"
+                                             "fer",
+                                             "A"};
+    static const char* const kMarks[] = {"T", "V", "G", "A"};
+    for (uint32_t number = 1; number <= count; ++number) {
+        Put(field::kKatalognummer, &number, sizeof number);
+        PutText(field::kKennung, kKennungen[number % 5]);
+        PutText(field::kErhaltung, std::string(1, static_cast<char>('0' + number % 9)));
+        PutText(field::kMenge, std::to_string(number % 20));
+        PutText(field::kKennzeichen, kMarks[number % 4]);
+        PutText(field::kKatalogpreis, std::to_string(number % 1000) + ".50");
+        PutText(field::kEinkaufspreis, std::to_string(number % 300) + ".00");
+        PutText(field::kVerkaufspreis, std::to_string(number % 700) + ".25");
+        PutText(field::kBild, "\xF8");
+        Check("DbInsert", DbInsert(CollectionHandle, &MainRecord));
+    }
+}
+
+double Seconds(std::chrono::steady_clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+// Reads every record in catalogue-number order; returns the count.
+uint32_t Scan() {
+    Check("DbRewind", DbRewind(CollectionHandle, field::kKatalognummer));
+    uint32_t count = 0;
+    EngineStatus status;
+    while ((status = DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, 1)) == kDbOk) ++count;
+    if (status != kDbNotFound) Fail("DbStep", status);
+    return count;
+}
+
+// The part of the export that the shared record steps take: every record
+// read into RecordTexts, nothing formatted or written.
+void LoadAll() {
+    if (!RewindRecords(0)) Fail("RewindRecords", LastEngineStatus);
+    while (StepRecord(0, 1, false)) {
+        ClearRecordTexts();
+        LoadRecordTexts(0);
+    }
+}
+
+void Export() {
+    if (!RewindRecords(0)) Fail("RewindRecords", LastEngineStatus);
+    ExportText(0);
+}
+
+// Counts the lines and checks that each ends with CR LF.
+uint64_t ExportLines(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    uint64_t lines = 0;
+    int previous = 0, c;
+    while ((c = std::fgetc(file)) != EOF) {
+        if (c == '\n' && previous == '\r') ++lines;
+        previous = c;
+    }
+    std::fclose(file);
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t count = 1000000;
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            count = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
+        }
+    }
+    const fs::path folder = fs::temp_directory_path() / ("velmaro-export-bench-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
+
+    Check("DbInit", DbInit());
+    if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
+    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
+    std::fprintf(stderr, "filling %u entries...\n", count);
+    FillCollection(count);
+    // Both runs start from the collection as a later session finds it.
+    CloseCollection();
+    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
+
+    FieldSelection.fill(1);
+    CopyName(PrintExportName, data);
+    CopyName(ExportName, (folder / "BENCH.txt").string());
+    double best_scan = 1e300, best_load = 1e300, best_export = 1e300;
+    for (int round = 1; round <= rounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        const uint32_t scanned = Scan();
+        const double scan = Seconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        LoadAll();
+        const double loaded = Seconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        Export();
+        const double exported = Seconds(std::chrono::steady_clock::now() - start);
+        const uint64_t lines = ExportLines(ExportName);
+        if (scanned != count || lines != count) {
+            std::fprintf(stderr, "export-bench: round %d read %u records and wrote %llu lines of %u\n", round,
+                         scanned, static_cast<unsigned long long>(lines), count);
+            return 2;
+        }
+        std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s\n", round, scan, loaded,
+                     exported);
+        best_scan = std::min(best_scan, scan);
+        best_load = std::min(best_load, loaded);
+        best_export = std::min(best_export, exported);
+    }
+    const double ratio = best_export / best_scan;
+    std::printf("entries        %u\n", count);
+    std::printf("export file    %llu bytes\n", static_cast<unsigned long long>(fs::file_size(ExportName)));
+    std::printf("engine scan    %.3f s (%.0f records/s)\n", best_scan, count / best_scan);
+    std::printf("record texts   %.3f s (%.0f records/s): the export's share in the shared record steps\n",
+                best_load, count / best_load);
+    std::printf("text export    %.3f s (%.0f records/s)\n", best_export, count / best_export);
+    std::printf("ratio          %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "NOT met");
+
+    CloseCollection();
+    DbShutdown();
+    fs::remove_all(folder);
+    return ratio <= kTargetRatio ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+#include "collections/filter_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "collections/collection_state.h"
+#include "collections/list_runs.h"
+#include "engine/db.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr uint16_t kInfoUserData = 4;
+// Menge and Kennzeichen are not passed on.
+constexpr char kBlank[] = " ";
+
+// An offer for sale shows the asking price, a wish to buy the price
+// offered; the exchange lists show neither.
+bool ShowsPurchasePrice(char kind) { return kind == '4'; }
+bool ShowsSalePrice(char kind) { return kind == '1'; }
+
+void PutTarget(uint16_t id, const void* value, size_t length) {
+    RecordBuffer buffer{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
+    LastEngineStatus = DbPutField(TargetHandle, id, &MainRecord, &buffer);
+}
+
+// The new file's header carries the source's owner and the filter kind.
+bool CreateFilterFile(WindowHandle dialog, char kind, const char* data_name, const char* index_name) {
+    if (!OpenTarget(dialog, data_name, index_name)) return false;
+    OwnerData.list_kind = kind;
+    RecordBuffer value{0, &OwnerData, sizeof OwnerData, 0, 0};
+    LastEngineStatus = DbWriteInfo(TargetHandle, &value, kInfoUserData);
+    const bool written = LastEngineStatus == kDbOk;
+    if (!written) ShowEngineError(dialog, LastEngineStatus);
+    // Records without the kind in the header would pass for an own stock list.
+    return CloseTarget(dialog) && written;
+}
+
+// Every letter of a record's Kennzeichen that selects it hands it on once.
+// False when a failure ended the copy; `count` holds the records stored.
+bool CopySelectedRecords(WindowHandle dialog, char kind, long& count) {
+    const char letter = SelectingLetter(kind);
+    for (;;) {
+        switch (StepForward(dialog, CollectionHandle, &MainRecord)) {
+            case StepOutcome::kEnd:
+                return true;
+            case StepOutcome::kFailed:
+                return false;
+            case StepOutcome::kRecord:
+                break;
+        }
+        ClearRecordTexts();
+        if (!LoadRecordTexts(dialog)) return false;
+        for (const char* mark = RecordTexts.kennzeichen; *mark != '\0'; ++mark) {
+            if (*mark != letter) continue;
+            if (!FilterRecord(dialog, kind)) return false;
+            ++count;
+        }
+    }
+}
+
+}  // namespace
+
+bool FilterRecord(WindowHandle dialog, char kind) {
+    if (!ShowsPurchasePrice(kind))
+        std::memset(RecordTexts.einkaufspreis, 0, sizeof RecordTexts.einkaufspreis);
+    if (!ShowsSalePrice(kind)) std::memset(RecordTexts.verkaufspreis, 0, sizeof RecordTexts.verkaufspreis);
+    // The picture stays with the owner: its name is marked as none.
+    char picture[sizeof RecordTexts.bild];
+    std::memcpy(picture, RecordTexts.bild, sizeof picture);
+    picture[0] = NoPictureMarker[0];
+
+    const auto number = static_cast<uint32_t>(std::strtol(RecordTexts.katalognummer, nullptr, 10));
+    PutTarget(field::kKatalognummer, &number, sizeof number);
+    PutTarget(field::kKennung, RecordTexts.kennung, DbStrLenMax(RecordTexts.kennung, 8));
+    PutTarget(field::kErhaltung, RecordTexts.erhaltung, DbStrLenMax(RecordTexts.erhaltung, 3));
+    PutTarget(field::kMenge, kBlank, 1);
+    PutTarget(field::kKennzeichen, kBlank, 1);
+    PutTarget(field::kKatalogpreis, RecordTexts.katalogpreis, 0);
+    PutTarget(field::kEinkaufspreis, RecordTexts.einkaufspreis, 0);
+    PutTarget(field::kVerkaufspreis, RecordTexts.verkaufspreis, 0);
+    PutTarget(field::kBild, picture, std::strlen(picture));
+
+    LastEngineStatus = DbInsert(TargetHandle, &MainRecord);
+    if (LastEngineStatus == kDbOk) return true;
+    ShowEngineError(dialog, LastEngineStatus);
+    return false;
+}
+
+void RunFilter(WindowHandle dialog, char kind, const char* data_name, const char* index_name) {
+    long count = 0;
+    bool complete = false;
+    {
+        const WaitDuringRun wait(dialog);
+        if (CreateFilterFile(dialog, kind, data_name, index_name) &&
+            OpenTarget(dialog, data_name, index_name)) {
+            complete = CopySelectedRecords(dialog, kind, count);
+            // Records not on the disk are not transferred.
+            if (!CloseTarget(dialog)) complete = false;
+        }
+    }
+    char message[128];
+    if (complete) {
+        std::snprintf(message, sizeof message, texts::kRecordsTransferred, count);
+        ShowInformationBox(MainWindow(), message, texts::kCaptionNotice);
+    } else {
+        std::snprintf(message, sizeof message, texts::kFilterIncomplete, count);
+        ShowErrorBox(MainWindow(), message, texts::kCaptionFileError);
+    }
+}

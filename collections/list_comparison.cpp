@@ -1,0 +1,193 @@
+#include "collections/list_comparison.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "collections/file_box.h"
+#include "collections/list_runs.h"
+#include "collections/own_stock_list.h"
+#include "engine/db.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace {
+
+constexpr uint16_t kInfoUserData = 4;
+constexpr char kMatchedMark[] = "*";
+
+struct Counts {
+    long compared = 0;
+    long marked = 0;
+};
+
+// A text field of a record; `text` has room for the longest field and its zero.
+struct FieldText {
+    char text[72] = {};
+    std::string_view View() const { return text; }
+};
+
+FieldText TextOf(uint16_t handle, RecordBuffer& record, uint16_t id) {
+    FieldText field;
+    RecordBuffer value{0, field.text, 0, 0, 0};
+    LastEngineStatus = DbGetField(handle, id, &record, &value);
+    return field;
+}
+
+uint32_t NumberOf(uint16_t handle, RecordBuffer& record) {
+    uint32_t number = 0;
+    RecordBuffer value{0, &number, sizeof number, 0, 0};
+    LastEngineStatus = DbGetField(handle, field::kKatalognummer, &record, &value);
+    return number;
+}
+
+bool SameStamp(const FieldText& kennung, const FieldText& erhaltung) {
+    return TextOf(CollectionHandle, MainRecord, field::kKennung).View() == kennung.View() &&
+           TextOf(CollectionHandle, MainRecord, field::kErhaltung).View() == erhaltung.View();
+}
+
+// Rewrites the foreign record with the mark, the record as read being the
+// before-image the engine keeps the keys by.
+MatchResult MarkForeignRecord(WindowHandle main_window) {
+    RecordBuffer before{};
+    LastEngineStatus = DbAllocBuffer(TargetHandle, field::kDataFile, &before);
+    if (LastEngineStatus != kDbOk) {
+        ShowEngineError(main_window, LastEngineStatus);
+        return MatchResult::kFailed;
+    }
+    std::memcpy(before.data, SecondRecord.data, kStampRecordLength);
+    before.length = SecondRecord.length;
+    before.position = SecondRecord.position;
+    RecordBuffer mark{0, const_cast<char*>(kMatchedMark), 0, 0, 0};
+    LastEngineStatus = DbPutField(TargetHandle, field::kKennzeichen, &SecondRecord, &mark);
+    if (LastEngineStatus == kDbOk) LastEngineStatus = DbUpdate(TargetHandle, &SecondRecord, &before);
+    const EngineStatus status = LastEngineStatus;
+    DbFreeBuffer(&before);
+    if (status == kDbOk) return MatchResult::kMarked;
+    ShowEngineError(main_window, status);
+    return MatchResult::kFailed;
+}
+
+// The foreign header: its owner replaces the own one in memory.
+bool ReadForeignOwnerData(WindowHandle main_window) {
+    OwnerData = OwnerDataBlock{};
+    RecordBuffer value{0, &OwnerData, sizeof OwnerData, 0, 0};
+    LastEngineStatus = DbReadInfo(TargetHandle, &value, kInfoUserData);
+    if (LastEngineStatus == kDbOk) return true;
+    OwnerData = OwnerDataBlock{};
+    ShowEngineError(main_window, LastEngineStatus);
+    return false;
+}
+
+// Steps through the open foreign file; false when a failure ended the walk.
+bool CompareForeignRecords(WindowHandle main_window, Counts& counts) {
+    for (;;) {
+        switch (StepForward(main_window, TargetHandle, &SecondRecord)) {
+            case StepOutcome::kEnd:
+                return true;
+            case StepOutcome::kFailed:
+                return false;
+            case StepOutcome::kRecord:
+                break;
+        }
+        const MatchResult result = MatchForeignRecord(main_window);
+        if (result == MatchResult::kFailed) return false;
+        ++counts.compared;
+        if (result == MatchResult::kMarked) ++counts.marked;
+    }
+}
+
+// Opens the foreign file and compares it; false when a failure cut the run
+// short. A foreign file that cannot be opened ends it at once (`opened`).
+bool RunComparison(WindowHandle main_window, const char* foreign_name, Counts& counts, bool& opened) {
+    char index_name[kFileNameSize];
+    CopyName(index_name, foreign_name);
+    ReplaceExtension(index_name, ".IDX");
+    opened = OpenTarget(main_window, foreign_name, index_name);
+    if (!opened) return false;
+    bool complete = false;
+    LastEngineStatus = DbRewind(TargetHandle, field::kKatalognummer);
+    if (LastEngineStatus != kDbOk) {
+        ShowEngineError(main_window, LastEngineStatus);
+    } else if (ReadForeignOwnerData(main_window)) {
+        complete = true;
+        if (OwnerData.list_kind == '0') {
+            ShowErrorBox(main_window, texts::kForeignNotAFilterFile, texts::kCaptionFileError);
+        } else {
+            SetCollectionCaption(foreign_name);
+            complete = CompareForeignRecords(main_window, counts);
+        }
+    }
+    // Marks that did not reach the disk were not made.
+    if (!CloseTarget(main_window)) complete = false;
+    return complete;
+}
+
+}  // namespace
+
+MatchResult MatchForeignRecord(WindowHandle main_window) {
+    LastEngineStatus = DbFindRelated(CollectionHandle, field::kKatalognummer, &MainRecord, &SecondRecord);
+    if (LastEngineStatus == kDbNotFound || LastEngineStatus == kDbWildcardNotFound)
+        return MatchResult::kNoMark;
+    if (LastEngineStatus != kDbOk) {
+        ShowEngineError(main_window, LastEngineStatus);
+        return MatchResult::kFailed;
+    }
+    const uint32_t number = NumberOf(TargetHandle, SecondRecord);
+    const FieldText kennung = TextOf(TargetHandle, SecondRecord, field::kKennung);
+    const FieldText erhaltung = TextOf(TargetHandle, SecondRecord, field::kErhaltung);
+    // Own records of one catalogue number follow each other in key order.
+    while (!SameStamp(kennung, erhaltung)) {
+        switch (StepForward(main_window, CollectionHandle, &MainRecord)) {
+            case StepOutcome::kEnd:
+                return MatchResult::kNoMark;
+            case StepOutcome::kFailed:
+                return MatchResult::kFailed;
+            case StepOutcome::kRecord:
+                break;
+        }
+        if (NumberOf(CollectionHandle, MainRecord) != number) return MatchResult::kNoMark;
+    }
+    const char letter = SelectingLetter(AnsweringKind(OwnerData.list_kind));
+    const FieldText kennzeichen = TextOf(CollectionHandle, MainRecord, field::kKennzeichen);
+    if (letter == 0 || kennzeichen.View().find(letter) == std::string_view::npos) return MatchResult::kNoMark;
+    return MarkForeignRecord(main_window);
+}
+
+void CompareLists(WindowHandle main_window) {
+    char foreign_name[kFileNameSize] = {};
+    if (ShowFileBox(main_window, texts::kForeignFileBoxTitle, kFileBoxFlags, texts::kCollectionPattern,
+                    foreign_name) == 0 ||
+        FileBoxCancelled)
+        return;
+    Counts counts;
+    bool opened = false;
+    bool complete = false;
+    {
+        const WaitDuringRun wait(main_window);
+        complete = RunComparison(main_window, foreign_name, counts, opened);
+        if (!opened) ShowErrorBox(main_window, texts::kForeignFileNotOpened, texts::kCaptionFileNameError);
+    }
+    if (!opened) return;
+    char message[128];
+    std::snprintf(message, sizeof message, complete ? texts::kRecordsCompared : texts::kComparisonIncomplete,
+                  counts.compared, counts.marked);
+    if (complete) {
+        ShowInformationBox(main_window, message, texts::kCaptionNotice);
+    } else {
+        ShowErrorBox(main_window, message, texts::kCaptionFileError);
+    }
+}
+
+void CompareListsCommand() {
+    char own_name[kFileNameSize] = {};
+    if (ChooseOwnCollection(kFileBoxComparison, texts::kOwnFileBoxTitle, own_name) &&
+        OpenOwnStockList(own_name))
+        CompareLists(MainWindow());
+    CloseOwnCollection();
+}

@@ -1,0 +1,47 @@
+// What filter runs and list comparisons share: the second collection they
+// open beside the own one, the trade marks that select and match records,
+// stepping that tells the end of a file from a failure, and the wait cursor
+// around a run.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/db.h"
+#include "platform/windows.h"
+
+// The filter file being written, or the foreign list being compared and
+// marked; at most one at a time, besides the open collection.
+extern bool TargetOpen;
+extern uint16_t TargetHandle;
+
+// Opens the pair as the target (creating a file that is missing), closing
+// a target still open first. A failure is shown; nothing stays open then.
+bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_name);
+// Closes the target, if open. False, shown, when the close failed: what was
+// written may then not have reached the disk.
+bool CloseTarget(WindowHandle owner);
+
+// The Kennzeichen letter that puts a record into a filter file of `kind`
+// ('1' V, '2' T, '3' G, '4' A); 0 for any other kind.
+char SelectingLetter(char kind);
+// The kind of list that answers `kind`: an offer for sale ('1') meets a
+// wish to buy ('4'), an offer for exchange ('2') a wish to exchange ('3').
+char AnsweringKind(char kind);
+
+enum class StepOutcome { kRecord, kEnd, kFailed };
+// Reads the next record of `handle` in catalogue-number order into
+// `record`. The end of the file is no failure; any other failure (a
+// damaged record, the disk) is shown and kept in LastEngineStatus.
+StepOutcome StepForward(WindowHandle owner, uint16_t handle, RecordBuffer* record);
+
+// Shows the wait cursor and captures the mouse for `window` while it lives.
+class WaitDuringRun {
+public:
+    explicit WaitDuringRun(WindowHandle window);
+    ~WaitDuringRun();
+    WaitDuringRun(const WaitDuringRun&) = delete;
+    WaitDuringRun& operator=(const WaitDuringRun&) = delete;
+
+private:
+    CursorShape previous_;
+};

@@ -1,0 +1,48 @@
+#include "collections/own_stock_list.h"
+
+#include "collections/collection_files.h"
+#include "collections/collection_state.h"
+#include "collections/file_box.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "records/record_steps.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+bool ChooseOwnCollection(uint16_t mode, const char* title, char* result) {
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+    FileBoxCancelled = false;
+    FileBoxMode = mode;
+    if (CollectionOpen) {
+        CloseCollection();
+        SetWindowCaption(MainWindow(), texts::kMainCaption);
+    }
+    return ShowFileBox(MainWindow(), title, kFileBoxFlags, texts::kCollectionPattern, result) != 0 &&
+           !FileBoxCancelled;
+}
+
+bool OpenOwnStockList(const char* data_name) {
+    const WindowHandle main_window = MainWindow();
+    char index_name[kFileNameSize];
+    CopyName(index_name, data_name);
+    ReplaceExtension(index_name, ".IDX");
+    if (!OpenCollection(main_window, data_name, index_name)) return false;
+    // Without its owner data the kind of the list is unknown: the failure
+    // has been shown, and no refusal may claim a kind.
+    if (!RewindRecords(main_window) || !ReadOwnerData(main_window)) return false;
+    if (OwnerData.list_kind != '0') {
+        ShowErrorBox(main_window, texts::kRefuseFilterAgain, texts::kCaptionNotice);
+        return false;
+    }
+    SetCollectionCaption(data_name);
+    if (CollectionEmpty()) {
+        ShowErrorBox(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
+        return false;
+    }
+    return true;
+}
+
+void CloseOwnCollection() {
+    CloseCollection();
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+}

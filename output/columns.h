@@ -1,0 +1,23 @@
+// The columns of a printed list and of an export line, formed from
+// RecordTexts. Each selected column is appended in the fixed column order;
+// the widths are minimum widths, a longer text goes out whole.
+#pragma once
+
+#include <string>
+
+#include "output/field_selection.h"
+
+// The Erhaltung column (11 characters) by the condition code's first
+// character; 11 blanks for any other character or an empty text.
+const char* ErhaltungColumnText(char code);
+
+// The three lines of a printed record; the catalogue number is left-aligned.
+struct PrintedLines {
+    std::string data;
+    std::string heading;
+    std::string underline;
+};
+void FormatPrintedLines(const FieldFlags& selection, PrintedLines& lines);
+
+// An export line without its line end; the catalogue number is right-aligned.
+void FormatExportLine(const FieldFlags& selection, std::string& line);

@@ -1,0 +1,96 @@
+#include "output/field_selection.h"
+
+#include "collections/collection_files.h"
+#include "collections/file_box.h"
+#include "platform/graphics.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "resources/output_templates.h"
+#include "shell/program_state.h"
+#include "shell/texts.h"
+
+FieldFlags FieldSelection{};
+char PrintExportName[kFileNameSize] = {};
+
+namespace {
+
+constexpr Colour kBlack = RgbColour(0, 0, 0);
+constexpr char kIndexExtension[] = ".IDX";
+
+void PaintYellow(WindowHandle dialog) {
+    const DrawContext context = BeginPainting(dialog);
+    const Brush yellow = MakeSolidBrush(kEditYellow);
+    FillArea(context, ClientArea(dialog), yellow);
+    DeleteBrush(yellow);
+    EndPainting(dialog, context);
+}
+
+// Print and export close their collection whatever happened, so that none
+// stays open after them.
+void CloseOpenCollection() {
+    if (CollectionOpen) CloseCollection();
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+}
+
+}  // namespace
+
+void ReadFieldSelection(WindowHandle dialog) {
+    for (int column = 0; column < kColumnCount; ++column)
+        FieldSelection[column] = IsChecked(dialog, field_dialog::kFirstField + column) ? 1 : 0;
+}
+
+intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t first,
+                           void (*output)(WindowHandle dialog)) {
+    switch (message) {
+        case kMsgPaint:
+            PaintYellow(dialog);
+            return 1;
+        case kMsgControlColour:
+            SetTextBackground(static_cast<DrawContext>(first), kEditYellow);
+            SetTextColour(static_cast<DrawContext>(first), kBlack);
+            return static_cast<intptr_t>(EditBrush);
+        case kMsgCommand:
+            break;
+        default:
+            return 0;
+    }
+    switch (first) {
+        case field_dialog::kRun:
+            ReadFieldSelection(dialog);
+            output(dialog);
+            EndModalDialog(dialog, 0);
+            return 1;
+        case field_dialog::kCancel:
+            EndModalDialog(dialog, 0);
+            return 1;
+        case field_dialog::kHelp:
+            RequestHelp(help_code::kFieldSelection);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const DialogTemplate& dialog,
+                                      DialogProcedure procedure, void (*prepare)()) {
+    const WindowHandle main = MainWindow();
+    SetWindowCaption(main, texts::kMainCaption);
+    FileBoxCancelled = false;
+    FileBoxMode = mode;
+    if (CollectionOpen) CloseOpenCollection();
+    if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
+        !FileBoxCancelled) {
+        char index_name[kFileNameSize];
+        CopyName(index_name, ChosenPath);
+        ReplaceExtension(index_name, kIndexExtension);
+        if (OpenCollection(main, ChosenPath, index_name)) {
+            ReadOwnerData(main);
+            SetCollectionCaption(ChosenPath);
+            const EditBrushScope brush(kEditYellow);
+            prepare();
+            RunModalDialog(main, dialog, procedure, 0);
+        }
+        FileBoxCancelled = false;
+    }
+    CloseOpenCollection();
+}

@@ -1,0 +1,46 @@
+// The fields the user ticks for printing and text export, the collection
+// chosen for either, and what their two field dialogs share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "collections/collection_state.h"
+#include "platform/templates.h"
+#include "platform/types.h"
+
+// The columns in their fixed order; a flag per column says whether it goes out.
+enum FieldColumn : int {
+    kColumnKatalognummer,
+    kColumnKennung,
+    kColumnErhaltung,
+    kColumnMenge,
+    kColumnKatalogpreis,
+    kColumnEinkaufspreis,
+    kColumnVerkaufspreis,
+    kColumnKennzeichen,
+    kColumnCount,
+};
+using FieldFlags = std::array<uint16_t, kColumnCount>;
+
+// Set from the field dialog's check boxes just before the output runs.
+extern FieldFlags FieldSelection;
+// Full path of the collection chosen for printing or export (CP1252).
+extern char PrintExportName[kFileNameSize];
+
+// Reads the eight check boxes of EXPORTWAHL or DATENWAHL into FieldSelection.
+void ReadFieldSelection(WindowHandle dialog);
+
+// What EXPORTWAHL and DATENWAHL do alike: a yellow client area, yellow
+// ground and black text under their buttons and texts; the first button
+// reads the check boxes, runs `output` and ends the dialog, the second ends
+// it, the third asks for help.
+intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t first,
+                           void (*output)(WindowHandle dialog));
+
+// The frame of the print and export commands: close what is open, choose a
+// collection in the file box of `mode` (its path goes to PrintExportName),
+// open it, run the field dialog over it with the yellow EditBrush, and close
+// it again. `prepare` runs just before the dialog.
+void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const DialogTemplate& dialog,
+                                      DialogProcedure procedure, void (*prepare)());

@@ -1,0 +1,74 @@
+#include "output/text_export.h"
+
+#include <cstdio>
+#include <string>
+
+#include "collections/collection_files.h"
+#include "collections/file_box.h"
+#include "output/columns.h"
+#include "output/field_selection.h"
+#include "output/replacing_file.h"
+#include "platform/files.h"
+#include "platform/windows.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "resources/output_templates.h"
+#include "shell/message_boxes.h"
+#include "shell/program_state.h"
+#include "shell/texts.h"
+
+char ExportName[kFileNameSize] = {};
+
+namespace {
+
+constexpr char kExportExtension[] = ".txt";
+constexpr char kLineEnd[] = "\r\n";
+
+void FormExportName() {
+    CopyName(ExportName, PrintExportName);
+    ReplaceExtension(ExportName, kExportExtension);
+}
+
+// Both failures are told in the same system-modal notice, with the file's name.
+void TellExportFailed(WindowHandle dialog, const char* format) {
+    char text[sizeof texts::kExportIncomplete + kFileNameSize];
+    std::snprintf(text, sizeof text, format, ExportName);
+    ShowInformationBox(dialog, text, texts::kCaptionNotice);
+}
+
+// The export runs under the wait cursor with the mouse held by the dialog.
+void ExportWithWaitCursor(WindowHandle dialog) {
+    const CursorShape saved_cursor = SetCursorShape(CursorShape::kWait);
+    CaptureMouse(dialog);
+    ExportText(dialog);
+    SetCursorShape(saved_cursor);
+    ReleaseMouseCapture();
+}
+
+}  // namespace
+
+void ExportText(WindowHandle dialog) {
+    ReplacingFile file(DiskName(ExportName));
+    if (!file.Open()) {
+        TellExportFailed(dialog, texts::kExportCannotOpen);
+        return;
+    }
+    std::string line;
+    while (StepRecord(dialog, 1, false)) {
+        ClearRecordTexts();
+        LoadRecordTexts(dialog);
+        FormatExportLine(FieldSelection, line);
+        line += kLineEnd;
+        file.Write(line);
+    }
+    if (!file.Commit()) TellExportFailed(dialog, texts::kExportIncomplete);
+}
+
+intptr_t EXPORTDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {
+    return AnswerFieldDialog(dialog, message, first, ExportWithWaitCursor);
+}
+
+void ExportCommand() {
+    RunFieldDialogOnChosenCollection(kFileBoxFilterOrExport, texts::kExportBoxTitle, DATENWAHL, EXPORTDLG,
+                                     FormExportName);
+}

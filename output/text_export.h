@@ -1,0 +1,22 @@
+// Text export: menu command 162, its field dialog DATENWAHL and the export
+// file, one line of fixed-width columns per record beside the collection.
+#pragma once
+
+#include <cstdint>
+
+#include "collections/collection_state.h"
+#include "platform/types.h"
+
+// PrintExportName with the extension ".txt" (CP1252).
+extern char ExportName[kFileNameSize];
+
+// Druck/Export, Datenexport.
+void ExportCommand();
+
+// Writes ExportName from the open collection with the columns of
+// FieldSelection: CP1252 as the records hold it, each line ended by CR LF,
+// in catalogue-number order. An existing export file is replaced only by a
+// complete one. `dialog` owns the message boxes.
+void ExportText(WindowHandle dialog);
+
+intptr_t EXPORTDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -1,0 +1,118 @@
+// ValueReport: one walk over all entries in catalogue-number order that
+// sums the prices weighted by quantity. The totals are shown only when the
+// walk read as many entries as the collection holds.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "records/long_run_cursor.h"
+#include "records/record_commands.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace {
+
+struct ReportTotals {
+    double catalogue = 0;
+    double purchase = 0;
+    double sale = 0;
+    // 64 bits: the Menge texts of a large collection can sum past a long of
+    // 32 bits, and a sum that wrapped would be shown as if it were right.
+    int64_t quantity = 0;
+    long entries = 0;
+};
+
+// The decimal conversion of a price: leading blanks and tabs, a sign,
+// digits with a point, an exponent. A text that does not begin like a
+// decimal number counts 0, so that neither "inf", "nan" nor a hexadecimal
+// form from a foreign file can spoil a sum.
+double PriceValue(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    if (!((*text >= '0' && *text <= '9') || *text == '.')) return 0;
+    const char* end = text;
+    while (*end != '\0') ++end;
+    double value = 0;
+    if (std::from_chars(text, end, value, std::chars_format::general).ec != std::errc()) return 0;
+    return negative ? -value : value;
+}
+
+void AddCurrentEntry(ReportKind kind, ReportTotals& totals) {
+    const long menge = std::strtol(RecordTexts.menge, nullptr, 10);
+    const bool all = kind == ReportKind::kAllValues;
+    if (all || kind == ReportKind::kCatalogueValue)
+        totals.catalogue += PriceValue(RecordTexts.katalogpreis) * static_cast<double>(menge);
+    if (all || kind == ReportKind::kPurchaseValue)
+        totals.purchase += PriceValue(RecordTexts.einkaufspreis) * static_cast<double>(menge);
+    if (all || kind == ReportKind::kSaleValue)
+        totals.sale += PriceValue(RecordTexts.verkaufspreis) * static_cast<double>(menge);
+    totals.quantity += menge;
+    ++totals.entries;
+}
+
+// Steps the catalogue-number cursor from before the first entry to the
+// last; afterwards MainRecord and RecordTexts hold the last entry read.
+void SumAllEntries(WindowHandle owner, ReportKind kind, ReportTotals& totals) {
+    if (!RewindRecords(owner)) return;
+    while (StepRecord(owner, 1, false)) {
+        ClearRecordTexts();
+        LoadRecordTexts(owner);
+        AddCurrentEntry(kind, totals);
+    }
+}
+
+bool ReadHeldEntries(WindowHandle owner, long& held) {
+    RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
+    if ((LastEngineStatus = DbReadAt(CollectionHandle, &count)) != kDbOk) {
+        ShowEngineError(owner, LastEngineStatus);
+        return false;
+    }
+    held = static_cast<long>(count.position);
+    return true;
+}
+
+void ShowTotals(WindowHandle owner, ReportKind kind, const ReportTotals& totals) {
+    // Room for three values of the largest magnitude a double has.
+    char message[1280] = "";
+    const long quantity = static_cast<long>(totals.quantity);
+    switch (kind) {
+        case ReportKind::kAllValues:
+            std::snprintf(message, sizeof message, texts::kReportAllValues, totals.catalogue, totals.purchase,
+                          totals.sale, quantity, totals.entries);
+            break;
+        case ReportKind::kCatalogueValue:
+            std::snprintf(message, sizeof message, texts::kReportCatalogueValue, totals.catalogue, quantity);
+            break;
+        case ReportKind::kPurchaseValue:
+            std::snprintf(message, sizeof message, texts::kReportPurchaseValue, totals.purchase, quantity);
+            break;
+        case ReportKind::kSaleValue:
+            std::snprintf(message, sizeof message, texts::kReportSaleValue, totals.sale, quantity);
+            break;
+    }
+    ShowInformationBox(owner, message, texts::kCaptionInfoReport);
+}
+
+}  // namespace
+
+void ValueReport(WindowHandle owner, ReportKind kind) {
+    ReportTotals totals;
+    long held = 0;
+    LongRunCursor busy(owner);
+    if (!ReadHeldEntries(owner, held)) return;
+    SumAllEntries(owner, kind, totals);
+    busy.Finish();
+    if (totals.entries < held) {
+        char message[256];
+        std::snprintf(message, sizeof message, texts::kReportIncomplete, totals.entries, held);
+        ShowErrorBox(owner, message, texts::kCaptionFileError);
+        return;
+    }
+    ShowTotals(owner, kind, totals);
+}

@@ -1,0 +1,68 @@
+// The column formats of the printed list and of the export line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "output/columns.h"
+#include "records/record_texts.h"
+
+namespace {
+
+void SetTexts(const char* katalognummer, const char* kennung, const char* erhaltung, const char* menge,
+              const char* kennzeichen, const char* preis) {
+    ClearRecordTexts();
+    std::strcpy(RecordTexts.katalognummer, katalognummer);
+    std::strcpy(RecordTexts.kennung, kennung);
+    std::strcpy(RecordTexts.erhaltung, erhaltung);
+    std::strcpy(RecordTexts.menge, menge);
+    std::strcpy(RecordTexts.kennzeichen, kennzeichen);
+    std::strcpy(RecordTexts.katalogpreis, preis);
+    std::strcpy(RecordTexts.einkaufspreis, preis);
+    std::strcpy(RecordTexts.verkaufspreis, preis);
+}
+
+constexpr FieldFlags kAll{1, 1, 1, 1, 1, 1, 1, 1};
+
+TEST(ErhaltungColumnText, IsElevenCharactersForEveryCode) {
+    const char* expected[] = {" **        ",
+                              " *         ",
+                              " (*)       ",
+                              " 0         ",
+                              " Brief     ",
+                              " Briefst\xFC"
+                              "ck",
+                              " FDC       ",
+                              " ETB       ",
+                              " Ganzsache "};
+    for (char code = '0'; code <= '8'; ++code) EXPECT_STREQ(ErhaltungColumnText(code), expected[code - '0']);
+    for (char other : {'\0', '9', 'a', ' '}) EXPECT_STREQ(ErhaltungColumnText(other), "           ");
+}
+
+TEST(ExportLine, RightAlignsTheCatalogueNumberWhereThePrintedListLeftAlignsIt) {
+    SetTexts("123", "Michel", "1", "5", "T", "1.00");
+    std::string line;
+    FormatExportLine(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}, line);
+    EXPECT_EQ(line, "   123 Michel ");
+    PrintedLines printed;
+    FormatPrintedLines(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}, printed);
+    EXPECT_EQ(printed.data, "123    Michel ");
+}
+
+TEST(ExportLine, LongestTextsGoOutWholeAndKeepTheirOrder) {
+    // The longest texts the record can hold: 80 characters in all.
+    SetTexts("4294967295", "ABCDEFGH", "8", "12345678", "ABCDEFG", "1234567.00");
+    std::string line;
+    FormatExportLine(kAll, line);
+    EXPECT_EQ(line, "4294967295 ABCDEFGH Ganzsache  12345678 1234567.00 1234567.00 1234567.00 ABCDEFG");
+    EXPECT_EQ(line.size(), 80u);
+}
+
+TEST(ExportLine, IsEmptyWithNoColumnTicked) {
+    SetTexts("1", "A", "1", "1", "T", "1.00");
+    std::string line = "left over";
+    FormatExportLine(FieldFlags{}, line);
+    EXPECT_EQ(line, "");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Druck/Export, Datenexport as a collector uses it: the real program on the
+// scripted backend writes the text file beside the collection.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/output/output_fixture.h"
+
+namespace output_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_program::LinesStartingWith;
+using testing_program::ProgramRun;
+
+constexpr int kExport = 162;
+
+class ExportTest : public OutputTest {
+protected:
+    fs::path ExportFile() const { return Here() / "LISTE.txt"; }
+
+    // Everything in the folder but the collection, the export and the profile.
+    std::vector<std::string> LeftOver() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Here())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "LISTE.ZBK" && name != "LISTE.IDX" && name != "LISTE.txt" && name != "config")
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    void ExpectFailureNotice(const ProgramRun& run, const std::string& text) {
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].kind, "information");
+        EXPECT_EQ(run.boxes[0].caption, "Hinweis");
+        EXPECT_EQ(run.boxes[0].text, text);
+        EXPECT_FALSE(run.boxes[0].owner_enabled);
+    }
+};
+
+TEST_F(ExportTest, CatalogueNumberAndKennungGoBesideTheCollectionRightAndLeftAligned) {
+    fs::create_directory("SAMMLUNG");
+    MakeCollection("SAMMLUNG/DEUTSCH", {{123, "Michel", "1", "5", "T", "1.00", "2.00", "3.00"},
+                                        {45,
+                                         "Sch\xE4"
+                                         "fer",
+                                         "", "", "", "", "", ""}});
+    const ProgramRun run = RunWithPrinter(
+        "menu 162\ntype 101 \"SAMMLUNG/DEUTSCH\"\nclick 1\ncheck 1100 1\ncheck 1101 1\nclick "
+        "1108\ncaption\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(run.boxes, IsEmpty());
+    // CP1252 as stored, CR LF line ends, catalogue-number order.
+    EXPECT_EQ(FileBytes(Here() / "SAMMLUNG" / "DEUTSCH.txt"),
+              "    45 Sch\xE4"
+              "fer\r\n   123 Michel \r\n");
+    EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
+}
+
+TEST_F(ExportTest, AllColumnsKeepTheirPlacesWhateverTheErhaltung) {
+    MakeCollection("LISTE", {{1, "A", "3", "10", "V", "1.00", "2.50", "12.00"},
+                             {2, "B", "", "1", "T", ".00", ".00", ".00"},
+                             {3, "C", "9", "", "", "", "", ""},
+                             {4, "D", "5", "", "", "", "", ""}});
+    const ProgramRun run = RunWithPrinter(OutputScript(kExport, AllColumns()));
+    EXPECT_EQ(FileBytes(ExportFile()),
+              "     1 A       0               10      1.00      2.50     12.00 V     \r\n"
+              "     2 B                        1       .00       .00       .00 T     \r\n"
+              "     3 C                                                              \r\n"
+              "     4 D       Briefst\xFC"
+              "ck                                             \r\n");
+}
+
+TEST_F(ExportTest, NoColumnGivesAnEmptyLinePerRecordAndAnEmptyCollectionAnEmptyFile) {
+    MakeCollection("LISTE", NumberedStamps(3));
+    RunWithPrinter(OutputScript(kExport, {}));
+    EXPECT_EQ(FileBytes(ExportFile()), "\r\n\r\n\r\n");
+
+    fs::remove("LISTE.ZBK");
+    fs::remove("LISTE.IDX");
+    MakeCollection("LISTE", {});
+    RunWithPrinter(OutputScript(kExport, AllColumns()));
+    ASSERT_TRUE(fs::exists(ExportFile()));
+    EXPECT_EQ(fs::file_size(ExportFile()), 0u);
+}
+
+TEST_F(ExportTest, ExportingAgainReplacesTheFileAndLeavesNothingElse) {
+    MakeCollection("LISTE", NumberedStamps(2));
+    std::ofstream(ExportFile(), std::ios::binary) << "an older and much longer export of this collection\r\n";
+    fs::permissions(ExportFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ProgramRun run = RunWithPrinter(OutputScript(kExport, {0}));
+    EXPECT_THAT(run.boxes, IsEmpty());
+    EXPECT_EQ(FileBytes(ExportFile()), "     1\r\n     2\r\n");
+    EXPECT_EQ(fs::status(ExportFile()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_THAT(LeftOver(), IsEmpty());
+}
+
+TEST_F(ExportTest, AnExportPathThatCannotBeOpenedIsNamedAndLeftAsItWas) {
+    MakeCollection("LISTE", NumberedStamps(2));
+    fs::create_directory(ExportFile());
+    std::ofstream(ExportFile() / "inside") << "kept";
+    const ProgramRun run = RunWithPrinter(OutputScript(kExport, {0}));
+    ExpectFailureNotice(run, "Die Datei " + ExportFile().string() + " konnte nicht eröffnet werden.");
+    EXPECT_EQ(FileBytes(ExportFile() / "inside"), "kept");
+    EXPECT_THAT(LeftOver(), IsEmpty());
+    EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
+}
+
+// The file size limit makes the writes fail part way, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previous_signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_signal_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previous_signal_)(int);
+};
+
+TEST_F(ExportTest, AnExportThatCannotBeWrittenWholeLeavesThePreviousFileUntouched) {
+    MakeCollection("LISTE", NumberedStamps(300));
+    const std::string previous = "the previous export\r\n";
+    std::ofstream(ExportFile(), std::ios::binary) << previous;
+    ProgramRun run;
+    {
+        const FileSizeLimit limit(4096);
+        run = RunWithPrinter(OutputScript(kExport, AllColumns()));
+    }
+    ExpectFailureNotice(
+        run, "Die Datei " + ExportFile().string() +
+                 " konnte nicht vollständig geschrieben werden.\nDie bisherige Datei bleibt erhalten.");
+    EXPECT_EQ(FileBytes(ExportFile()), previous);
+    EXPECT_THAT(LeftOver(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace output_testing

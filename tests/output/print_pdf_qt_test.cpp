@@ -1,0 +1,297 @@
+// Printing through the real program on the Qt backend (offscreen) into a PDF
+// file: its text, as pdftotext reads it, holds line for line what the
+// scripted printer records for the same collection on a page of the same
+// size. The first page is kept as print-first-page.png in the build folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/db.h"
+#include "platform/core/window_system.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_printer.h"
+#include "platform/windows.h"
+#include "shell/program.h"
+#include "tests/output/output_fixture.h"
+
+// The system's font configuration library, which Qt loads, keeps a few
+// allocations until the process ends; the leak checker of sanitizer builds
+// is told to leave that library alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace output_testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPrintCommand = 161;
+constexpr int kWatchdogMilliseconds = 30000;
+constexpr int kTickMilliseconds = 20;
+
+using Page = std::vector<std::string>;
+
+std::string TrimmedRight(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The non-empty lines of each page, without trailing blanks.
+std::vector<Page> RecordedPages(const testing_program::ProgramRun& run) {
+    std::map<int, std::map<int, std::string>> pages;
+    for (const PrintedLine& line : PrintedLines(run)) pages[line.page][line.y] = line.text;
+    std::vector<Page> result;
+    for (const auto& [number, lines] : pages) {
+        Page page;
+        for (const auto& [y, text] : lines)
+            if (!TrimmedRight(text).empty()) page.push_back(TrimmedRight(text));
+        result.push_back(page);
+    }
+    return result;
+}
+
+// The advance of one character of the printer's font (DejaVu Sans Mono,
+// 10 points) in points, from its design metrics: pdftotext places the
+// characters on this grid.
+double CharacterPitch() {
+    constexpr double kPointSize = 10;
+    constexpr int kLargePixelSize = 1000;
+    QFont font("DejaVu Sans Mono");
+    font.setPixelSize(kLargePixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance('0') * kPointSize / kLargePixelSize;
+}
+
+std::vector<Page> PdfPages(const fs::path& pdf) {
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -layout -fixed " + std::to_string(CharacterPitch()) +
+                                " -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<Page> pages(1);
+    for (char c : FileBytes(text)) {
+        if (c == '\f') {
+            pages.emplace_back();
+        } else if (c == '\n') {
+            pages.back().emplace_back();
+        } else {
+            if (pages.back().empty()) pages.back().emplace_back();
+            pages.back().back() += c;
+        }
+    }
+    // pdftotext ends the last page with a form feed as well.
+    if (pages.back().empty()) pages.pop_back();
+    for (Page& page : pages) {
+        Page kept;
+        for (const std::string& line : page)
+            if (!TrimmedRight(line).empty()) kept.push_back(TrimmedRight(line));
+        page = kept;
+    }
+    return pages;
+}
+
+// Steps run one after another from a timer inside the program's loops;
+// each waits for its condition, then acts. The watchdog ends a stuck run.
+class Scenario {
+public:
+    Scenario() {
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { Tick(); });
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] { GiveUp(); });
+    }
+    void Then(std::string name, std::function<bool()> ready, std::function<void()> action) {
+        steps_.push_back(Step{std::move(name), std::move(ready), std::move(action)});
+    }
+    void Start() {
+        ticker_.start(kTickMilliseconds);
+        watchdog_.start(kWatchdogMilliseconds);
+    }
+    bool Finished() const { return next_ == steps_.size(); }
+
+private:
+    struct Step {
+        std::string name;
+        std::function<bool()> ready;
+        std::function<void()> action;
+    };
+    void Tick() {
+        if (Finished() || !steps_[next_].ready()) return;
+        const Step& step = steps_[next_++];
+        if (Finished()) ticker_.stop();
+        step.action();
+    }
+    void GiveUp() {
+        ADD_FAILURE() << (Finished() ? "the program did not end"
+                                     : "the program never reached the step \"" + steps_[next_].name + "\"");
+        ticker_.stop();
+        if (platform::WindowObject* dialog = platform::TopDialog()) EndModalDialog(dialog->handle, 0);
+        if (MainWindow()) DestroyAppWindow(MainWindow());
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    QTimer ticker_;
+    QTimer watchdog_;
+};
+
+QWidget* TopDialogWidget() {
+    const platform::WindowObject* dialog = platform::TopDialog();
+    QWidget* widget = dialog ? platform::QtHost::Instance().Widget(dialog->handle) : nullptr;
+    return widget && widget->isVisible() ? widget : nullptr;
+}
+
+QPushButton* Button(QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+QMessageBox* ShownMessageBox() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible()) return box;
+    }
+    return nullptr;
+}
+
+// Makes the Qt backend the one in use, with a window system as fresh as at
+// the program's start.
+void UseQt() {
+    platform::ResetWindowSystem();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "output_qt_tests";
+    static char* argv[] = {name, nullptr};
+    UseQtBackend(argc, argv);
+}
+
+// Prints LISTE with all columns through the Qt program; `box_text`, when
+// given, receives the text of the message box that printing shows.
+void PrintOnQt(std::string* box_text = nullptr) {
+    Scenario scenario;
+    scenario.Then(
+        "main window shown",
+        [] { return MainWindow() != 0 && platform::QtHost::Instance().Widget(MainWindow()); },
+        [] { PostToWindow(MainWindow(), kMsgCommand, kPrintCommand, 0); });
+    scenario.Then(
+        "file box open", [] { return TopDialogWidget() && TopDialogWidget()->findChild<QLineEdit*>(); },
+        [] {
+            QWidget& box = *TopDialogWidget();
+            // As if typed: the platform follows the field's edits.
+            QLineEdit* name = box.findChild<QLineEdit*>();
+            name->setText("LISTE");
+            Q_EMIT name->textEdited(name->text());
+            Button(box, "drucken")->click();
+        });
+    scenario.Then(
+        "field dialog open",
+        [] { return TopDialogWidget() && TopDialogWidget()->findChildren<QCheckBox*>().size() == 8; },
+        [] {
+            QWidget& dialog = *TopDialogWidget();
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) box->click();
+            // Clicked from the loop, not from this step: a message box that
+            // printing shows then runs while the steps' timer can tick.
+            QMetaObject::invokeMethod(Button(dialog, "drucken"), &QPushButton::click, Qt::QueuedConnection);
+        });
+    if (box_text) {
+        scenario.Then(
+            "message box shown", [] { return ShownMessageBox() != nullptr; },
+            [box_text] {
+                QMessageBox* box = ShownMessageBox();
+                *box_text = box->text().toStdString();
+                box->accept();
+            });
+    }
+    scenario.Then(
+        "field dialog gone", [] { return platform::TopDialog() == nullptr; },
+        [] { PostToWindow(MainWindow(), kMsgSystemCommand, kSysCommandClose, 0); });
+    scenario.Start();
+    EXPECT_EQ(VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}}), 0);
+    EXPECT_TRUE(scenario.Finished());
+    DbShutdown();
+}
+
+std::vector<Stamp> MixedStamps(int count) {
+    const char* kennungen[] = {"Michel",
+                               "Sch\xE4"
+                               "fer",
+                               "Block 3", "", "Zd 12"};
+    std::vector<Stamp> stamps;
+    for (int i = 1; i <= count; ++i) {
+        stamps.push_back(Stamp{static_cast<uint32_t>(i * 7), kennungen[i % 5],
+                               std::string(1, char('0' + i % 10)), std::to_string(i % 4), i % 2 ? "T" : "V",
+                               std::to_string(i) + ".50", ".00", std::to_string(i * 3) + ".00"});
+    }
+    return stamps;
+}
+
+class PdfPrintTest : public OutputTest {};
+
+TEST_F(PdfPrintTest, ThePdfHoldsTheLinesTheScriptedPrinterRecordsForTheSameCollection) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    UseQt();
+    const fs::path pdf = Here() / "liste.pdf";
+    MakeCollection("LISTE", MixedStamps(150));
+
+    // The scripted printer gets the page and font of the PDF printer.
+    PrinterSetting same_page;
+    {
+        const auto printer = platform::QtPrinter::Open("PDF", "PDF", pdf.string());
+        ASSERT_NE(printer, nullptr);
+        const TextMetrics metrics = printer->Metrics();
+        same_page.size = {printer->PageHeight(), metrics.height + metrics.external_leading,
+                          metrics.external_leading};
+    }
+    const testing_program::ProgramRun recorded =
+        RunWithPrinter(OutputScript(kPrintCommand, AllColumns()), same_page);
+    const std::vector<Page> expected = RecordedPages(recorded);
+    ASSERT_GE(expected.size(), 3u) << "150 records fill more than two pages";
+
+    UseQt();
+    SetDeviceEntry(scratch_, "PDF,PDF," + pdf.string());
+    PrintOnQt();
+    ASSERT_TRUE(fs::exists(pdf));
+    fs::copy_file(pdf, fs::path(VELMARO_PICTURES_DIR) / "print.pdf", fs::copy_options::overwrite_existing);
+    const std::vector<Page> printed = PdfPages(pdf);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t page = 0; page < expected.size(); ++page) {
+        ASSERT_EQ(printed[page].size(), expected[page].size()) << "page " << page + 1;
+        for (size_t line = 0; line < expected[page].size(); ++line)
+            EXPECT_EQ(printed[page][line], expected[page][line])
+                << "page " << page + 1 << " line " << line + 1;
+    }
+
+    const fs::path picture = fs::path(VELMARO_PICTURES_DIR) / "print-first-page";
+    const std::string command =
+        "pdftoppm -png -r 100 -singlefile -f 1 -l 1 '" + pdf.string() + "' '" + picture.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(fs::exists(picture.string() + ".png"));
+}
+
+TEST_F(PdfPrintTest, APdfThatCannotBeWrittenIsNotStarted) {
+    UseQt();
+    MakeCollection("LISTE", MixedStamps(3));
+    SetDeviceEntry(scratch_, "PDF,PDF," + (Here() / "fehlt" / "liste.pdf").string());
+    std::string box_text;
+    PrintOnQt(&box_text);
+    EXPECT_EQ(box_text, "Drucken nicht m\u00F6glich");
+    EXPECT_FALSE(fs::exists(Here() / "fehlt"));
+}
+
+}  // namespace
+}  // namespace output_testing

@@ -1,0 +1,280 @@
+// An open stamp collection in a scratch directory, as the collection
+// commands leave it, and a scripted main window to run record commands
+// over; the entries are read back with the engine behind the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collections/collection_state.h"
+#include "engine/db.h"
+#include "platform/scripted/session.h"
+#include "platform/windows.h"
+#include "records/owner_data.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/program_state.h"
+
+namespace record_command_testing {
+
+namespace fs = std::filesystem;
+
+// The state of the program at the moment a "Hilfe" button asked for help.
+struct HelpRequestSeen {
+    int code = 0;
+    CursorShape cursor = CursorShape::kArrow;
+    WindowHandle capture = 0;
+};
+
+inline std::vector<HelpRequestSeen>& HelpRequests() {
+    static std::vector<HelpRequestSeen> requests;
+    return requests;
+}
+
+inline intptr_t MainProcedure(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
+    if (message == WM_SHOWHELP)
+        HelpRequests().push_back({static_cast<int>(first), CurrentCursorShape(), MouseCaptureWindow()});
+    return DefaultWindowProcedure(window, message, first, second);
+}
+
+inline WindowHandle MakeMainWindow() {
+    RegisterWindowClass(WindowClass{"RecordCommandMain", MainProcedure});
+    const WindowHandle main = CreateAppWindow(WindowSpec{"RecordCommandMain", "VELMARO", kWindowMain});
+    ShowMaximised(main);
+    return main;
+}
+
+struct CommandRun {
+    int exit_code = -1;
+    std::vector<std::string> transcript;
+    std::vector<platform::BoxRecord> boxes;
+    // After the command: the cursor and whether a window kept the mouse.
+    CursorShape cursor = CursorShape::kArrow;
+    WindowHandle capture = 0;
+};
+
+// One entry as its texts, the form the tests give and read back.
+struct EntryTexts {
+    std::string katalognummer, kennung, erhaltung, menge, kennzeichen;
+    std::string katalogpreis, einkaufspreis, verkaufspreis, bild;
+
+    bool operator==(const EntryTexts&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const EntryTexts& e) {
+    return out << e.katalognummer << "/" << e.erhaltung << " [" << e.kennung << "|" << e.menge << "|"
+               << e.kennzeichen << "|" << e.katalogpreis << "|" << e.einkaufspreis << "|" << e.verkaufspreis
+               << "|" << e.bild.size() << " bytes]";
+}
+
+// An entry that automatic numbering makes: every other field empty.
+inline EntryTexts NumberedEntry(long katalognummer, int condition) {
+    EntryTexts entry;
+    entry.katalognummer = std::to_string(katalognummer);
+    entry.erhaltung = std::string(1, static_cast<char>('0' + condition));
+    entry.bild = "\xF8";
+    return entry;
+}
+
+// The entries of the pair `handle` in catalogue-number order, read with a
+// record buffer of their own.
+inline std::vector<EntryTexts> ReadEntries(uint16_t handle) {
+    std::vector<EntryTexts> entries;
+    RecordBuffer record{};
+    EXPECT_EQ(DbAllocBuffer(handle, field::kDataFile, &record), kDbOk);
+    EXPECT_EQ(DbRewind(handle, field::kKatalognummer), kDbOk);
+    while (DbStep(handle, field::kKatalognummer, &record, 1) == kDbOk) {
+        EntryTexts entry;
+        uint32_t number = 0;
+        RecordBuffer value{0, &number, sizeof number, 0, 0};
+        EXPECT_EQ(DbGetField(handle, field::kKatalognummer, &record, &value), kDbOk);
+        entry.katalognummer = std::to_string(number);
+        const std::pair<uint16_t, std::string*> texts[] = {{field::kKennung, &entry.kennung},
+                                                           {field::kErhaltung, &entry.erhaltung},
+                                                           {field::kMenge, &entry.menge},
+                                                           {field::kKennzeichen, &entry.kennzeichen},
+                                                           {field::kKatalogpreis, &entry.katalogpreis},
+                                                           {field::kEinkaufspreis, &entry.einkaufspreis},
+                                                           {field::kVerkaufspreis, &entry.verkaufspreis},
+                                                           {field::kBild, &entry.bild}};
+        for (const auto& [id, text] : texts) {
+            char buffer[80] = {};
+            RecordBuffer field_value{0, buffer, 0, 0, 0};
+            EXPECT_EQ(DbGetField(handle, id, &record, &field_value), kDbOk);
+            *text = buffer;
+        }
+        entries.push_back(entry);
+    }
+    DbFreeBuffer(&record);
+    return entries;
+}
+
+// The entries of the closed pair `base` (the path without extension).
+inline std::vector<EntryTexts> ReadEntriesOf(const fs::path& base) {
+    const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
+    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+    uint16_t handle = 0;
+    EXPECT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
+    if (handle == 0) return {};
+    std::vector<EntryTexts> entries = ReadEntries(handle);
+    EXPECT_EQ(DbClose(handle), kDbOk);
+    return entries;
+}
+
+// Makes the pair `base` with owner data of `list_kind`, as Neu leaves it.
+inline void MakeCollection(const fs::path& base, char list_kind) {
+    const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
+    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+    uint16_t handle = 0;
+    ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
+    OwnerDataBlock block{};
+    std::strcpy(block.sammelgebiet, "Europa");
+    std::strcpy(block.nachname, "Meier");
+    block.list_kind = list_kind;
+    RecordBuffer value{0, &block, sizeof block, 0, 0};
+    EXPECT_EQ(DbWriteInfo(handle, &value, 4), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+}
+
+// Adds `entries` to the closed pair `base` behind the program's back.
+inline void InsertEntries(const fs::path& base, const std::vector<EntryTexts>& entries) {
+    const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
+    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+    uint16_t handle = 0;
+    ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
+    RecordBuffer record{};
+    ASSERT_EQ(DbAllocBuffer(handle, field::kDataFile, &record), kDbOk);
+    for (const EntryTexts& entry : entries) {
+        uint32_t number = static_cast<uint32_t>(std::stoul(entry.katalognummer));
+        RecordBuffer value{0, &number, sizeof number, 0, 0};
+        EXPECT_EQ(DbPutField(handle, field::kKatalognummer, &record, &value), kDbOk);
+        const std::pair<uint16_t, const std::string*> texts[] = {
+            {field::kKennung, &entry.kennung},
+            {field::kErhaltung, &entry.erhaltung},
+            {field::kMenge, &entry.menge},
+            {field::kKennzeichen, &entry.kennzeichen},
+            {field::kKatalogpreis, &entry.katalogpreis},
+            {field::kEinkaufspreis, &entry.einkaufspreis},
+            {field::kVerkaufspreis, &entry.verkaufspreis},
+            {field::kBild, &entry.bild}};
+        for (const auto& [id, text] : texts) {
+            RecordBuffer field_value{0, const_cast<char*>(text->c_str()), 0, 0, 0};
+            EXPECT_EQ(DbPutField(handle, id, &record, &field_value), kDbOk);
+        }
+        EXPECT_EQ(DbInsert(handle, &record), kDbOk);
+    }
+    DbFreeBuffer(&record);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+}
+
+// A fresh engine, the collection SAMMLUNG open as an own stock list, and
+// the scratch directory current during the test.
+class OpenCollectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        const fs::path scratch =
+            fs::temp_directory_path() / ("velmaro-record-commands-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        root_ = fs::canonical(scratch);
+        fs::current_path(root_);
+        DbShutdown();
+        ASSERT_EQ(DbInit(), kDbOk);
+        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        OwnerData = OwnerDataBlock{};
+        OwnerData.list_kind = '0';
+        QuietInsert = false;
+        HelpRequests().clear();
+        ASSERT_NO_FATAL_FAILURE(OpenCollection(root_ / "SAMMLUNG"));
+    }
+
+    void TearDown() override {
+        if (CollectionOpen) CloseCollection();
+        DbShutdown();
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+
+    // Opens the pair `base` (the path without extension) as the collection.
+    void OpenCollection(const fs::path& base) {
+        base_ = base;
+        const std::string data = DataPath(), index = IndexPath();
+        OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
+        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &MainRecord), kDbOk);
+        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &SecondRecord), kDbOk);
+        CollectionOpen = true;
+    }
+
+    EngineStatus CloseCollection() {
+        DbFreeBuffer(&MainRecord);
+        DbFreeBuffer(&SecondRecord);
+        CollectionOpen = false;
+        return DbClose(CollectionHandle);
+    }
+
+    // Stores an entry as the entry dialog would, without its confirmation.
+    static void Store(const EntryTexts& entry) {
+        ClearRecordTexts();
+        auto copy = [](char* to, size_t size, const std::string& from) {
+            std::strncpy(to, from.c_str(), size - 1);
+        };
+        copy(RecordTexts.katalognummer, sizeof RecordTexts.katalognummer, entry.katalognummer);
+        copy(RecordTexts.kennung, sizeof RecordTexts.kennung, entry.kennung);
+        copy(RecordTexts.erhaltung, sizeof RecordTexts.erhaltung, entry.erhaltung);
+        copy(RecordTexts.menge, sizeof RecordTexts.menge, entry.menge);
+        copy(RecordTexts.kennzeichen, sizeof RecordTexts.kennzeichen, entry.kennzeichen);
+        copy(RecordTexts.katalogpreis, sizeof RecordTexts.katalogpreis, entry.katalogpreis);
+        copy(RecordTexts.einkaufspreis, sizeof RecordTexts.einkaufspreis, entry.einkaufspreis);
+        copy(RecordTexts.verkaufspreis, sizeof RecordTexts.verkaufspreis, entry.verkaufspreis);
+        copy(RecordTexts.bild, sizeof RecordTexts.bild, entry.bild.empty() ? "\xF8" : entry.bild);
+        QuietInsert = true;
+        const bool stored = StoreNewRecord(0);
+        QuietInsert = false;
+        ASSERT_TRUE(stored);
+    }
+
+    // Runs `command` over a fresh main window under `script`.
+    static CommandRun Run(const std::string& script, const std::function<void(WindowHandle)>& command) {
+        platform::ScriptedSession session(script);
+        CommandRun run;
+        run.exit_code = session.Run([&] {
+            command(MakeMainWindow());
+            run.cursor = CurrentCursorShape();
+            run.capture = MouseCaptureWindow();
+            return 0;
+        });
+        run.transcript = session.Host().Transcript();
+        run.boxes = session.Host().Boxes();
+        return run;
+    }
+
+    std::string DataPath() const { return base_.string() + ".ZBK"; }
+    std::string IndexPath() const { return base_.string() + ".IDX"; }
+
+    // The entries of the collection as its files hold them: closed, then
+    // read through a pair of their own.
+    std::vector<EntryTexts> StoredEntries() {
+        if (CollectionOpen) {
+            EXPECT_EQ(CloseCollection(), kDbOk);
+        }
+        return ReadEntriesOf(base_);
+    }
+
+    fs::path previous_;
+    fs::path root_;
+    fs::path base_;
+};
+
+}  // namespace record_command_testing

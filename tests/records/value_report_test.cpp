@@ -1,0 +1,199 @@
+// Value reports: ValueReport over an open collection and the Report menu of
+// the real program. Totals are shown only for a walk that read every entry.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/sysfile.h"
+#include "records/record_commands.h"
+#include "tests/records/open_collection_fixture.h"
+#include "tests/support/program_run.h"
+
+namespace record_command_testing {
+namespace {
+
+using testing::ElementsAre;
+
+EntryTexts Entry(long number, const std::string& menge, const std::string& katalogpreis,
+                 const std::string& einkaufspreis = "", const std::string& verkaufspreis = "") {
+    EntryTexts entry = NumberedEntry(number, 0);
+    entry.menge = menge;
+    entry.katalogpreis = katalogpreis;
+    entry.einkaufspreis = einkaufspreis;
+    entry.verkaufspreis = verkaufspreis;
+    return entry;
+}
+
+// Two entries with quantity and catalogue price (2, 1.50) and (3, 10.00).
+const std::vector<EntryTexts> kTwoEntries{Entry(1, "2", "1.50", "1.00", "2.00"),
+                                          Entry(2, "3", "10.00", "5.5", "12")};
+
+const char kCatalogueOfTwo[] = "Gesamtwert:\n\n    Katalogwert :     33.00\n\n    Menge         :          5";
+
+class ValueReportTest : public OpenCollectionTest {
+protected:
+    void TearDown() override {
+        SysDisarmFault();
+        OpenCollectionTest::TearDown();
+    }
+    static CommandRun Report(ReportKind kind) {
+        return Run("", [kind](WindowHandle main) { ValueReport(main, kind); });
+    }
+};
+
+// --- totals --------------------------------------------------------------------------
+
+struct ReportCase {
+    const char* name;
+    std::vector<EntryTexts> entries;
+    ReportKind kind;
+    const char* text;  // UTF-8
+};
+
+class ValueReportTotalsTest : public ValueReportTest, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ValueReportTotalsTest, ShowsTheWeightedSumsOfItsKind) {
+    for (const EntryTexts& entry : GetParam().entries) ASSERT_NO_FATAL_FAILURE(Store(entry));
+    const CommandRun run = Report(GetParam().kind);
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].kind, "information");
+    EXPECT_EQ(run.boxes[0].caption, "Info  (Report)");
+    EXPECT_EQ(run.boxes[0].text, GetParam().text);
+    EXPECT_FALSE(run.boxes[0].owner_enabled);
+    EXPECT_EQ(run.cursor, CursorShape::kArrow);
+    EXPECT_EQ(run.capture, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ValueReportTotalsTest,
+    testing::Values(
+        ReportCase{"CatalogueValue", kTwoEntries, ReportKind::kCatalogueValue, kCatalogueOfTwo},
+        ReportCase{"PurchaseValue", kTwoEntries, ReportKind::kPurchaseValue,
+                   "Gesamtwert:\n\n    Einkaufswert :     18.50\n\n    Menge           :          5"},
+        ReportCase{"SaleValue", kTwoEntries, ReportKind::kSaleValue,
+                   "Gesamtwert:\n\n    Verkaufswert :     40.00\n\n    Menge           :          5"},
+        ReportCase{"AllValues", kTwoEntries, ReportKind::kAllValues,
+                   "Gesamtwerte:\n\n    Katalogwert   :     33.00\n    Einkaufswert :     18.50\n"
+                   "    Verkaufswert :     40.00\n    Menge           :          5\n\n2 Sätze berechnet"},
+        ReportCase{"AnEmptyOrLetterMengeAddsNothingButCountsAsEntry",
+                   {Entry(1, "", "5.00", "5.00", "5.00"), Entry(2, "abc", "5.00", "5.00", "5.00"),
+                    Entry(3, "1", "2.00", "", ".00")},
+                   ReportKind::kAllValues,
+                   "Gesamtwerte:\n\n    Katalogwert   :      2.00\n    Einkaufswert :      0.00\n"
+                   "    Verkaufswert :      0.00\n    Menge           :          1\n\n3 Sätze berechnet"},
+        ReportCase{"ANegativeMengeIsSubtracted",
+                   {Entry(1, "-1", "3.00"), Entry(2, " 4x", "2.50")},
+                   ReportKind::kCatalogueValue,
+                   "Gesamtwert:\n\n    Katalogwert :      7.00\n\n    Menge         :          3"},
+        ReportCase{"PricesThatAreNoDecimalNumbersCountZero",
+                   {Entry(1, "2", "inf", "nan", "0x10"), Entry(2, "2", "1.2.3", " 1,5", "-2")},
+                   ReportKind::kAllValues,
+                   "Gesamtwerte:\n\n    Katalogwert   :      2.40\n    Einkaufswert :      2.00\n"
+                   "    Verkaufswert :     -4.00\n    Menge           :          4\n\n2 Sätze berechnet"}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+TEST_F(ValueReportTest, AQuantityBeyondThirtyTwoBitsIsShownInFull) {
+    for (long number = 1; number <= 300; ++number)
+        ASSERT_NO_FATAL_FAILURE(Store(Entry(number, "9999999", "")));
+    const CommandRun run = Report(ReportKind::kCatalogueValue);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text,
+              "Gesamtwert:\n\n    Katalogwert :      0.00\n\n    Menge         : 2999999700");
+}
+
+TEST_F(ValueReportTest, LeavesTheCursorAndTheTextsOnTheLastEntry) {
+    for (long number : {30, 10, 20}) ASSERT_NO_FATAL_FAILURE(Store(Entry(number, "1", "1.00")));
+    Report(ReportKind::kAllValues);
+    EXPECT_STREQ(RecordTexts.katalognummer, "30");
+    EXPECT_FALSE(StepRecord(0, 1, false)) << "nothing after the last entry";
+    ClearRecordTexts();
+    ASSERT_TRUE(LoadRecordTexts(0));
+    EXPECT_STREQ(RecordTexts.katalognummer, "30");
+}
+
+// --- a walk that cannot read every entry -------------------------------------------------
+
+// The n-th read of the files from the start of the report fails, and every
+// later one: the entries after it cannot be read.
+class ValueReportReadFaultTest : public ValueReportTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ValueReportReadFaultTest, SaysHowFarItGotAndShowsNoTotals) {
+    constexpr int kEntries = 400;
+    for (long number = 1; number <= kEntries; ++number)
+        ASSERT_NO_FATAL_FAILURE(Store(Entry(number, "1", "1.00")));
+    // Reopened, so that the walk finds no page in the cache.
+    ASSERT_EQ(CloseCollection(), kDbOk);
+    ASSERT_NO_FATAL_FAILURE(OpenCollection(base_));
+    const CommandRun run = Run("", [](WindowHandle main) {
+        SysArmFault(SysCall::Read, static_cast<uint64_t>(GetParam()), true);
+        ValueReport(main, ReportKind::kAllValues);
+    });
+    ASSERT_TRUE(SysFaultStruck());
+    ASSERT_FALSE(run.boxes.empty());
+    for (const platform::BoxRecord& box : run.boxes) EXPECT_NE(box.caption, "Info  (Report)") << box.text;
+    const platform::BoxRecord& last = run.boxes.back();
+    EXPECT_EQ(last.kind, "error");
+    EXPECT_EQ(last.caption, "Fehler  (Datei)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(last.text, match,
+                                 std::regex("Der Report wurde nach ([0-9]+) von 400 Sätzen abgebrochen\\.\n"
+                                            "Die Werte sind unvollständig und werden nicht angezeigt\\.")))
+        << last.text;
+    EXPECT_LT(std::stol(match[1]), kEntries);
+    EXPECT_EQ(run.cursor, CursorShape::kArrow);
+    EXPECT_EQ(run.capture, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NthRead, ValueReportReadFaultTest, testing::Values(1, 2, 5, 20));
+
+TEST_F(ValueReportTest, ACollectionWhoseCountCannotBeReadShowsTheEngineErrorAndNoTotals) {
+    ASSERT_NO_FATAL_FAILURE(Store(Entry(1, "1", "1.00")));
+    const uint16_t open_handle = CollectionHandle;
+    CollectionHandle = 0;  // a handle the engine refuses
+    const CommandRun run = Report(ReportKind::kAllValues);
+    CollectionHandle = open_handle;
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(run.boxes[0].text, "Illegale Parameter");
+    EXPECT_EQ(run.cursor, CursorShape::kArrow);
+    EXPECT_EQ(run.capture, 0u);
+}
+
+// --- the Report menu in the program -----------------------------------------------------
+
+class ReportProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
+            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        }
+        ASSERT_NO_FATAL_FAILURE(MakeCollection("SAMMLUNG", '0'));
+    }
+    testing_program::ScratchDirectory scratch_{"velmaro-report"};
+};
+
+TEST_F(ReportProgramTest, EveryReportItemShowsItsKindAndTheCollectionStaysAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(InsertEntries("SAMMLUNG", kTwoEntries));
+    const testing_program::ProgramRun run = testing_program::RunProgram(
+        "menu 112\ntype 101 \"SAMMLUNG\"\nclick 1\nmenu 128\nmenu 127\nmenu 129\nmenu 130\n");
+    EXPECT_EQ(run.exit_code, 0);
+    auto box = [](const std::string& text) {
+        return "box information \"Info  (Report)\" \"" + text + "\" -> ok";
+    };
+    EXPECT_THAT(
+        testing_program::LinesStartingWith(run, "box "),
+        ElementsAre(
+            box("Gesamtwert:\\n\\n    Katalogwert :     33.00\\n\\n    Menge         :          5"),
+            box("Gesamtwerte:\\n\\n    Katalogwert   :     33.00\\n    Einkaufswert :     18.50\\n"
+                "    Verkaufswert :     40.00\\n    Menge           :          5\\n\\n2 Sätze berechnet"),
+            box("Gesamtwert:\\n\\n    Einkaufswert :     18.50\\n\\n    Menge           :          5"),
+            box("Gesamtwert:\\n\\n    Verkaufswert :     40.00\\n\\n    Menge           :          5")));
+    EXPECT_THAT(ReadEntriesOf("SAMMLUNG"), testing::ElementsAreArray(kTwoEntries));
+}
+
+}  // namespace
+}  // namespace record_command_testing
