@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr char kDataExtension[] = ".ZBK";
-constexpr char kIndexExtension[] = ".IDX";
-
 // Open and delete begin alike: no collection stays open while the box shows.
 void CloseBeforeChoice(uint16_t mode) {
     FileBoxCancelled = false;
@@ -34,16 +31,9 @@ bool ChooseCollection(const char* title) {
            !FileBoxCancelled;
 }
 
-void IndexNameOf(const char* data_name, char (&index_name)[kFileNameSize]) {
-    CopyName(index_name, data_name);
-    ReplaceExtension(index_name, kIndexExtension);
-}
-
 // What Öffnen does once ChosenPath names an existing data file.
 void OpenChosenCollection() {
-    char index_name[kFileNameSize];
-    IndexNameOf(ChosenPath, index_name);
-    if (OpenCollection(MainWindow(), ChosenPath, index_name)) ReadOwnerData(MainWindow());
+    if (OpenCollectionOf(MainWindow(), ChosenPath)) ReadOwnerData(MainWindow());
     FileBoxCancelled = false;
     SetCollectionCaption(ChosenPath);
 }

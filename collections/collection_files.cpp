@@ -68,6 +68,26 @@ void ReplaceExtension(char* name, const char* extension) {
     at[length] = '\0';
 }
 
+PairNames PairNamesOf(const char* name) {
+    PairNames names;
+    CopyName(names.data, name);
+    CopyName(names.index, name);
+    ReplaceExtension(names.data, kDataExtension);
+    ReplaceExtension(names.index, kIndexExtension);
+    return names;
+}
+
+void IndexNameOf(const char* data_name, char (&index_name)[kFileNameSize]) {
+    CopyName(index_name, data_name);
+    ReplaceExtension(index_name, kIndexExtension);
+}
+
+bool OpenCollectionOf(WindowHandle owner, const char* data_name) {
+    char index_name[kFileNameSize];
+    IndexNameOf(data_name, index_name);
+    return OpenCollection(owner, data_name, index_name);
+}
+
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name) {
     CloseCollection();
     uint16_t handle = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "collections/collection_state.h"
 #include "platform/types.h"
 
 // Writes `extension` (with its dot) over the name's last component from its
@@ -15,6 +16,18 @@
 // left alone. `name` is a buffer of kFileNameSize characters, which the
 // result never passes (an extension that does not fit is cut).
 void ReplaceExtension(char* name, const char* extension);
+
+inline constexpr char kDataExtension[] = ".ZBK";
+inline constexpr char kIndexExtension[] = ".IDX";
+
+// The two files a typed name stands for, in the name's folder.
+struct PairNames {
+    char data[kFileNameSize];
+    char index[kFileNameSize];
+};
+PairNames PairNamesOf(const char* name);
+// The index file beside the data file `data_name`.
+void IndexNameOf(const char* data_name, char (&index_name)[kFileNameSize]);
 
 // Copies a name into a fixed buffer, cut to fit and always terminated.
 template <size_t N>
@@ -29,6 +42,8 @@ void CopyName(char (&target)[N], std::string_view name) {
 void CreateCollection(WindowHandle owner, const char* data_name, const char* index_name);
 // Opens the pair and allocates MainRecord and SecondRecord; true when open.
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name);
+// The same for the pair whose data file is `data_name`.
+bool OpenCollectionOf(WindowHandle owner, const char* data_name);
 void CloseCollection();
 // The caption "%s%s, %s, %s, %s" of the open collection from its data file
 // name and OwnerData.

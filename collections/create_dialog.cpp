@@ -73,13 +73,8 @@ void Create(WindowHandle dialog) {
         ShowErrorBox(dialog, texts::kNoFileNameChosen, nullptr);
         return;
     }
-    char data_name[kFileNameSize];
-    char index_name[kFileNameSize];
-    CopyName(data_name, name);
-    CopyName(index_name, name);
-    ReplaceExtension(data_name, ".ZBK");
-    ReplaceExtension(index_name, ".IDX");
-    CreateCollection(dialog, data_name, index_name);
+    const PairNames names = PairNamesOf(name);
+    CreateCollection(dialog, names.data, names.index);
     EndModalDialog(dialog, kCreate);
 }
 

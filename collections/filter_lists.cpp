@@ -10,10 +10,10 @@
 #include "collections/filter_run.h"
 #include "collections/own_stock_list.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/windows.h"
 #include "records/record_texts.h"
 #include "resources/filter_templates.h"
+#include "shell/dialog_colours.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
@@ -21,8 +21,6 @@
 using namespace filter_dialog;
 
 namespace {
-
-constexpr Colour kBlack = RgbColour(0, 0, 0);
 
 // The kind of filter file the running command makes.
 char g_target_kind = '1';
@@ -51,26 +49,13 @@ void Create(WindowHandle dialog) {
         RefuseName(dialog, texts::kInvalidTargetName);
         return;
     }
-    char data_name[kFileNameSize];
-    char index_name[kFileNameSize];
-    CopyName(data_name, name);
-    CopyName(index_name, name);
-    ReplaceExtension(data_name, ".ZBK");
-    ReplaceExtension(index_name, ".IDX");
-    if (NamesSource(data_name)) {
+    const PairNames names = PairNamesOf(name);
+    if (NamesSource(names.data)) {
         RefuseName(dialog, texts::kTargetIsSource);
         return;
     }
-    RunFilter(dialog, g_target_kind, data_name, index_name);
+    RunFilter(dialog, g_target_kind, names.data, names.index);
     EndModalDialog(dialog, kCreate);
-}
-
-void PaintCyan(WindowHandle dialog) {
-    const DrawContext context = BeginPainting(dialog);
-    const Brush cyan = MakeSolidBrush(kEditCyan);
-    FillArea(context, ClientArea(dialog), cyan);
-    DeleteBrush(cyan);
-    EndPainting(dialog, context);
 }
 
 }  // namespace
@@ -81,12 +66,10 @@ intptr_t FILTERNDLG(WindowHandle dialog, MessageId message, uintptr_t first, int
             FocusControl(dialog, kTargetName);
             return 0;
         case kMsgPaint:
-            PaintCyan(dialog);
+            PaintDialogBackground(dialog, kEditCyan);
             return 1;
         case kMsgControlColour:
-            SetTextBackground(static_cast<DrawContext>(first), kEditCyan);
-            SetTextColour(static_cast<DrawContext>(first), kBlack);
-            return static_cast<intptr_t>(EditBrush);
+            return LabelColours(first, kEditCyan);
         case kMsgCommand:
             switch (first) {
                 case kCreate:

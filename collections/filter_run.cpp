@@ -12,6 +12,7 @@
 #include "records/record_steps.h"
 #include "records/record_texts.h"
 #include "records/stamp_dictionary.h"
+#include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
@@ -98,7 +99,7 @@ void RunFilter(WindowHandle dialog, char kind, const char* data_name, const char
     long count = 0;
     bool complete = false;
     {
-        const WaitDuringRun wait(dialog);
+        const LongRunCursor busy(dialog);
         if (CreateFilterFile(dialog, kind, data_name, index_name) &&
             OpenTarget(dialog, data_name, index_name)) {
             complete = CopySelectedRecords(dialog, kind, count);

@@ -13,6 +13,7 @@
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "records/stamp_dictionary.h"
+#include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
@@ -106,8 +107,7 @@ bool CompareForeignRecords(WindowHandle main_window, Counts& counts) {
 // short. A foreign file that cannot be opened ends it at once (`opened`).
 bool RunComparison(WindowHandle main_window, const char* foreign_name, Counts& counts, bool& opened) {
     char index_name[kFileNameSize];
-    CopyName(index_name, foreign_name);
-    ReplaceExtension(index_name, ".IDX");
+    IndexNameOf(foreign_name, index_name);
     opened = OpenTarget(main_window, foreign_name, index_name);
     if (!opened) return false;
     bool complete = false;
@@ -169,7 +169,7 @@ void CompareLists(WindowHandle main_window) {
     bool opened = false;
     bool complete = false;
     {
-        const WaitDuringRun wait(main_window);
+        const LongRunCursor busy(main_window);
         complete = RunComparison(main_window, foreign_name, counts, opened);
         if (!opened) ShowErrorBox(main_window, texts::kForeignFileNotOpened, texts::kCaptionFileNameError);
     }

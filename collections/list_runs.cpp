@@ -76,12 +76,3 @@ StepOutcome StepForward(WindowHandle owner, uint16_t handle, RecordBuffer* recor
     ShowEngineError(owner, LastEngineStatus);
     return StepOutcome::kFailed;
 }
-
-WaitDuringRun::WaitDuringRun(WindowHandle window) : previous_(SetCursorShape(CursorShape::kWait)) {
-    CaptureMouse(window);
-}
-
-WaitDuringRun::~WaitDuringRun() {
-    SetCursorShape(previous_);
-    ReleaseMouseCapture();
-}

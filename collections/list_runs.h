@@ -1,7 +1,6 @@
 // What filter runs and list comparisons share: the second collection they
 // open beside the own one, the trade marks that select and match records,
-// stepping that tells the end of a file from a failure, and the wait cursor
-// around a run.
+// and stepping that tells the end of a file from a failure.
 #pragma once
 
 #include <cstdint>
@@ -33,15 +32,3 @@ enum class StepOutcome { kRecord, kEnd, kFailed };
 // `record`. The end of the file is no failure; any other failure (a
 // damaged record, the disk) is shown and kept in LastEngineStatus.
 StepOutcome StepForward(WindowHandle owner, uint16_t handle, RecordBuffer* record);
-
-// Shows the wait cursor and captures the mouse for `window` while it lives.
-class WaitDuringRun {
-public:
-    explicit WaitDuringRun(WindowHandle window);
-    ~WaitDuringRun();
-    WaitDuringRun(const WaitDuringRun&) = delete;
-    WaitDuringRun& operator=(const WaitDuringRun&) = delete;
-
-private:
-    CursorShape previous_;
-};

@@ -23,10 +23,7 @@ bool ChooseOwnCollection(uint16_t mode, const char* title, char* result) {
 
 bool OpenOwnStockList(const char* data_name) {
     const WindowHandle main_window = MainWindow();
-    char index_name[kFileNameSize];
-    CopyName(index_name, data_name);
-    ReplaceExtension(index_name, ".IDX");
-    if (!OpenCollection(main_window, data_name, index_name)) return false;
+    if (!OpenCollectionOf(main_window, data_name)) return false;
     // Without its owner data the kind of the list is unknown: the failure
     // has been shown, and no refusal may claim a kind.
     if (!RewindRecords(main_window) || !ReadOwnerData(main_window)) return false;

@@ -2,10 +2,10 @@
 
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
-#include "platform/graphics.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "resources/output_templates.h"
+#include "shell/dialog_colours.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
 
@@ -13,17 +13,6 @@ FieldFlags FieldSelection{};
 char PrintExportName[kFileNameSize] = {};
 
 namespace {
-
-constexpr Colour kBlack = RgbColour(0, 0, 0);
-constexpr char kIndexExtension[] = ".IDX";
-
-void PaintYellow(WindowHandle dialog) {
-    const DrawContext context = BeginPainting(dialog);
-    const Brush yellow = MakeSolidBrush(kEditYellow);
-    FillArea(context, ClientArea(dialog), yellow);
-    DeleteBrush(yellow);
-    EndPainting(dialog, context);
-}
 
 // Print and export close their collection whatever happened, so that none
 // stays open after them.
@@ -43,12 +32,10 @@ intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t fir
                            void (*output)(WindowHandle dialog)) {
     switch (message) {
         case kMsgPaint:
-            PaintYellow(dialog);
+            PaintDialogBackground(dialog, kEditYellow);
             return 1;
         case kMsgControlColour:
-            SetTextBackground(static_cast<DrawContext>(first), kEditYellow);
-            SetTextColour(static_cast<DrawContext>(first), kBlack);
-            return static_cast<intptr_t>(EditBrush);
+            return LabelColours(first, kEditYellow);
         case kMsgCommand:
             break;
         default:
@@ -80,10 +67,7 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     if (CollectionOpen) CloseOpenCollection();
     if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
         !FileBoxCancelled) {
-        char index_name[kFileNameSize];
-        CopyName(index_name, ChosenPath);
-        ReplaceExtension(index_name, kIndexExtension);
-        if (OpenCollection(main, ChosenPath, index_name)) {
+        if (OpenCollectionOf(main, ChosenPath)) {
             ReadOwnerData(main);
             SetCollectionCaption(ChosenPath);
             const EditBrushScope brush(kEditYellow);

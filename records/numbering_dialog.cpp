@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "platform/windows.h"
-#include "records/long_run_cursor.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
 #include "resources/numbering_templates.h"
+#include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"

@@ -5,16 +5,14 @@
 
 #include "collections/collection_state.h"
 #include "platform/windows.h"
-#include "records/dialog_colours.h"
 #include "records/owner_data.h"
 #include "resources/collection_templates.h"
+#include "shell/dialog_colours.h"
 #include "shell/program_state.h"
 
 using namespace owner_data_dialog;
 
 namespace {
-
-constexpr Colour kBlack = RgbColour(0, 0, 0);
 
 // Reads a field into its place, keeping at most the characters the block
 // gives it.
@@ -52,7 +50,7 @@ intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr
             PaintDialogBackground(dialog, kEditCyan);
             return 1;
         case kMsgControlColour:
-            return LabelColours(first, kEditCyan, kBlack);
+            return LabelColours(first, kEditCyan);
         case kMsgCommand:
             // Every command is answered here, so that Enter (command 1) and
             // Escape (command 2) neither end the dialog nor write.

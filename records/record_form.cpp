@@ -3,10 +3,10 @@
 #include "pictures/picture_display.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
-#include "records/dialog_colours.h"
 #include "records/record_texts.h"
 #include "records/reference_windows.h"
 #include "resources/record_templates.h"
+#include "shell/dialog_colours.h"
 #include "shell/program_state.h"
 
 using namespace record_form;
@@ -64,7 +64,7 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
             PaintDialogBackground(dialog, behaviour.look.background);
             return 1;
         case kMsgControlColour:
-            return LabelColours(first, behaviour.look.background, RgbColour(0, 0, 0));
+            return LabelColours(first, behaviour.look.background);
         case kMsgCommand:
             // Enter and Escape come as the commands 1 and 2, which no button
             // has: neither stores nor closes.
@@ -102,8 +102,8 @@ void ShowRecordTexts(WindowHandle dialog) {
 }
 
 void EmptyRecordFields(WindowHandle dialog) {
-    for (int field : {kKatalognummer, kKennung, kErhaltung, kMenge, kKennzeichen, kKatalogpreis, kEinkaufspreis,
-                      kVerkaufspreis}) {
+    for (int field : {kKatalognummer, kKennung, kErhaltung, kMenge, kKennzeichen, kKatalogpreis,
+                      kEinkaufspreis, kVerkaufspreis}) {
         SetControlText(dialog, field, "");
     }
     FocusControl(dialog, kKatalognummer);

@@ -7,13 +7,13 @@
 #include "pictures/picture_choice.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
-#include "records/dialog_colours.h"
 #include "records/record_dialogs.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
 #include "records/stamp_table_line.h"
 #include "resources/record_templates.h"
+#include "shell/dialog_colours.h"
 #include "shell/program_state.h"
 
 using namespace table_dialog;

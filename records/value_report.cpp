@@ -8,10 +8,10 @@
 
 #include "collections/collection_state.h"
 #include "engine/db.h"
-#include "records/long_run_cursor.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
+#include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 

@@ -1,4 +1,4 @@
-#include "records/dialog_colours.h"
+#include "shell/dialog_colours.h"
 
 #include "platform/graphics.h"
 #include "platform/windows.h"

@@ -8,6 +8,6 @@
 // this painting only.
 void PaintDialogBackground(WindowHandle dialog, Colour colour);
 
-// The answer to a label's colour message: `text` on `background`, the
-// label filled with EditBrush.
-intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text);
+// The answer to a label's colour message: `text` (black unless the
+// background is dark) on `background`, the label filled with EditBrush.
+intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text = RgbColour(0, 0, 0));
