@@ -15,11 +15,16 @@ bool IsPdfDriver(std::string_view driver) {
            (driver[2] | 0x20) == 'f';
 }
 
+constexpr int kDotsPerInch = 300;
+
 }  // namespace
 
 QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution), font_("DejaVu Sans Mono", 10) {
     font_.setStyleHint(QFont::Monospace);
     printer_.setFullPage(true);
+    // Device units of a 300-dpi printer: the program places its lines at
+    // fixed offsets in them (50 units from the left edge, about 4 mm).
+    printer_.setResolution(kDotsPerInch);
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::Open(std::string_view driver, std::string_view device,
@@ -38,7 +43,9 @@ std::unique_ptr<QtPrinter> QtPrinter::Open(std::string_view driver, std::string_
     return printer;
 }
 
-std::string QtPrinter::DefaultName() { return Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString()); }
+std::string QtPrinter::DefaultName() {
+    return Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString());
+}
 
 TextMetrics QtPrinter::Metrics() {
     const QFontMetrics metrics(font_, &printer_);

@@ -99,6 +99,10 @@ std::vector<Page> PdfPages(const fs::path& pdf) {
         Page kept;
         for (const std::string& line : page)
             if (!TrimmedRight(line).empty()) kept.push_back(TrimmedRight(line));
+        // The page's left margin comes out as blanks in front of every line.
+        size_t margin = std::string::npos;
+        for (const std::string& line : kept) margin = std::min(margin, line.find_first_not_of(' '));
+        for (std::string& line : kept) line.erase(0, margin);
         page = kept;
     }
     return pages;
