@@ -42,7 +42,9 @@ void Check(const char* what, EngineStatus status) {
     if (status != kDbOk) Fail(what, status);
 }
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 void PutText(uint16_t id, const char* text) {
     RecordBuffer value{0, const_cast<char*>(text), 0, 0, 0};
@@ -114,8 +116,9 @@ double EngineWalk(uint32_t count) {
     while (DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, 1) == kDbOk) {
         RecordBuffer value{0, &number, sizeof number, 0, 0};
         Check("DbGetField", DbGetField(CollectionHandle, field::kKatalognummer, &MainRecord, &value));
-        for (uint16_t id : {field::kKennung, field::kErhaltung, field::kMenge, field::kKennzeichen,
-                            field::kKatalogpreis, field::kEinkaufspreis, field::kVerkaufspreis, field::kBild}) {
+        for (uint16_t id :
+             {field::kKennung, field::kErhaltung, field::kMenge, field::kKennzeichen, field::kKatalogpreis,
+              field::kEinkaufspreis, field::kVerkaufspreis, field::kBild}) {
             RecordBuffer field_value{0, text, 0, 0, 0};
             Check("DbGetField", DbGetField(CollectionHandle, id, &MainRecord, &field_value));
         }
@@ -157,8 +160,8 @@ int main(int argc, char** argv) {
         wrong = true;
     }
     std::string editing_last;
-    const double editing_seconds =
-        TimeDialog(RunEditingDialog, Repeated("click 329\n", count - 1) + "dump 301\nclick 324\n", editing_last);
+    const double editing_seconds = TimeDialog(
+        RunEditingDialog, Repeated("click 329\n", count - 1) + "dump 301\nclick 324\n", editing_last);
     if (editing_last != "text 301 \"" + std::to_string(count) + "\"") {
         std::fprintf(stderr, "WRONG RESULT editing: %s\n", editing_last.c_str());
         wrong = true;

@@ -58,7 +58,8 @@ inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.dat
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
 // SearchKey for the key `tree` describes, which the request names.
-[[nodiscard]] EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind, DescentPath* path);
+[[nodiscard]] EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind,
+                                      DescentPath* path);
 // The first entry not below (value, position) with FindInNode's status.
 NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);
 

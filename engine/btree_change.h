@@ -88,13 +88,14 @@ struct PendingEntry {
 // the upper part, and `pending` becomes the separator to insert into P at
 // k + 1.  When X is the root a new root P is made first.  kDbOverflow when no
 // split leaves both halves within a node.
-[[nodiscard]] EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry& pending, PinnedNode& p,
-                       unsigned& k);
+[[nodiscard]] EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry& pending,
+                                     PinnedNode& p, unsigned& k);
 // Tries to place the pending entry at slot s of X by redistributing X, its
 // sibling (child k - 1 when `toLeft`, else child k + 1 of P) and their
 // separator.  `done` tells whether it was placed; nothing changes when not.
-[[nodiscard]] EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const PendingEntry& pending,
-                              PinnedNode& p, unsigned k, bool toLeft, bool& done);
+[[nodiscard]] EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s,
+                                            const PendingEntry& pending, PinnedNode& p, unsigned k,
+                                            bool toLeft, bool& done);
 // Children k and k + 1 of P, around P's entry k + 1: merges the right into
 // the left when they fit in one node (freeing the right, dropping the
 // separator from P); otherwise evens them out when the sibling of the
@@ -102,5 +103,6 @@ struct PendingEntry {
 // does not fit P in place is left in `raised` (raise = true) for the caller to
 // insert into P at k + 1 once it has released the nodes.
 enum class Rebalanced { Nothing, Merged, Borrowed };
-[[nodiscard]] EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNode& left, PinnedNode& right,
-                           bool siblingIsLeft, Rebalanced& outcome, PendingEntry& raised, bool& raise);
+[[nodiscard]] EngineStatus MergeOrBorrow(const Tree& tree, PinnedNode& p, unsigned k, PinnedNode& left,
+                                         PinnedNode& right, bool siblingIsLeft, Rebalanced& outcome,
+                                         PendingEntry& raised, bool& raise);

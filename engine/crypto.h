@@ -22,5 +22,5 @@ void DesProcessBlock(const DesKeySchedule& schedule, uint8_t out[8], const uint8
 // CRC-16/XMODEM continued from `value`.
 uint16_t RecordCheckValue(const uint8_t* bytes, size_t length, uint16_t value);
 // The record cipher keyed by the slot position; source and target may be equal.
-[[nodiscard]] EngineStatus RecordCipher(uint8_t* target, const uint8_t* source, size_t length, uint32_t position,
-                          int direction);
+[[nodiscard]] EngineStatus RecordCipher(uint8_t* target, const uint8_t* source, size_t length,
+                                        uint32_t position, int direction);

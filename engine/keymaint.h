@@ -10,8 +10,8 @@
 // `newRecord` (null old: insertion; null new: deletion).  A key whose value
 // is equal under its order is left alone.  On the first failure every
 // change already made is undone and that failure is returned.
-[[nodiscard]] EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const uint8_t* newRecord,
-                          uint32_t position);
+[[nodiscard]] EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord,
+                                        const uint8_t* newRecord, uint32_t position);
 
 // Whether records of this data file keep their keys in an index.
 bool HasMaintainedKeys(const FileControlBlock* data);

@@ -33,7 +33,8 @@ struct AllocationFault {
 bool AllocationFails() {
     if (!g_fault.armed) return false;
     ++g_fault.count;
-    if (g_fault.count < g_fault.failAt || (g_fault.count > g_fault.failAt && !g_fault.persistent)) return false;
+    if (g_fault.count < g_fault.failAt || (g_fault.count > g_fault.failAt && !g_fault.persistent))
+        return false;
     g_fault.struck = true;
     return true;
 }

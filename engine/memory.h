@@ -17,11 +17,12 @@ void* MemLock(uint16_t handle);
 [[nodiscard]] EngineStatus MemFree(uint16_t handle);
 
 // count * elementSize zero-initialised bytes; both outs 0 on failure.
-[[nodiscard]] EngineStatus MemAllocArray(uint32_t count, uint32_t elementSize, uint16_t* handle, void** pointer);
+[[nodiscard]] EngineStatus MemAllocArray(uint32_t count, uint32_t elementSize, uint16_t* handle,
+                                         void** pointer);
 // A new array holding the first min(newCount, oldCount) elements of the old
 // one, which is freed; on failure the old array stays.
-[[nodiscard]] EngineStatus MemResizeArray(uint32_t newCount, uint32_t elementSize, uint16_t* handle, void** pointer,
-                            uint32_t oldCount);
+[[nodiscard]] EngineStatus MemResizeArray(uint32_t newCount, uint32_t elementSize, uint16_t* handle,
+                                          void** pointer, uint32_t oldCount);
 // Frees a non-zero handle and sets it to 0.  Always 0.
 EngineStatus MemRelease(uint16_t* handle);
 // A movable block holding a copy of `text` with its terminating zero.

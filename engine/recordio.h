@@ -28,8 +28,8 @@ struct SlotHeader {
 // With lockCheck a locked record is kDbRecordLocked.  `header` receives the
 // slot header.  kDbCheckValueError when the stored check value differs; the
 // bytes then stay as stored.
-[[nodiscard]] EngineStatus ReadRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record, bool lockCheck,
-                        SlotHeader& header);
+[[nodiscard]] EngineStatus ReadRecord(FileControlBlock* data, uint32_t position, RecordBuffer* record,
+                                      bool lockCheck, SlotHeader& header);
 
 // A hint that the record at `position` will be read soon.
 void WillReadRecord(const FileControlBlock* data, uint32_t position);

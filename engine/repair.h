@@ -14,10 +14,10 @@
 [[nodiscard]] EngineStatus SurveyDataFile(uint16_t handle, SlotSurvey& survey);
 
 // DbCompareDataHeader (engine/db_check.h) with the count by reference.
-[[nodiscard]] EngineStatus CompareDataHeader(const char* dataPath, const char* indexPath, uint16_t dictionaryId,
-                               unsigned& differing);
+[[nodiscard]] EngineStatus CompareDataHeader(const char* dataPath, const char* indexPath,
+                                             uint16_t dictionaryId, unsigned& differing);
 
 // DbRepairPair (engine/db_check.h) with the summary by reference and the
 // dictionary last, 0 (none) unless given.
 [[nodiscard]] EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSummary& summary,
-                        uint16_t dictionaryId = 0);
+                                      uint16_t dictionaryId = 0);

@@ -44,7 +44,8 @@ EngineStatus SysInit(uint16_t initialSlots);
 // The same at `position` (any 32-bit position, unlike a seek's signed
 // offset), which leaves the slot's position behind the bytes transferred.
 [[nodiscard]] EngineStatus SysFileReadAt(uint16_t slot, uint32_t position, uint32_t* count, void* buffer);
-[[nodiscard]] EngineStatus SysFileWriteAt(uint16_t slot, uint32_t position, uint32_t* count, const void* buffer);
+[[nodiscard]] EngineStatus SysFileWriteAt(uint16_t slot, uint32_t position, uint32_t* count,
+                                          const void* buffer);
 [[nodiscard]] EngineStatus SysFileSeek(uint16_t slot, int method, int32_t offset, uint32_t* reached);
 // A hint that the bytes at `position` will be read soon; no effect on what
 // any transfer does.

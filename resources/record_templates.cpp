@@ -53,11 +53,13 @@ constexpr ControlTemplate kEditingControls[] = {
     {kHelp, K::kPushButton, "Hilfe", 221, 181, 43, 14},
     {kGraphics, K::kPushButton, "Grafik", 266, 181, 43, 14},
     {kNext, K::kPushButton, "weiter", 4, 181, 41, 14},
-    {kPrevious, K::kPushButton, "zur\xFC"
-                                "ck",
+    {kPrevious, K::kPushButton,
+     "zur\xFC"
+     "ck",
      47, 181, 41, 14},
-    {kDelete, K::kPushButton, "l\xF6"
-                              "schen",
+    {kDelete, K::kPushButton,
+     "l\xF6"
+     "schen",
      90, 181, 41, 14},
     {kPicture, K::kWindow, nullptr, 12, 17, 99, 128, 0, kPictureClass},
 };

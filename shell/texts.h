@@ -197,8 +197,7 @@ inline constexpr char kForeignFileBoxTitle[] = "fremde Datei...";
 inline constexpr const char* kRefuseFilterAgain =
     "Filterdateien k\xF6"
     "nnen nicht noch einmal gefiltert werden.";
-inline constexpr const char* kInvalidTargetName =
-    "Bitte geben Sie einen g\xFCltigen Dateinamen ein.";
+inline constexpr const char* kInvalidTargetName = "Bitte geben Sie einen g\xFCltigen Dateinamen ein.";
 inline constexpr const char* kTargetIsSource =
     "Namen der Quelldatei und der Zieldatei d\xFCrfen nicht \xFC"
     "bereinstimmen.";
@@ -217,8 +216,7 @@ inline constexpr const char* kForeignNotAFilterFile =
     "Die ge\xF6"
     "ffnete Datei ist keine Filterdatei.";
 // Format: foreign records compared, foreign records marked.
-inline constexpr char kRecordsCompared[] =
-    "%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";
+inline constexpr char kRecordsCompared[] = "%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";
 // Format: as far as a comparison got before a failure ended it.
 inline constexpr char kComparisonIncomplete[] =
     "Der Vergleich wurde abgebrochen:\n%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";

@@ -107,21 +107,11 @@ struct VerbName {
     Verb verb;
 };
 constexpr VerbName kVerbs[] = {
-    {"menu", Verb::kMenu},
-    {"menuhelp", Verb::kMenuHelp},
-    {"type", Verb::kType},
-    {"focus", Verb::kFocus},
-    {"click", Verb::kClick},
-    {"check", Verb::kCheck},
-    {"select", Verb::kSelect},
-    {"dblclick", Verb::kDoubleClick},
-    {"key", Verb::kKey},
-    {"lclick", Verb::kLeftClick},
-    {"answer", Verb::kAnswer},
-    {"dump", Verb::kDump},
-    {"caption", Verb::kCaption},
-    {"snapshot", Verb::kSnapshot},
-    {"cd", Verb::kChangeDirectory},
+    {"menu", Verb::kMenu},        {"menuhelp", Verb::kMenuHelp},    {"type", Verb::kType},
+    {"focus", Verb::kFocus},      {"click", Verb::kClick},          {"check", Verb::kCheck},
+    {"select", Verb::kSelect},    {"dblclick", Verb::kDoubleClick}, {"key", Verb::kKey},
+    {"lclick", Verb::kLeftClick}, {"answer", Verb::kAnswer},        {"dump", Verb::kDump},
+    {"caption", Verb::kCaption},  {"snapshot", Verb::kSnapshot},    {"cd", Verb::kChangeDirectory},
     {"quit", Verb::kQuit},
 };
 

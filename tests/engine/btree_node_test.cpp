@@ -165,7 +165,8 @@ TEST(BTreeNode, SoundnessCheckRejectsDamagedNodes) {
     FormatNode(wrapped.node(), false, true);
     InsertEntry(wrapped.node(), 1, TextEntry("abc", 1));
     Store16(wrapped.bytes.data() + 10, 6000);
-    EXPECT_FALSE(NodeIsSound(wrapped.node(), 65000)) << "a slot above its predecessor, whatever the key length";
+    EXPECT_FALSE(NodeIsSound(wrapped.node(), 65000))
+        << "a slot above its predecessor, whatever the key length";
 }
 
 TEST(BTreeNode, OrdinalCountsEntriesAndChildSubtreesBefore) {
@@ -181,7 +182,8 @@ TEST(BTreeNode, OrdinalCountsEntriesAndChildSubtreesBefore) {
     EXPECT_EQ(OrdinalInNode(node, 3), 17u + 1u) << "beyond the last entry: total + 1";
     EXPECT_EQ(OrdinalInNode(node, 9), 18u);
     // Given the subtree's total (17), the same answers from either end.
-    for (uint32_t i : {0u, 1u, 2u, 3u, 9u}) EXPECT_EQ(OrdinalInNode(node, i, 17), OrdinalInNode(node, i)) << i;
+    for (uint32_t i : {0u, 1u, 2u, 3u, 9u})
+        EXPECT_EQ(OrdinalInNode(node, i, 17), OrdinalInNode(node, i)) << i;
 }
 
 // Three equal text keys at 512, 642, 772 in a key with duplicates, between
@@ -267,10 +269,9 @@ TEST(BTreeNode, NodePositionsAreWholeNodesInsideTheDataArea) {
         bool node;
     };
     const Case cases[] = {
-        {512, 512, true},    {512, 1024, true},   {512, 4096, true},   {512, 4608, false},
-        {512, 0, false},     {512, 700, false},   {512, 1023, false},  {1024, 512, true},
-        {1024, 1536, true},  {1024, 1024, false}, {1024, 3584, true},  {1024, 4096, false},
-        {1024, 2560, true},  {1024, 2048, false},
+        {512, 512, true},   {512, 1024, true},   {512, 4096, true},  {512, 4608, false},  {512, 0, false},
+        {512, 700, false},  {512, 1023, false},  {1024, 512, true},  {1024, 1536, true},  {1024, 1024, false},
+        {1024, 3584, true}, {1024, 4096, false}, {1024, 2560, true}, {1024, 2048, false},
     };
     for (const Case& c : cases) {
         tree.nodeSize = c.nodeSize;

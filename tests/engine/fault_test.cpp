@@ -140,9 +140,9 @@ void DisarmFaults() {
 }
 
 const FaultMode kModes[] = {
-    {SysCall::Read, false},    {SysCall::Read, true},    {SysCall::Write, false}, {SysCall::Write, true},
-    {SysCall::SetSize, false}, {SysCall::SetSize, true}, {SysCall::Open, false},  {std::nullopt, false},
-    {std::nullopt, true},
+    {SysCall::Read, false}, {SysCall::Read, true},     {SysCall::Write, false},
+    {SysCall::Write, true}, {SysCall::SetSize, false}, {SysCall::SetSize, true},
+    {SysCall::Open, false}, {std::nullopt, false},     {std::nullopt, true},
 };
 
 class FaultTest : public CollectionTest, public ::testing::WithParamInterface<OperationCase> {

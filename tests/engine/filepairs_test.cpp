@@ -272,7 +272,7 @@ TEST_F(CollectionTest, AFailedIndexOpenClosesTheDataFileAgain) {
 // How the index file of a pair is refused, with the status the open returns.
 struct RefusedIndex {
     const char* name;
-    bool dataExists;                         // the data file was there before
+    bool dataExists;                           // the data file was there before
     void (*refuse)(const std::string& index);  // makes the index name unusable
     EngineStatus expected;
 };

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 using stock_lists::Stamp;
 using testing::ElementsAre;
 
-const std::string kDiskError = "box error \"Dateifehler\" \"Ein-/Ausgabefehler des Datentr\xC3\xA4gers.\" -> ok";
+const std::string kDiskError =
+    "box error \"Dateifehler\" \"Ein-/Ausgabefehler des Datentr\xC3\xA4gers.\" -> ok";
 
 intptr_t MainProcedure(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
     return DefaultWindowProcedure(window, message, first, second);
@@ -52,7 +53,8 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        stock_lists::MakeList(Base(), stock_lists::Owner("Europa", "Meier", '0'), {Numbered(5), Numbered(12)});
+        stock_lists::MakeList(Base(), stock_lists::Owner("Europa", "Meier", '0'),
+                              {Numbered(5), Numbered(12)});
         const std::string data = Base() + ".ZBK", index = Base() + ".IDX";
         OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
         ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
@@ -116,8 +118,9 @@ TEST_F(RecordDialogFaultTest, AFailedInsertKeepsTheTypedEntryInTheForm) {
         "type 301 \"40\"\ntype 302 \"Eule\"\ntype 312 \"12,5\"\nclick 321\ndump 301\ndump 302\ndump 312\n"
         "click 324\n",
         true);
-    EXPECT_THAT(transcript, ElementsAre("dialog EINGEBEN \"Daten eingeben...\"", kDiskError, "text 301 \"40\"",
-                                        "text 302 \"Eule\"", "text 312 \"12,5\"", "end EINGEBEN 0"));
+    EXPECT_THAT(transcript,
+                ElementsAre("dialog EINGEBEN \"Daten eingeben...\"", kDiskError, "text 301 \"40\"",
+                            "text 302 \"Eule\"", "text 312 \"12,5\"", "end EINGEBEN 0"));
     EXPECT_THAT(StoredAfterClosing(), ElementsAre(Numbered(5), Numbered(12)));
 }
 
@@ -125,13 +128,14 @@ TEST_F(RecordDialogFaultTest, AFailedChangeKeepsTheFormAndTheNextStoreStartsFrom
     // The catalogue number is a key: a second try from a wrong before-image
     // would leave the old key behind.
     const std::vector<std::string> transcript = RunWithFailingWrite(
-        RunEditingDialog, "type 301 \"6\"\ntype 307 \"9\"\nclick 321\ndump 301\ndump 307\nclick 321\nclick 324\n",
-        false);
-    EXPECT_THAT(transcript,
-                ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError, "text 301 \"6\"",
-                            "text 307 \"9\"",
-                            "box information \"Information  (Datei)\" \"Datensatz wurde ge\xC3\xA4ndert.\" -> ok",
-                            "end BEARBEITEN 0"));
+        RunEditingDialog,
+        "type 301 \"6\"\ntype 307 \"9\"\nclick 321\ndump 301\ndump 307\nclick 321\nclick 324\n", false);
+    EXPECT_THAT(
+        transcript,
+        ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError, "text 301 \"6\"",
+                    "text 307 \"9\"",
+                    "box information \"Information  (Datei)\" \"Datensatz wurde ge\xC3\xA4ndert.\" -> ok",
+                    "end BEARBEITEN 0"));
     Stamp changed = Numbered(6);
     changed.menge = "9";
     EXPECT_THAT(StoredAfterClosing(), ElementsAre(changed, Numbered(12)));
@@ -140,8 +144,8 @@ TEST_F(RecordDialogFaultTest, AFailedChangeKeepsTheFormAndTheNextStoreStartsFrom
 TEST_F(RecordDialogFaultTest, AFailedDeletionKeepsTheEntryShownAndStored) {
     const std::vector<std::string> transcript =
         RunWithFailingWrite(RunEditingDialog, "click 331\ndump 301\nclick 329\ndump 301\nclick 324\n", true);
-    EXPECT_THAT(transcript, ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError, "text 301 \"5\"",
-                                        "text 301 \"12\"", "end BEARBEITEN 0"));
+    EXPECT_THAT(transcript, ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError,
+                                        "text 301 \"5\"", "text 301 \"12\"", "end BEARBEITEN 0"));
     EXPECT_THAT(StoredAfterClosing(), ElementsAre(Numbered(5), Numbered(12)));
 }
 

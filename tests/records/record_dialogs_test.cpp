@@ -30,7 +30,8 @@ using testing_program::ScratchDirectory;
 
 const std::string kStartWarning =
     "box error \"Warnung  (Datei)\" \"Sie befinden sich am Anfang der Datei (Index) !\" -> ok";
-const std::string kEndWarning = "box error \"Warnung  (Datei)\" \"Sie befinden sich am Ende der Datei (Index) !\" -> ok";
+const std::string kEndWarning =
+    "box error \"Warnung  (Datei)\" \"Sie befinden sich am Ende der Datei (Index) !\" -> ok";
 const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
 const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
 const std::string kDeleted = "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
@@ -100,11 +101,12 @@ protected:
 
 TEST_F(RecordDialogTest, EntriesAreStoredOneAfterTheOtherAndTheFormEmptiesForTheNext) {
     MakeCollection({});
-    const ProgramRun run = Run(
-        "menu 121\ntype 301 \"0040\"\ntype 302 \"Posthorn\"\ntype 305 \"3\"\ntype 307 \"2\"\ntype 310 \"VT\"\n"
-        "type 312 \"12,5\"\ntype 314 \"7\"\ntype 317 \"\"\nclick 321\n"
-        "dump 301\ndump 302\ndump 305\ndump 307\ndump 310\ndump 312\ndump 314\ndump 317\n"
-        "type 301 \"5\"\nclick 321\nclick 324\n");
+    const ProgramRun run =
+        Run("menu 121\ntype 301 \"0040\"\ntype 302 \"Posthorn\"\ntype 305 \"3\"\ntype 307 \"2\"\ntype 310 "
+            "\"VT\"\n"
+            "type 312 \"12,5\"\ntype 314 \"7\"\ntype 317 \"\"\nclick 321\n"
+            "dump 301\ndump 302\ndump 305\ndump 307\ndump 310\ndump 312\ndump 314\ndump 317\n"
+            "type 301 \"5\"\nclick 321\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"),
                 ElementsAre(kStored, "text 301 \"\"", "text 302 \"\"", "text 305 \"\"", "text 307 \"\"",
@@ -130,10 +132,11 @@ TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped)
     const ProgramRun run =
         Run("menu 121\ntype 301 \"7\"\ntype 302 \"Eule\"\ntype 305 \"9\"\nclick 321\ndump 301\ndump 302\n"
             "dump 305\nclick 324\n");
-    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"),
-                ElementsAre("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
-                            "Sie nur Zahlen\\n\\n           von  0  bis  8\\n\" -> ok",
-                            "text 301 \"7\"", "text 302 \"Eule\"", "text 305 \"\"", "end EINGEBEN 0"));
+    EXPECT_THAT(
+        LinesAfter(run, "dialog EINGEBEN"),
+        ElementsAre("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
+                    "Sie nur Zahlen\\n\\n           von  0  bis  8\\n\" -> ok",
+                    "text 301 \"7\"", "text 302 \"Eule\"", "text 305 \"\"", "end EINGEBEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
 
@@ -141,8 +144,9 @@ TEST_F(RecordDialogTest, APictureChosenForOneEntryIsNotGivenToTheNext) {
     MakeCollection({});
     fs::copy_file(fs::path(VELMARO_RESOURCES_DIR) / "demo.rle", "posthorn.rle");
     const std::string picture = (fs::canonical(scratch_.Path()) / "posthorn.rle").string();
-    const ProgramRun run = Run("menu 121\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\ntype 301 \"1\"\n"
-                               "click 321\ntype 301 \"2\"\nclick 321\nclick 324\n");
+    const ProgramRun run =
+        Run("menu 121\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\ntype 301 \"1\"\n"
+            "click 321\ntype 301 \"2\"\nclick 321\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     const std::vector<Stamp> stored = Stored();
     ASSERT_EQ(stored.size(), 2u);
@@ -196,8 +200,8 @@ TEST_F(RecordDialogTest, ReferenceWindowsStandOutAgainstTheirDialog) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.field);
-        const ProgramRun run =
-            Run(std::string(c.command) + "\nfocus " + c.field + "\nsnapshot 1 \"reference.ppm\"\nclick 324\n");
+        const ProgramRun run = Run(std::string(c.command) + "\nfocus " + c.field +
+                                   "\nsnapshot 1 \"reference.ppm\"\nclick 324\n");
         ASSERT_EQ(run.exit_code, 0);
         const Snapshot shot = ReadSnapshot("reference.ppm");
         EXPECT_EQ(shot.width, c.width);
@@ -219,12 +223,13 @@ TEST_F(RecordDialogTest, TheReferenceWindowGoesWhenTheFieldLosesTheFocus) {
 
 TEST_F(RecordDialogTest, EditingStepsInCatalogueOrderAndWarnsAtBothEnds) {
     MakeCollection({Numbered(40), Numbered(5), Numbered(12)});
-    const ProgramRun run = Run("menu 122\ndump 301\nclick 330\ndump 301\nclick 329\ndump 301\nclick 329\n"
-                               "dump 301\nclick 329\ndump 301\nclick 324\n");
+    const ProgramRun run =
+        Run("menu 122\ndump 301\nclick 330\ndump 301\nclick 329\ndump 301\nclick 329\n"
+            "dump 301\nclick 329\ndump 301\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre("text 301 \"5\"", kStartWarning, "text 301 \"5\"", "text 301 \"12\"", "text 301 \"40\"",
-                            kEndWarning, "text 301 \"40\"", "end BEARBEITEN 0"));
+                ElementsAre("text 301 \"5\"", kStartWarning, "text 301 \"5\"", "text 301 \"12\"",
+                            "text 301 \"40\"", kEndWarning, "text 301 \"40\"", "end BEARBEITEN 0"));
 }
 
 TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
@@ -235,8 +240,8 @@ TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
         Run("menu 122\ntype 307 \"3\"\ntype 312 \"7\"\ntype 314 \"12,5\"\nclick 321\ndump 307\ndump 312\n"
             "dump 314\ndump 317\nclick 324\n");
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"", "text 317 \".00\"",
-                            "end BEARBEITEN 0"));
+                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"",
+                            "text 317 \".00\"", "end BEARBEITEN 0"));
     // Without a picture chosen in this dialog the entry loses its picture.
     EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "\xF8"}));
 }
@@ -259,8 +264,9 @@ TEST_F(RecordDialogTest, DeletingShowsTheNextEntryAndTheLastEntryClosesTheDialog
 
 TEST_F(RecordDialogTest, PagesMoveByNineteenEntriesAndStopAtTheEnds) {
     MakeCollection(NumberedRange(1, 40));
-    const ProgramRun run = Run("menu 123\ndump 600\nclick 607\ndump 600\nclick 607\ndump 600\nclick 607\ndump 600\n"
-                               "click 606\ndump 600\nclick 606\ndump 600\nclick 606\ndump 600\nclick 612\n");
+    const ProgramRun run =
+        Run("menu 123\ndump 600\nclick 607\ndump 600\nclick 607\ndump 600\nclick 607\ndump 600\n"
+            "click 606\ndump 600\nclick 606\ndump 600\nclick 606\ndump 600\nclick 612\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(TablePages(run), ElementsAre(Range(1, 19), Range(20, 38), Range(39, 40), Range(39, 40),
                                              Range(20, 38), Range(1, 19), Range(1, 19)));
@@ -269,16 +275,17 @@ TEST_F(RecordDialogTest, PagesMoveByNineteenEntriesAndStopAtTheEnds) {
 
 TEST_F(RecordDialogTest, LinesMoveByOneEntryAndWarnAtTheEnds) {
     MakeCollection(NumberedRange(1, 40));
-    const ProgramRun run = Run("menu 123\nclick 604\ndump 600\nclick 601\ndump 600\nclick 601\ndump 600\n"
-                               "click 607\nclick 607\nclick 604\ndump 600\nclick 612\n");
+    const ProgramRun run =
+        Run("menu 123\nclick 604\ndump 600\nclick 601\ndump 600\nclick 601\ndump 600\n"
+            "click 607\nclick 607\nclick 604\ndump 600\nclick 612\n");
     EXPECT_THAT(TablePages(run), ElementsAre(Range(2, 20), Range(1, 19), Range(1, 19), Range(39, 40)));
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kStartWarning, kEndWarning));
 }
 
 TEST_F(RecordDialogTest, ASmallCollectionIsListedWholeAndStaysWhateverTheButtons) {
     MakeCollection(NumberedRange(1, 5));
-    const ProgramRun run =
-        Run("menu 123\ndump 600\nclick 607\nclick 606\nclick 604\ndump 600\nclick 601\ndump 600\nclick 612\n");
+    const ProgramRun run = Run(
+        "menu 123\ndump 600\nclick 607\nclick 606\nclick 604\ndump 600\nclick 601\ndump 600\nclick 612\n");
     EXPECT_THAT(TablePages(run), ElementsAre(Range(1, 5), Range(1, 5), Range(1, 5)));
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kEndWarning, kStartWarning));
 }
@@ -298,8 +305,8 @@ TEST_F(RecordDialogTest, EditingFromTheTableOpensTheChosenLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.moves) + c.choice);
-        const ProgramRun run =
-            Run(std::string("menu 123\n") + c.moves + c.choice + "\ndump 301\nclick 324\ndump 600\nclick 612\n");
+        const ProgramRun run = Run(std::string("menu 123\n") + c.moves + c.choice +
+                                   "\ndump 301\nclick 324\ndump 600\nclick 612\n");
         const std::vector<std::string> editing = LinesAfter(run, "dialog BEARBEITEN");
         ASSERT_GE(editing.size(), 2u);
         EXPECT_EQ(editing[0], std::string("text 301 \"") + c.shown + "\"");
@@ -320,10 +327,12 @@ TEST_F(RecordDialogTest, DeletingTheLastEntryFromTheTableClosesTheTable) {
 TEST_F(RecordDialogTest, TheTableShowsTheStoredTextsInTheirColumns) {
     MakeCollection({Stamp{123, "Posthorn", "3", "12", "VT", "3.00", ".00", "123456.00", "\xF8"}});
     const ProgramRun run = Run("menu 123\ndump 600\nclick 612\n");
-    EXPECT_THAT(LinesAfter(run, "dialog TABELLE"),
-                ElementsAre("list 600 1",
-                            "  \"123\\tPosthorn\\to\\t          12\\t          3.00\\t            .00\\t123456.00\\tVT\"",
-                            "end TABELLE 1"));
+    EXPECT_THAT(
+        LinesAfter(run, "dialog TABELLE"),
+        ElementsAre(
+            "list 600 1",
+            "  \"123\\tPosthorn\\to\\t          12\\t          3.00\\t            .00\\t123456.00\\tVT\"",
+            "end TABELLE 1"));
 }
 
 }  // namespace
