@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds (Release) and runs every test.
+# Sets up, checks the formatting, builds (Release, warnings as errors) and
+# runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+tools/check-format.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMARO_WERROR=ON
 cmake --build build -j"$(nproc)"
 cd build
 ctest --output-on-failure -j"$(nproc)"

@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
                          scanned, static_cast<unsigned long long>(lines), count);
             return 2;
         }
-        std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s\n", round, scan, loaded,
-                     exported);
+        std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s\n", round, scan,
+                     loaded, exported);
         best_scan = std::min(best_scan, scan);
         best_load = std::min(best_load, loaded);
         best_export = std::min(best_export, exported);

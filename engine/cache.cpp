@@ -488,6 +488,7 @@ EngineStatus ReloadHeader(uint16_t handle) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr) return kDbIllegalParameter;
     EngineStatus status = ReadAt(0, fcb->imageLength, fcb->image(), fcb->sysSlot);
+    fcb->ForgetEntryHints();
     if (fcb->isIndex()) FlushPages(handle, kFlushDiscard);
     return status;
 }

@@ -28,6 +28,7 @@ EngineStatus AllocControlBlock(uint16_t handle, uint16_t entryCount) {
     fcb->Set16(hdr::kEntryTableOffset, hdr::kFixedSize);
     fcb->Set16(hdr::kEntryTableSize, static_cast<uint16_t>(hdr::kEntrySize * entryCount));
     fcb->Set16(hdr::kEntryCount, entryCount);
+    fcb->ForgetEntryHints();
     return kDbOk;
 }
 

@@ -298,16 +298,26 @@ uint16_t OrderWidth(uint16_t type) {
     }
 }
 
+namespace {
+
+// Writes the digits of `value` and a terminating zero at `out`, counted
+// first so that they can be written from the lowest up in their places.
+inline void WriteDigits(uint32_t value, uint32_t radix, char* out) {
+    unsigned count = 1;
+    for (uint32_t rest = value / radix; rest != 0; rest /= radix) ++count;
+    out[count] = '\0';
+    for (char* digit = out + count; digit != out; value /= radix) *--digit = kDigits[value % radix];
+}
+
+}  // namespace
+
 char* DbLongToText(uint32_t value, int radix, char* out) {
     if (out == nullptr || radix < 2 || radix > 36) return nullptr;
-    char reversed[32];
-    unsigned count = 0;
-    do {
-        reversed[count++] = kDigits[value % static_cast<uint32_t>(radix)];
-        value /= static_cast<uint32_t>(radix);
-    } while (value != 0);
-    for (unsigned i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-    out[count] = '\0';
+    // Radix 10, which every record load uses, divides by a constant.
+    if (radix == 10)
+        WriteDigits(value, 10, out);
+    else
+        WriteDigits(value, static_cast<uint32_t>(radix), out);
     return out;
 }
 

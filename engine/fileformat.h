@@ -121,9 +121,16 @@ struct FileControlBlock {
     const char* name = nullptr;
     uint16_t pinnedHead = 0, pinnedTail = 0;
     uint16_t unpinnedHead = 0, unpinnedTail = 0;  // head = most recently used
-    uint64_t* checkedPages = nullptr;  // index file: see checked_pages.h
+    uint64_t* checkedPages = nullptr;             // index file: see checked_pages.h
     uint32_t checkedWords = 0;
     uint16_t checkedHandle = 0;
+    // Where entries were last found by id, one place per id's low bits;
+    // see FindEntry in frame.cpp.  Forgotten whenever the table may change.
+    uint16_t entryHints[16] = {};
+
+    void ForgetEntryHints() {
+        for (uint16_t& hint : entryHints) hint = 0;
+    }
 
     uint8_t* image() { return reinterpret_cast<uint8_t*>(this + 1); }
     const uint8_t* image() const { return reinterpret_cast<const uint8_t*>(this + 1); }

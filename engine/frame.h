@@ -128,3 +128,14 @@ EngineStatus CatchOutOfMemory(Step&& step) {
 
 // Resolves handles, ids and access of a request (flags: kNeed..., ...).
 [[nodiscard]] EngineStatus ValidateRequest(RequestBlock& request, unsigned flags);
+
+// A field of a pair's data file.
+struct DataField {
+    FileControlBlock* data = nullptr;
+    const DictEntry* entry = nullptr;
+    uint16_t index = 0;  // in the data file's entry table
+};
+// What ValidateRequest with kNeedData | kFieldLookup resolves for `fieldId`
+// (0 = the data file entry), with its statuses, for the field operations,
+// which run for every field of every record and need nothing else.
+[[nodiscard]] EngineStatus ResolveDataField(uint16_t handle, uint16_t fieldId, DataField& field);

@@ -113,6 +113,8 @@ EngineStatus WriteUserData(FileControlBlock* fcb, const RecordBuffer* value) {
 }
 
 EngineStatus WriteInfo(FileControlBlock* fcb, RecordBuffer* value, uint16_t code) {
+    // The header bytes hold the entry count, the entry table the ids.
+    fcb->ForgetEntryHints();
     switch (code) {
         case kInfoHeader:
             if (value->data == nullptr || !HasRoom(value, hdr::kInfoLength)) return kDbIllegalParameter;

@@ -312,24 +312,19 @@ bool IsTextField(const DictEntry& field) { return (field.flags & kFlagText) != 0
 
 // Whether the field is the last of a variable-length record, whose length
 // then ends with the field's value.
-bool IsOpenEndedField(const RequestBlock& r) {
-    return IsVariableLength(r.data) && r.fieldIndex + 1u == r.data->entryCount();
+bool IsOpenEndedField(const DataField& field) {
+    return IsVariableLength(field.data) && field.index + 1u == field.data->entryCount();
 }
+
+// The field's offset in the record: the data file entry stands for the
+// whole record, at offset 0.
+uint16_t FieldOffset(const DataField& field) { return field.index == 0 ? 0 : field.entry->offset; }
 
 // Whether a record buffer reaches the field's end (length 0 = the record
 // length): a shorter one must not be read or written past.
-bool RecordHoldsField(const RequestBlock& r, const RecordBuffer* record, uint16_t offset) {
-    return record->length == 0 || IsOpenEndedField(r) ||
-           record->length >= static_cast<uint32_t>(offset) + r.fieldEntry->size;
-}
-
-// Resolves a field of the pair and its offset in the record (the data
-// file entry stands for the whole record, at offset 0).
-EngineStatus ResolveField(uint16_t handle, uint16_t fieldId, RequestBlock& request, uint16_t* offset) {
-    request.fieldId = fieldId;
-    EngineStatus status = ResolvePair(handle, kFieldLookup, request);
-    if (status == kDbOk) *offset = request.fieldIndex == 0 ? 0 : request.fieldEntry->offset;
-    return status;
+bool RecordHoldsField(const DataField& field, const RecordBuffer* record, uint16_t offset) {
+    return record->length == 0 || IsOpenEndedField(field) ||
+           record->length >= static_cast<uint32_t>(offset) + field.entry->size;
 }
 
 }  // namespace
@@ -339,13 +334,11 @@ EngineStatus DbAllocBuffer(uint16_t handle, uint16_t fieldIdOrLength, RecordBuff
     *buffer = RecordBuffer{};
     uint32_t size = fieldIdOrLength;
     if (handle != 0) {
-        RequestBlock request;
-        request.fieldId = fieldIdOrLength;
-        EngineStatus status = ResolvePair(handle, kFieldLookup, request);
+        DataField field;
+        EngineStatus status = ResolveDataField(handle, fieldIdOrLength, field);
         if (status != kDbOk) return status;
-        const DictEntry& field = *request.fieldEntry;
-        buffer->length = field.size;
-        size = field.size + ((IsTextField(field) && request.fieldIndex != 0) ? 1u : 0u);
+        buffer->length = field.entry->size;
+        size = field.entry->size + ((IsTextField(*field.entry) && field.index != 0) ? 1u : 0u);
     } else {
         buffer->length = fieldIdOrLength;
     }
@@ -368,19 +361,19 @@ EngineStatus DbFreeBuffer(RecordBuffer* buffer) {
 EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value) {
     if (record == nullptr || record->data == nullptr || value == nullptr || value->data == nullptr)
         return kDbIllegalParameter;
-    RequestBlock request;
-    uint16_t offset = 0;
-    EngineStatus status = ResolveField(handle, fieldId, request, &offset);
+    DataField resolved;
+    EngineStatus status = ResolveDataField(handle, fieldId, resolved);
     if (status != kDbOk) return status;
-    const DictEntry& field = *request.fieldEntry;
-    if (!RecordHoldsField(request, record, offset)) return kDbIllegalParameter;
+    const DictEntry& field = *resolved.entry;
+    const uint16_t offset = FieldOffset(resolved);
+    if (!RecordHoldsField(resolved, record, offset)) return kDbIllegalParameter;
     // A value length other than 0 is what may be read at its data.
     size_t n = field.size;
     if (value->length != 0 && value->length < n) n = value->length;
     if (IsTextField(field)) n = DbStrLenMax(static_cast<const char*>(value->data), n);
     auto* target = static_cast<uint8_t*>(record->data) + offset;
     std::memcpy(target, value->data, n);
-    if (IsOpenEndedField(request))
+    if (IsOpenEndedField(resolved))
         record->length = static_cast<uint16_t>(offset + n);
     else
         std::memset(target + n, 0, field.size - n);
@@ -389,24 +382,32 @@ EngineStatus DbPutField(uint16_t handle, uint16_t fieldId, RecordBuffer* record,
 
 EngineStatus DbGetField(uint16_t handle, uint16_t fieldId, RecordBuffer* record, RecordBuffer* value) {
     if (record == nullptr || record->data == nullptr || value == nullptr) return kDbIllegalParameter;
-    RequestBlock request;
-    uint16_t offset = 0;
-    EngineStatus status = ResolveField(handle, fieldId, request, &offset);
+    DataField resolved;
+    EngineStatus status = ResolveDataField(handle, fieldId, resolved);
     if (status != kDbOk) return status;
-    const DictEntry& field = *request.fieldEntry;
-    if (!RecordHoldsField(request, record, offset)) return kDbIllegalParameter;
+    const DictEntry& field = *resolved.entry;
+    const uint16_t offset = FieldOffset(resolved);
+    if (!RecordHoldsField(resolved, record, offset)) return kDbIllegalParameter;
     uint32_t available = field.size;
-    if (IsOpenEndedField(request)) available = record->length > offset ? record->length - offset : 0;
+    if (IsOpenEndedField(resolved)) available = record->length > offset ? record->length - offset : 0;
     auto* source = static_cast<uint8_t*>(record->data) + offset;
-    uint32_t length = available;
-    if (IsTextField(field)) length = DbStrLenMax(reinterpret_cast<const char*>(source), available);
-    value->length = static_cast<uint16_t>(length);
     if (value->data == nullptr) {
+        value->length = static_cast<uint16_t>(
+            IsTextField(field) ? DbStrLenMax(reinterpret_cast<const char*>(source), available) : available);
         value->data = source;
         return kDbOk;
     }
-    std::memcpy(value->data, source, length);
-    if (IsTextField(field)) static_cast<uint8_t*>(value->data)[length] = 0;
+    auto* target = static_cast<uint8_t*>(value->data);
+    if (!IsTextField(field)) {
+        std::memcpy(target, source, available);
+        value->length = static_cast<uint16_t>(available);
+        return kDbOk;
+    }
+    // Texts are short: copied up to their first zero in one pass.
+    uint32_t length = 0;
+    for (; length < available && source[length] != 0; ++length) target[length] = source[length];
+    target[length] = 0;
+    value->length = static_cast<uint16_t>(length);
     return kDbOk;
 }
 

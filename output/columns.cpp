@@ -1,5 +1,6 @@
 #include "output/columns.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -59,6 +60,41 @@ std::string_view ColumnText(int column) {
     }
 }
 
+// An export column is written with copies of fixed sizes, which the
+// compiler turns into a few moves: the text's whole buffer, zeros and all,
+// and blanks over the column's whole width.  What they write past the
+// column is overwritten by the next column or lies past the line's end.
+template <size_t N>
+size_t TextLength(const char (&buffer)[N]) {
+    size_t length = 0;
+    while (length < N && buffer[length] != '\0') ++length;
+    return length;
+}
+
+template <int C, size_t N>
+char* WriteExportColumn(char* out, const char (&buffer)[N]) {
+    constexpr Column kLayout = kColumns[C];
+    constexpr size_t kWidth = kLayout.width;
+    if constexpr (kLayout.blank_before) *out++ = ' ';
+    const size_t length = TextLength(buffer);
+    if constexpr (kLayout.exported == Align::kRight) {
+        const size_t padding = length < kWidth ? kWidth - length : 0;
+        std::memset(out, ' ', kWidth);
+        std::memcpy(out + padding, buffer, N);
+        return out + padding + length;
+    } else {
+        std::memcpy(out, buffer, N);
+        std::memset(out + length, ' ', kWidth);
+        return out + std::max(length, kWidth);
+    }
+}
+
+// Each column writes at most a blank, its width and its buffer.
+template <size_t N>
+constexpr size_t ColumnRoom(int column, const char (&)[N]) {
+    return 1 + static_cast<size_t>(kColumns[column].width) + N;
+}
+
 void AppendColumn(std::string& line, const Column& column, std::string_view text, Align align) {
     if (column.blank_before) line += ' ';
     const size_t padding = text.size() < static_cast<size_t>(column.width) ? column.width - text.size() : 0;
@@ -101,9 +137,34 @@ void FormatPrintedLines(const FieldFlags& selection, PrintedLines& lines) {
 }
 
 void FormatExportLine(const FieldFlags& selection, std::string& line) {
-    line.clear();
-    for (int column = 0; column < kColumnCount; ++column) {
-        if (selection[column])
-            AppendColumn(line, kColumns[column], ColumnText(column), kColumns[column].exported);
+    line.resize(kExportLineRoom);
+    line.resize(static_cast<size_t>(WriteExportLine(selection, line.data()) - line.data()));
+}
+
+const size_t kExportLineRoom =
+    ColumnRoom(kColumnKatalognummer, RecordTexts.katalognummer) +
+    ColumnRoom(kColumnKennung, RecordTexts.kennung) + ColumnRoom(kColumnErhaltung, RecordTexts.erhaltung) +
+    ColumnRoom(kColumnMenge, RecordTexts.menge) + ColumnRoom(kColumnKatalogpreis, RecordTexts.katalogpreis) +
+    ColumnRoom(kColumnEinkaufspreis, RecordTexts.einkaufspreis) +
+    ColumnRoom(kColumnVerkaufspreis, RecordTexts.verkaufspreis) +
+    ColumnRoom(kColumnKennzeichen, RecordTexts.kennzeichen);
+
+char* WriteExportLine(const FieldFlags& selection, char* out) {
+    if (selection[kColumnKatalognummer])
+        out = WriteExportColumn<kColumnKatalognummer>(out, RecordTexts.katalognummer);
+    if (selection[kColumnKennung]) out = WriteExportColumn<kColumnKennung>(out, RecordTexts.kennung);
+    if (selection[kColumnErhaltung]) {
+        std::memcpy(out, ErhaltungColumnText(RecordTexts.erhaltung[0]), kErhaltungWidth);
+        out += kErhaltungWidth;
     }
+    if (selection[kColumnMenge]) out = WriteExportColumn<kColumnMenge>(out, RecordTexts.menge);
+    if (selection[kColumnKatalogpreis])
+        out = WriteExportColumn<kColumnKatalogpreis>(out, RecordTexts.katalogpreis);
+    if (selection[kColumnEinkaufspreis])
+        out = WriteExportColumn<kColumnEinkaufspreis>(out, RecordTexts.einkaufspreis);
+    if (selection[kColumnVerkaufspreis])
+        out = WriteExportColumn<kColumnVerkaufspreis>(out, RecordTexts.verkaufspreis);
+    if (selection[kColumnKennzeichen])
+        out = WriteExportColumn<kColumnKennzeichen>(out, RecordTexts.kennzeichen);
+    return out;
 }

@@ -1,7 +1,9 @@
 #include "output/text_export.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
@@ -23,6 +25,9 @@ namespace {
 
 constexpr char kExportExtension[] = ".txt";
 constexpr char kLineEnd[] = "\r\n";
+constexpr size_t kLineEndLength = sizeof kLineEnd - 1;
+// Lines are gathered into blocks of this many bytes before they are written.
+constexpr size_t kBlockBytes = size_t{1} << 16;
 
 void FormExportName() {
     CopyName(ExportName, PrintExportName);
@@ -53,14 +58,20 @@ void ExportText(WindowHandle dialog) {
         TellExportFailed(dialog, texts::kExportCannotOpen);
         return;
     }
-    std::string line;
+    std::vector<char> block(kBlockBytes + kExportLineRoom + kLineEndLength);
+    char* end = block.data();
+    const auto write_block = [&] {
+        file.Write(std::string_view(block.data(), static_cast<size_t>(end - block.data())));
+        end = block.data();
+    };
     while (StepRecord(dialog, 1, false)) {
         ClearRecordTexts();
         LoadRecordTexts(dialog);
-        FormatExportLine(FieldSelection, line);
-        line += kLineEnd;
-        file.Write(line);
+        end = WriteExportLine(FieldSelection, end);
+        end = std::copy_n(kLineEnd, kLineEndLength, end);
+        if (static_cast<size_t>(end - block.data()) >= kBlockBytes) write_block();
     }
+    write_block();
     if (!file.Commit()) TellExportFailed(dialog, texts::kExportIncomplete);
 }
 

@@ -38,7 +38,6 @@ constexpr size_t kFileInfoLength = 60;
 constexpr size_t kDataStartOffset = 8;
 constexpr size_t kCreatedOffset = 12;
 constexpr size_t kEndOfDataOffset = 28;
-constexpr size_t kRecordCountOffset = 48;
 
 RecordBuffer OwnerDataValue() { return RecordBuffer{0, &OwnerData, sizeof OwnerData, 0, 0}; }
 
@@ -89,18 +88,20 @@ void ShowFileInfo() {
     RecordBuffer value{0, info, kFileInfoLength, 0, 0};
     LastEngineStatus = DbReadInfo(CollectionHandle, &value, kInfoHeader);
     DateTimeStamp created{};
+    RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
+    if (LastEngineStatus == kDbOk) LastEngineStatus = DbReadAt(CollectionHandle, &count);
     if (LastEngineStatus == kDbOk) {
         DbSplitDateTime(&created, Load32(info + kCreatedOffset));
     } else {
         // What cannot be read is shown as zeros, after the reason.
         ShowEngineError(MainWindow(), LastEngineStatus);
         std::memset(info, 0, sizeof info);
+        count.position = 0;
     }
     char message[256];
     DbFormat(message, sizeof message, texts::kFileInfoText,
-             static_cast<long>(Load32(info + kEndOfDataOffset)),
-             static_cast<long>(Load32(info + kRecordCountOffset)), static_cast<int>(created.day),
-             static_cast<int>(created.month), static_cast<int>(created.year),
+             static_cast<long>(Load32(info + kEndOfDataOffset)), static_cast<long>(count.position),
+             static_cast<int>(created.day), static_cast<int>(created.month), static_cast<int>(created.year),
              static_cast<long>(Load32(info + kDataStartOffset)));
     ShowInformationBox(MainWindow(), message, texts::kCaptionInformationFile);
 }

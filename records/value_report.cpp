@@ -1,13 +1,12 @@
 // ValueReport: one walk over all entries in catalogue-number order that
 // sums the prices weighted by quantity. The totals are shown only when the
 // walk read as many entries as the collection holds.
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "collections/collection_state.h"
 #include "engine/db.h"
+#include "records/number_texts.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
@@ -27,24 +26,8 @@ struct ReportTotals {
     long entries = 0;
 };
 
-// The decimal conversion of a price: leading blanks and tabs, a sign,
-// digits with a point, an exponent. A text that does not begin like a
-// decimal number counts 0, so that neither "inf", "nan" nor a hexadecimal
-// form from a foreign file can spoil a sum.
-double PriceValue(const char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    if (!((*text >= '0' && *text <= '9') || *text == '.')) return 0;
-    const char* end = text;
-    while (*end != '\0') ++end;
-    double value = 0;
-    if (std::from_chars(text, end, value, std::chars_format::general).ec != std::errc()) return 0;
-    return negative ? -value : value;
-}
-
 void AddCurrentEntry(ReportKind kind, ReportTotals& totals) {
-    const long menge = std::strtol(RecordTexts.menge, nullptr, 10);
+    const long menge = QuantityValue(RecordTexts.menge);
     const bool all = kind == ReportKind::kAllValues;
     if (all || kind == ReportKind::kCatalogueValue)
         totals.catalogue += PriceValue(RecordTexts.katalogpreis) * static_cast<double>(menge);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/le_bytes.h"
 #include "platform/dib/dib_colours.h"
 
 namespace dib {
@@ -168,7 +169,7 @@ struct HeaderParts {
 DecodeResult SplitHeader(std::span<const uint8_t> data, uint32_t info_entry_bytes, bool core_allowed,
                          HeaderParts& parts) {
     if (data.size() < 4) return DecodeResult::kBadHeader;
-    const uint32_t size = data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24;
+    const uint32_t size = Load32(data.data());
     if (size == kInfoHeaderSize && data.size() >= kInfoHeaderSize) {
         parts.header = LoadInfoHeader(data.data());
         parts.entry_bytes = info_entry_bytes;

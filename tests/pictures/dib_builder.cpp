@@ -3,19 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/le_bytes.h"
 #include "platform/dib/dib_header.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 std::vector<uint8_t> PatternRows(const DibSpec& spec) {
     const int32_t height = std::abs(spec.height);
@@ -52,11 +43,11 @@ std::vector<uint8_t> PatternRows(const DibSpec& spec) {
 std::vector<uint8_t> BuildDibFile(const DibSpec& spec) {
     std::vector<uint8_t> dib;
     if (spec.core_header) {
-        Put32(dib, dib::kCoreHeaderSize);
-        Put16(dib, static_cast<uint32_t>(spec.width));
-        Put16(dib, static_cast<uint32_t>(spec.height));
-        Put16(dib, 1);
-        Put16(dib, spec.bit_count);
+        Append32(dib, dib::kCoreHeaderSize);
+        Append16(dib, static_cast<uint16_t>(spec.width));
+        Append16(dib, static_cast<uint16_t>(spec.height));
+        Append16(dib, 1);
+        Append16(dib, spec.bit_count);
     } else {
         std::vector<uint8_t> header(dib::kInfoHeaderSize);
         dib::InfoHeader h;
@@ -78,9 +69,9 @@ std::vector<uint8_t> BuildDibFile(const DibSpec& spec) {
     dib.insert(dib.end(), bits.begin(), bits.end());
     if (!spec.file_header) return dib;
     std::vector<uint8_t> file = {'B', 'M'};
-    Put32(file, static_cast<uint32_t>(14 + dib.size()));
-    Put32(file, 0);
-    Put32(file, static_cast<uint32_t>(bits_offset));
+    Append32(file, static_cast<uint32_t>(14 + dib.size()));
+    Append32(file, 0);
+    Append32(file, static_cast<uint32_t>(bits_offset));
     file.insert(file.end(), dib.begin(), dib.end());
     return file;
 }

@@ -2,20 +2,12 @@
 
 #include <fstream>
 
+#include "common/le_bytes.h"
+
 namespace {
 
 constexpr size_t kMaxRun = 255;
 constexpr size_t kMinEncodedRun = 3;
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 size_t RunLength(const std::vector<uint8_t>& row, size_t at) {
     size_t n = 1;
@@ -74,20 +66,20 @@ bool WriteRle8File(const std::string& path, const IndexedImage& image,
     std::vector<uint8_t> file;
     file.push_back('B');
     file.push_back('M');
-    Put32(file, bits_offset + static_cast<uint32_t>(bits.size()));
-    Put32(file, 0);
-    Put32(file, bits_offset);
-    Put32(file, 40);
-    Put32(file, static_cast<uint32_t>(image.width()));
-    Put32(file, static_cast<uint32_t>(image.height()));
-    Put16(file, 1);  // planes
-    Put16(file, 8);  // bits per pixel
-    Put32(file, 1);  // RLE8
-    Put32(file, static_cast<uint32_t>(bits.size()));
-    Put32(file, 2835);  // 72 dpi
-    Put32(file, 2835);
-    Put32(file, static_cast<uint32_t>(palette.size()));
-    Put32(file, 0);
+    Append32(file, bits_offset + static_cast<uint32_t>(bits.size()));
+    Append32(file, 0);
+    Append32(file, bits_offset);
+    Append32(file, 40);
+    Append32(file, static_cast<uint32_t>(image.width()));
+    Append32(file, static_cast<uint32_t>(image.height()));
+    Append16(file, 1);  // planes
+    Append16(file, 8);  // bits per pixel
+    Append32(file, 1);  // RLE8
+    Append32(file, static_cast<uint32_t>(bits.size()));
+    Append32(file, 2835);  // 72 dpi
+    Append32(file, 2835);
+    Append32(file, static_cast<uint32_t>(palette.size()));
+    Append32(file, 0);
     for (const PaletteColour& c : palette) {
         file.insert(file.end(), {c.blue, c.green, c.red, 0});
     }
