@@ -21,10 +21,9 @@ void ClosePair(WindowHandle owner, uint16_t handle) {
     if (LastEngineStatus != kDbOk) ShowEngineError(owner, LastEngineStatus);
 }
 
-// Opens the pair, creating a file that does not exist; names are resolved
-// on disk without regard to letter case. Reports a failure, after which
-// nothing stays open.
-bool OpenPair(WindowHandle owner, const char* data_name, const char* index_name, uint16_t* handle) {
+}  // namespace
+
+bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_name, uint16_t* handle) {
     const std::string data = DiskName(data_name);
     const std::string index = DiskName(index_name);
     OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
@@ -42,6 +41,8 @@ bool OpenPair(WindowHandle owner, const char* data_name, const char* index_name,
     ShowEngineError(owner, status);
     return false;
 }
+
+namespace {
 
 void AllocateRecord(WindowHandle owner, RecordBuffer* record) {
     LastEngineStatus = DbAllocBuffer(CollectionHandle, field::kDataFile, record);
@@ -91,7 +92,7 @@ bool OpenCollectionOf(WindowHandle owner, const char* data_name) {
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name) {
     CloseCollection();
     uint16_t handle = 0;
-    if (!OpenPair(owner, data_name, index_name, &handle)) return false;
+    if (!OpenStampPair(owner, data_name, index_name, &handle)) return false;
     TakeOpenPair(handle, data_name);
     AllocateRecord(owner, &MainRecord);
     AllocateRecord(owner, &SecondRecord);
@@ -110,7 +111,7 @@ void CloseCollection() {
 void CreateCollection(WindowHandle owner, const char* data_name, const char* index_name) {
     CloseCollection();
     uint16_t handle = 0;
-    if (!OpenPair(owner, data_name, index_name, &handle)) return;
+    if (!OpenStampPair(owner, data_name, index_name, &handle)) return;
     TakeOpenPair(handle, data_name);
     {
         const EditBrushScope brush(kEditCyan);

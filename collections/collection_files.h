@@ -40,6 +40,10 @@ void CopyName(char (&target)[N], std::string_view name) {
 // Creates the pair, runs the owner data dialog on it and closes it again;
 // no collection is open afterwards.
 void CreateCollection(WindowHandle owner, const char* data_name, const char* index_name);
+// Opens a pair of the stamp dictionary, creating a file that does not
+// exist; names are resolved on disk without regard to letter case. Reports
+// a failure, after which nothing stays open.
+bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_name, uint16_t* handle);
 // Opens the pair and allocates MainRecord and SecondRecord; true when open.
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name);
 // The same for the pair whose data file is `data_name`.

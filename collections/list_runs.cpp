@@ -1,8 +1,6 @@
 #include "collections/list_runs.h"
 
-#include <string>
-
-#include "platform/files.h"
+#include "collections/collection_files.h"
 #include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 
@@ -11,22 +9,11 @@ uint16_t TargetHandle = 0;
 
 bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_name) {
     if (TargetOpen) CloseTarget(owner);
-    const std::string data = DiskName(data_name);
-    const std::string index = DiskName(index_name);
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
     uint16_t handle = 0;
-    LastEngineStatus = DbOpenPair(kStampDictionaryId, &request, &handle);
-    if (LastEngineStatus == kDbOk) {
-        TargetHandle = handle;
-        TargetOpen = true;
-        return true;
-    }
-    const EngineStatus status = LastEngineStatus;
-    // A pair handed back with a warning would stay locked until the program
-    // ends: it is closed at once.
-    if (handle != 0) DbClose(handle);
-    ShowEngineError(owner, status);
-    return false;
+    if (!OpenStampPair(owner, data_name, index_name, &handle)) return false;
+    TargetHandle = handle;
+    TargetOpen = true;
+    return true;
 }
 
 bool CloseTarget(WindowHandle owner) {
