@@ -136,11 +136,6 @@ void FormatPrintedLines(const FieldFlags& selection, PrintedLines& lines) {
     }
 }
 
-void FormatExportLine(const FieldFlags& selection, std::string& line) {
-    line.resize(kExportLineRoom);
-    line.resize(static_cast<size_t>(WriteExportLine(selection, line.data()) - line.data()));
-}
-
 const size_t kExportLineRoom =
     ColumnRoom(kColumnKatalognummer, RecordTexts.katalognummer) +
     ColumnRoom(kColumnKennung, RecordTexts.kennung) + ColumnRoom(kColumnErhaltung, RecordTexts.erhaltung) +

@@ -19,11 +19,9 @@ struct PrintedLines {
 };
 void FormatPrintedLines(const FieldFlags& selection, PrintedLines& lines);
 
-// An export line without its line end; the catalogue number is right-aligned.
-void FormatExportLine(const FieldFlags& selection, std::string& line);
-
 // The room WriteExportLine needs at `out`: more than the longest line, as
 // it writes some bytes past the line's end.
 extern const size_t kExportLineRoom;
 // Writes the export line without its line end at `out`; returns its end.
+// The catalogue number is right-aligned.
 char* WriteExportLine(const FieldFlags& selection, char* out);

@@ -22,6 +22,12 @@ void SetTexts(const char* katalognummer, const char* kennung, const char* erhalt
     std::strcpy(RecordTexts.verkaufspreis, preis);
 }
 
+std::string ExportLine(const FieldFlags& selection) {
+    std::string line(kExportLineRoom, '\0');
+    line.resize(static_cast<size_t>(WriteExportLine(selection, line.data()) - line.data()));
+    return line;
+}
+
 constexpr FieldFlags kAll{1, 1, 1, 1, 1, 1, 1, 1};
 
 TEST(ErhaltungColumnText, IsElevenCharactersForEveryCode) {
@@ -41,9 +47,7 @@ TEST(ErhaltungColumnText, IsElevenCharactersForEveryCode) {
 
 TEST(ExportLine, RightAlignsTheCatalogueNumberWhereThePrintedListLeftAlignsIt) {
     SetTexts("123", "Michel", "1", "5", "T", "1.00");
-    std::string line;
-    FormatExportLine(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}, line);
-    EXPECT_EQ(line, "   123 Michel ");
+    EXPECT_EQ(ExportLine(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}), "   123 Michel ");
     PrintedLines printed;
     FormatPrintedLines(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}, printed);
     EXPECT_EQ(printed.data, "123    Michel ");
@@ -52,17 +56,14 @@ TEST(ExportLine, RightAlignsTheCatalogueNumberWhereThePrintedListLeftAlignsIt) {
 TEST(ExportLine, LongestTextsGoOutWholeAndKeepTheirOrder) {
     // The longest texts the record can hold: 80 characters in all.
     SetTexts("4294967295", "ABCDEFGH", "8", "12345678", "ABCDEFG", "1234567.00");
-    std::string line;
-    FormatExportLine(kAll, line);
+    const std::string line = ExportLine(kAll);
     EXPECT_EQ(line, "4294967295 ABCDEFGH Ganzsache  12345678 1234567.00 1234567.00 1234567.00 ABCDEFG");
     EXPECT_EQ(line.size(), 80u);
 }
 
 TEST(ExportLine, IsEmptyWithNoColumnTicked) {
     SetTexts("1", "A", "1", "1", "T", "1.00");
-    std::string line = "left over";
-    FormatExportLine(FieldFlags{}, line);
-    EXPECT_EQ(line, "");
+    EXPECT_EQ(ExportLine(FieldFlags{}), "");
 }
 
 }  // namespace
