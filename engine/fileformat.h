@@ -125,7 +125,7 @@ struct FileControlBlock {
     uint32_t checkedWords = 0;
     uint16_t checkedHandle = 0;
     // Where entries were last found by id, one place per id's low bits;
-    // see FindEntry in frame.cpp.  Forgotten whenever the table may change.
+    // see FindEntry in frame.h.  Forgotten whenever the table may change.
     uint16_t entryHints[16] = {};
 
     void ForgetEntryHints() {

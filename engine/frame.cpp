@@ -220,47 +220,18 @@ EngineStatus AttachControlBlocks(RequestBlock& r, unsigned flags) {
     return kDbOk;
 }
 
-// The position of the first entry with `id` in a file's entry table, or -1.
-// Every field of every record is looked up this way, so the place found is
-// remembered; a remembered place still holding the id is the first one,
-// since the hints are forgotten whenever the table may change.
-int FindEntry(FileControlBlock* fcb, uint16_t id) {
+}  // namespace
+
+int FindEntryInTable(FileControlBlock* fcb, uint16_t id) {
     const DictEntry* entries = fcb->entries();
     const uint16_t count = fcb->entryCount();
-    uint16_t& hint = fcb->entryHints[id % std::size(fcb->entryHints)];
-    if (hint < count && entries[hint].id == id) return hint;
     for (uint16_t i = 0; i < count; ++i) {
         if (entries[i].id == id) {
-            hint = i;
+            fcb->entryHints[id % std::size(fcb->entryHints)] = i;
             return i;
         }
     }
     return -1;
-}
-
-// The entry of field `id` (0 = the data file entry) of a data file, or null.
-DictEntry* FieldEntry(FileControlBlock* data, uint16_t id, uint16_t& index) {
-    if (id == 0) id = data->entries()[0].id;
-    const int i = FindEntry(data, id);
-    if (i < 0) return nullptr;
-    index = static_cast<uint16_t>(i);
-    return &data->entries()[i];
-}
-
-}  // namespace
-
-EngineStatus ResolveDataField(uint16_t handle, uint16_t fieldId, DataField& field) {
-    EngineStatus status = EnsureInitialised();
-    if (status != kDbOk) return status;
-    if (!SlotInUse(handle)) return kDbIllegalParameter;
-    FileControlBlock* fcb = g_engine.handles[handle].fcb;
-    if (fcb->isIndex()) {
-        if (fcb->partner == 0) return kDbIllegalParameter;
-        fcb = g_engine.handles[fcb->partner].fcb;
-    }
-    field.data = fcb;
-    field.entry = FieldEntry(fcb, fieldId, field.index);
-    return field.entry != nullptr ? kDbOk : kDbIllegalParameter;
 }
 
 EngineStatus ValidateRequest(RequestBlock& r, unsigned flags) {

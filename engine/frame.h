@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 #include "engine/db.h"
@@ -135,7 +136,42 @@ struct DataField {
     const DictEntry* entry = nullptr;
     uint16_t index = 0;  // in the data file's entry table
 };
+
+// The position of the first entry with `id` in a file's entry table, or -1.
+// Every field of every record is looked up this way, so the place found is
+// remembered; a remembered place still holding the id is the first one,
+// since the hints are forgotten whenever the table may change.
+int FindEntryInTable(FileControlBlock* fcb, uint16_t id);
+inline int FindEntry(FileControlBlock* fcb, uint16_t id) {
+    const uint16_t hint = fcb->entryHints[id % std::size(fcb->entryHints)];
+    if (hint < fcb->entryCount() && fcb->entries()[hint].id == id) return hint;
+    return FindEntryInTable(fcb, id);
+}
+
+// The entry of field `id` (0 = the data file entry) of a data file, or null.
+inline DictEntry* FieldEntry(FileControlBlock* data, uint16_t id, uint16_t& index) {
+    if (id == 0) id = data->entries()[0].id;
+    const int i = FindEntry(data, id);
+    if (i < 0) return nullptr;
+    index = static_cast<uint16_t>(i);
+    return &data->entries()[i];
+}
+
 // What ValidateRequest with kNeedData | kFieldLookup resolves for `fieldId`
 // (0 = the data file entry), with its statuses, for the field operations,
 // which run for every field of every record and need nothing else.
-[[nodiscard]] EngineStatus ResolveDataField(uint16_t handle, uint16_t fieldId, DataField& field);
+[[nodiscard]] inline EngineStatus ResolveDataField(uint16_t handle, uint16_t fieldId, DataField& field) {
+    if (!EngineInitialised()) {
+        const EngineStatus status = EnsureInitialised();
+        if (status != kDbOk) return status;
+    }
+    if (!SlotInUse(handle)) return kDbIllegalParameter;
+    FileControlBlock* fcb = g_engine.handles[handle].fcb;
+    if (fcb->isIndex()) {
+        if (fcb->partner == 0) return kDbIllegalParameter;
+        fcb = g_engine.handles[fcb->partner].fcb;
+    }
+    field.data = fcb;
+    field.entry = FieldEntry(fcb, fieldId, field.index);
+    return field.entry != nullptr ? kDbOk : kDbIllegalParameter;
+}

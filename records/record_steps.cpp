@@ -60,12 +60,12 @@ void CopyRecord(const RecordBuffer& from, RecordBuffer& to) {
     std::memcpy(to.data, from.data, from.length);
 }
 
+}  // namespace
+
 EngineStatus GetText(uint16_t id, char* text) {
     RecordBuffer value{0, text, 0, 0, 0};
     return Remember(DbGetField(CollectionHandle, id, &MainRecord, &value));
 }
-
-}  // namespace
 
 bool ReadAndCheckRecordTexts(WindowHandle dialog) {
     ClearRecordTexts();

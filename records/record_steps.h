@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/db.h"
+
 #include "platform/windows.h"
 
 // Set while the automatic numbering runs: new records are stored without
@@ -21,6 +23,9 @@ bool StoreNewRecord(WindowHandle owner);
 // next update starts from the right before-image.
 bool StoreChangedRecord(WindowHandle owner);
 bool LoadRecordTexts(WindowHandle owner);
+// Reads one text field of MainRecord into `text`, which holds the field's
+// length and its end; a failed read leaves `text` as it was.
+EngineStatus GetText(uint16_t id, char* text);
 
 enum class DeleteOutcome { RecordsRemain = 0, CollectionEmptied = 1, Failed = 2 };
 DeleteOutcome DeleteCurrentRecord(WindowHandle owner);

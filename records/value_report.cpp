@@ -10,6 +10,7 @@
 #include "records/record_commands.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
+#include "records/stamp_dictionary.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
@@ -39,15 +40,38 @@ void AddCurrentEntry(ReportKind kind, ReportTotals& totals) {
     ++totals.entries;
 }
 
+// Reads the texts the kind sums into RecordTexts; a text that cannot be
+// read counts as empty.  Returns the first failure.
+EngineStatus LoadSummedTexts(ReportKind kind) {
+    EngineStatus failure = kDbOk;
+    const auto load = [&failure](uint16_t id, char* text) {
+        const EngineStatus status = GetText(id, text);
+        if (status == kDbOk) return;
+        text[0] = '\0';
+        if (failure == kDbOk) failure = status;
+    };
+    const bool all = kind == ReportKind::kAllValues;
+    load(field::kMenge, RecordTexts.menge);
+    if (all || kind == ReportKind::kCatalogueValue) load(field::kKatalogpreis, RecordTexts.katalogpreis);
+    if (all || kind == ReportKind::kPurchaseValue) load(field::kEinkaufspreis, RecordTexts.einkaufspreis);
+    if (all || kind == ReportKind::kSaleValue) load(field::kVerkaufspreis, RecordTexts.verkaufspreis);
+    return failure;
+}
+
 // Steps the catalogue-number cursor from before the first entry to the
-// last; afterwards MainRecord and RecordTexts hold the last entry read.
+// last.  Only the summed texts are read per entry, which gives the same
+// totals as loading them all; the last entry is loaded whole at the end,
+// so that afterwards MainRecord and RecordTexts hold it.
 void SumAllEntries(WindowHandle owner, ReportKind kind, ReportTotals& totals) {
     if (!RewindRecords(owner)) return;
     while (StepRecord(owner, 1, false)) {
-        ClearRecordTexts();
-        LoadRecordTexts(owner);
+        const EngineStatus failure = LoadSummedTexts(kind);
+        if (failure != kDbOk) ShowEngineError(owner, failure);
         AddCurrentEntry(kind, totals);
     }
+    if (totals.entries == 0) return;
+    ClearRecordTexts();
+    LoadRecordTexts(owner);
 }
 
 bool ReadHeldEntries(WindowHandle owner, long& held) {
