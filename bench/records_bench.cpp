@@ -192,12 +192,11 @@ void MakeReportCollection(const fs::path& base, uint32_t count) {
     }
 }
 
-// The nine fields of a stamp record, as the program gets them per entry.
-constexpr uint16_t kFieldIds[] = {field::kKatalognummer, field::kKennung,       field::kErhaltung,
-                                  field::kMenge,         field::kKennzeichen,   field::kKatalogpreis,
-                                  field::kEinkaufspreis, field::kVerkaufspreis, field::kBild};
+// The fields the report of all values sums, as it reads them per entry.
+constexpr uint16_t kFieldIds[] = {field::kMenge, field::kKatalogpreis, field::kEinkaufspreis,
+                                  field::kVerkaufspreis};
 
-// A DbStep walk over all records; with `get_fields` each record's nine
+// A DbStep walk over all records; with `get_fields` each record's summed
 // fields are fetched too.
 double EngineScan(const fs::path& base, uint32_t count, bool get_fields) {
     Pair pair(base);
@@ -300,8 +299,8 @@ int main(int argc, char** argv) {
               numbering_wrong);
     PrintLine("report", reported, "DbStep walk", scan_seconds, "ValueReport", report_seconds, report_wrong);
     // Where the time of a report goes: the engine's walk that also gets the
-    // nine fields of every record, as LoadRecordTexts does.
-    PrintLine("report", reported, "+9 DbGetField", fields_seconds, "ValueReport", report_seconds,
+    // four fields the report sums.
+    PrintLine("report", reported, "+4 DbGetField", fields_seconds, "ValueReport", report_seconds,
               report_wrong);
     return numbering_wrong || report_wrong ? 1 : 0;
 }
