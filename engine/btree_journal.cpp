@@ -87,21 +87,25 @@ EngineStatus ChainAppended(uint16_t handle, FileControlBlock* fcb, uint32_t from
 
 IndexJournal::IndexJournal(uint16_t indexHandle) {
     Journal& journal = TheJournal();
-    level_ = journal.depth++;
-    if (journal.levels.size() < journal.depth) journal.levels.resize(journal.depth);
+    level_ = journal.depth;
+    if (journal.levels.size() <= level_) journal.levels.resize(level_ + 1);
     Level& level = journal.levels[level_];
     FileControlBlock* fcb = ControlBlockOf(indexHandle);
     level.handle = fcb != nullptr ? indexHandle : 0;
     level.firstNode = journal.nodes.size();
     level.bytesMark = journal.bytes.size();
-    if (fcb == nullptr) return;
-    level.endOfData = fcb->endOfData();
-    // The fixed fields and the entry table (the roots) are all a tree
-    // change touches of the header.
-    const size_t headerLength =
-        std::min<size_t>(hdr::kFixedSize + hdr::kEntrySize * fcb->entryCount(), fcb->imageLength);
-    level.header.assign(fcb->image(), fcb->image() + headerLength);
-    level.cursors.assign(fcb->keyCursors, fcb->keyCursors + fcb->keyCursorCapacity);
+    if (fcb != nullptr) {
+        level.endOfData = fcb->endOfData();
+        // The fixed fields and the entry table (the roots) are all a tree
+        // change touches of the header.
+        const size_t headerLength =
+            std::min<size_t>(hdr::kFixedSize + hdr::kEntrySize * fcb->entryCount(), fcb->imageLength);
+        level.header.assign(fcb->image(), fcb->image() + headerLength);
+        level.cursors.assign(fcb->keyCursors, fcb->keyCursors + fcb->keyCursorCapacity);
+    }
+    // Opened only now: a copy that finds no memory throws before, and no
+    // destructor would close a level opened earlier.
+    journal.depth = level_ + 1;
 }
 
 IndexJournal::~IndexJournal() {
