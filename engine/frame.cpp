@@ -116,8 +116,6 @@ EngineStatus DbShutdown() {
     return kDbOk;
 }
 
-EngineStatus EnsureInitialised() { return EngineInitialised() ? kDbOk : DbInit(); }
-
 EngineStatus AllocateHandle(uint16_t entryCount, uint16_t* handle) {
     *handle = 0;
     uint16_t h = g_engine.lowestFreeHint;

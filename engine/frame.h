@@ -88,8 +88,9 @@ inline bool EngineInitialised() { return g_engine.lastBuffer != 0; }
 // The scratch buffer for record transfers: buffer 0 of the cache.
 inline uint8_t* ScratchBuffer() { return g_engine.bufferArea; }
 
-// Initialises the engine when no DbInit has run yet.
-[[nodiscard]] EngineStatus EnsureInitialised();
+// Initialises the engine when no DbInit has run yet.  Inline: every field
+// read passes here.
+[[nodiscard]] inline EngineStatus EnsureInitialised() { return EngineInitialised() ? kDbOk : DbInit(); }
 
 // Whether the handle names an open file.
 inline bool SlotInUse(uint16_t handle) {
@@ -141,7 +142,7 @@ struct DataField {
 // Every field of every record is looked up this way, so the place found is
 // remembered; a remembered place still holding the id is the first one,
 // since the hints are forgotten whenever the table may change.
-int FindEntryInTable(FileControlBlock* fcb, uint16_t id);
+int FindEntryInTable(FileControlBlock* fcb, uint16_t id);  // the walk after a miss
 inline int FindEntry(FileControlBlock* fcb, uint16_t id) {
     const uint16_t hint = fcb->entryHints[id % std::size(fcb->entryHints)];
     if (hint < fcb->entryCount() && fcb->entries()[hint].id == id) return hint;
@@ -161,10 +162,8 @@ inline DictEntry* FieldEntry(FileControlBlock* data, uint16_t id, uint16_t& inde
 // (0 = the data file entry), with its statuses, for the field operations,
 // which run for every field of every record and need nothing else.
 [[nodiscard]] inline EngineStatus ResolveDataField(uint16_t handle, uint16_t fieldId, DataField& field) {
-    if (!EngineInitialised()) {
-        const EngineStatus status = EnsureInitialised();
-        if (status != kDbOk) return status;
-    }
+    const EngineStatus status = EnsureInitialised();
+    if (status != kDbOk) return status;
     if (!SlotInUse(handle)) return kDbIllegalParameter;
     FileControlBlock* fcb = g_engine.handles[handle].fcb;
     if (fcb->isIndex()) {

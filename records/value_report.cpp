@@ -27,14 +27,16 @@ struct ReportTotals {
     long entries = 0;
 };
 
+// Whether a report of `kind` sums the value `value` (one of the single kinds).
+bool Sums(ReportKind kind, ReportKind value) { return kind == ReportKind::kAllValues || kind == value; }
+
 void AddCurrentEntry(ReportKind kind, ReportTotals& totals) {
     const long menge = QuantityValue(RecordTexts.menge);
-    const bool all = kind == ReportKind::kAllValues;
-    if (all || kind == ReportKind::kCatalogueValue)
+    if (Sums(kind, ReportKind::kCatalogueValue))
         totals.catalogue += PriceValue(RecordTexts.katalogpreis) * static_cast<double>(menge);
-    if (all || kind == ReportKind::kPurchaseValue)
+    if (Sums(kind, ReportKind::kPurchaseValue))
         totals.purchase += PriceValue(RecordTexts.einkaufspreis) * static_cast<double>(menge);
-    if (all || kind == ReportKind::kSaleValue)
+    if (Sums(kind, ReportKind::kSaleValue))
         totals.sale += PriceValue(RecordTexts.verkaufspreis) * static_cast<double>(menge);
     totals.quantity += menge;
     ++totals.entries;
@@ -50,11 +52,10 @@ EngineStatus LoadSummedTexts(ReportKind kind) {
         text[0] = '\0';
         if (failure == kDbOk) failure = status;
     };
-    const bool all = kind == ReportKind::kAllValues;
     load(field::kMenge, RecordTexts.menge);
-    if (all || kind == ReportKind::kCatalogueValue) load(field::kKatalogpreis, RecordTexts.katalogpreis);
-    if (all || kind == ReportKind::kPurchaseValue) load(field::kEinkaufspreis, RecordTexts.einkaufspreis);
-    if (all || kind == ReportKind::kSaleValue) load(field::kVerkaufspreis, RecordTexts.verkaufspreis);
+    if (Sums(kind, ReportKind::kCatalogueValue)) load(field::kKatalogpreis, RecordTexts.katalogpreis);
+    if (Sums(kind, ReportKind::kPurchaseValue)) load(field::kEinkaufspreis, RecordTexts.einkaufspreis);
+    if (Sums(kind, ReportKind::kSaleValue)) load(field::kVerkaufspreis, RecordTexts.verkaufspreis);
     return failure;
 }
 
