@@ -141,7 +141,9 @@ EngineStatus TreeTotal(const Tree& tree, uint32_t& total) {
 void ReleaseNode(PageRef& page, bool dirty) {
     if (page.data == nullptr) return;
     const bool interior = (page.data[node::kFlags] & node::kFlagInterior) != 0;
-    ReleasePage(page.buffer, (dirty ? kReleaseDirty : 0) | (interior ? kReleaseRecent : kReleaseLeastRecent));
+    const bool changedAgain = dirty && (g_engine.descriptors[page.buffer].state & kPageDirty);
+    ReleasePage(page.buffer, (dirty ? kReleaseDirty : 0) |
+                                 (interior || changedAgain ? kReleaseRecent : kReleaseLeastRecent));
     page.data = nullptr;
     page.buffer = 0;
 }

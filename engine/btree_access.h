@@ -74,5 +74,7 @@ inline void ClearCursor(KeyCursor& cursor) {
 // The number of entries of the tree (0 when empty).
 [[nodiscard]] EngineStatus TreeTotal(const Tree& tree, uint32_t& total);
 // Releases the tree's nodes after a change: interior nodes as most recently
-// used, leaves as least recently used.
+// used, leaves as least recently used unless they were already changed and
+// unwritten (a leaf being filled in key order, which would otherwise be
+// written and read back at every insertion).
 void ReleaseNode(PageRef& page, bool dirty);

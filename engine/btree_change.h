@@ -14,7 +14,7 @@
 #include "engine/btree_journal.h"
 
 // A node pinned for a change; released (dirty when touched) when the holder
-// lets go: interior nodes as most recently used, leaves as least.
+// lets go, as ReleaseNode orders it.
 class PinnedNode {
 public:
     explicit PinnedNode(const Tree& tree) : tree_(&tree) {}

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/frame.h"
 #include "engine/sysfile.h"
 #include "tests/engine/btree_support.h"
 
@@ -245,6 +246,29 @@ TEST_F(FixedKeyTree, InsertAndDeleteLeaveTheCursorOnItsOrdinalWithoutANode) {
     EXPECT_EQ(Cursor().state, 0) << "a cursor without a position keeps none";
     EXPECT_EQ(Delete(Decimal(30), 1030), kDbNotFound);
     EXPECT_EQ(Cursor().state, 0);
+}
+
+// Leaves give way first, except one that takes entries again while its
+// change still waits in the cache: appending in key order must not write
+// and read back the leaf being filled at every insertion.
+TEST_F(FixedKeyTree, ALeafChangedAgainBeforeItIsWrittenStaysCached) {
+    InsertRange(1, kLeafCapacity + 1);
+    ASSERT_EQ(WriteHeader(handle_), kDbOk);  // every node on disk, clean in the cache
+    std::vector<uint8_t> bytes = Root();
+    const Node root(bytes.data(), 512);
+    const uint32_t left = root.child(0), right = root.child(1);
+    auto placeInLru = [](uint32_t position) {
+        size_t place = 0;
+        for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext, ++place)
+            if (g_engine.descriptors[b].position == position) return place;
+        return place;
+    };
+
+    ASSERT_EQ(Insert(Decimal(100), 1100), kDbOk);
+    EXPECT_EQ(g_engine.descriptors[g_engine.lruTail].position, right) << "changed once: the first to go";
+    ASSERT_EQ(Insert(Decimal(101), 1101), kDbOk);
+    EXPECT_LT(placeInLru(right), placeInLru(left)) << "changed again unwritten: kept as recently used";
+    EXPECT_EQ(Integrity(), IntegrityReport{});
 }
 
 TEST(KeyValueRules, LengthTruncationTextAndEmptyValues) {
