@@ -133,7 +133,7 @@ bool EntriesFromDictionary(uint16_t dictionaryId, std::vector<DictEntry>& table)
     const auto n = static_cast<uint16_t>(layout.fieldCount + 2);
     table.assign(n, DictEntry{});
     table[0] = *layout.dataEntry;
-    table[0].keyStart = std::max<uint16_t>(table[0].keyStart, HeaderImageLength(n) / kBlockSize);
+    table[0].keyStart = std::max(table[0].keyStart, static_cast<uint16_t>(HeaderImageLength(n) / kBlockSize));
     if (layout.indexEntry != nullptr) table[1] = *layout.indexEntry;
     size_t i = 2;
     for (const DictEntry* e = copy.data(); e->type != kTypeEnd && i < n; ++e)
