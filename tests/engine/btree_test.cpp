@@ -6,7 +6,6 @@
 #include <fstream>
 #include <random>
 
-#include "engine/frame.h"
 #include "engine/sysfile.h"
 #include "tests/engine/btree_support.h"
 
@@ -15,6 +14,7 @@ namespace {
 using enginetest::Decimal;
 using enginetest::IndexFileTest;
 using enginetest::KeySpec;
+using enginetest::LruOrder;
 
 // Fixed 8-byte keys: a 512-byte leaf holds 35 entries (14 bytes each).
 constexpr KeySpec kFixedUnique{kTypeText, 8, kFlagKey};
@@ -257,17 +257,13 @@ TEST_F(FixedKeyTree, ALeafChangedAgainBeforeItIsWrittenStaysCached) {
     std::vector<uint8_t> bytes = Root();
     const Node root(bytes.data(), 512);
     const uint32_t left = root.child(0), right = root.child(1);
-    auto placeInLru = [](uint32_t position) {
-        size_t place = 0;
-        for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext, ++place)
-            if (g_engine.descriptors[b].position == position) return place;
-        return place;
-    };
 
     ASSERT_EQ(Insert(Decimal(100), 1100), kDbOk);
-    EXPECT_EQ(g_engine.descriptors[g_engine.lruTail].position, right) << "changed once: the first to go";
+    EXPECT_EQ(LruOrder().back(), right) << "changed once: the first to go";
     ASSERT_EQ(Insert(Decimal(101), 1101), kDbOk);
-    EXPECT_LT(placeInLru(right), placeInLru(left)) << "changed again unwritten: kept as recently used";
+    const std::vector<uint32_t> order = LruOrder();
+    EXPECT_LT(std::ranges::find(order, right), std::ranges::find(order, left))
+        << "changed again unwritten: kept as recently used";
     EXPECT_EQ(Integrity(), IntegrityReport{});
 }
 

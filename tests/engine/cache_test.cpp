@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/cache.h"
@@ -10,6 +11,7 @@
 namespace {
 
 using enginetest::FreshStampDictionary;
+using enginetest::LruOrder;
 using enginetest::TempDir;
 
 // An index file of 512-byte nodes, opened alone, in a cache of 10 buffers
@@ -135,10 +137,9 @@ TEST_F(CacheTest, LeastRecentlyUsedPageGivesWayFirst) {
     Fetch(Node(10), kFetchLeastRecent);
     PageRef next = Fetch(Node(11), 0);
     EXPECT_EQ(g_engine.descriptors[next.buffer].position, Node(11));
-    bool node10Cached = false;
-    for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext)
-        node10Cached |= g_engine.descriptors[b].position == Node(10);
-    EXPECT_FALSE(node10Cached) << "a page brought in at the least recently used end goes first";
+    const std::vector<uint32_t> order = LruOrder();
+    EXPECT_EQ(std::ranges::find(order, Node(10)), order.end())
+        << "a page brought in at the least recently used end goes first";
 }
 
 TEST_F(CacheTest, ReleaseMovesPagesBetweenPinnedAndUnpinned) {
@@ -152,14 +153,6 @@ TEST_F(CacheTest, ReleaseMovesPagesBetweenPinnedAndUnpinned) {
     EXPECT_FALSE(g_engine.descriptors[page.buffer].state & kPagePinned);
     EXPECT_EQ(g_engine.lruTail, page.buffer);
     EXPECT_EQ(ReleasePage(0, kReleasePin), 0);
-}
-
-// The global order and the file's unpinned order, most recent first.
-std::vector<uint32_t> LruOrder() {
-    std::vector<uint32_t> order;
-    for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext)
-        order.push_back(g_engine.descriptors[b].position);
-    return order;
 }
 
 TEST_F(CacheTest, MakingAPageMostRecentMatchesPinningAndReleasingIt) {

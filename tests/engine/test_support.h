@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "common/le_bytes.h"
+#include "engine/cache.h"
 #include "engine/db.h"
+#include "engine/frame.h"
 #include "records/stamp_dictionary.h"
 
 namespace enginetest {
@@ -55,6 +57,14 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The file positions of the cache's unpinned pages, most recently used first.
+inline std::vector<uint32_t> LruOrder() {
+    std::vector<uint32_t> order;
+    for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext)
+        order.push_back(g_engine.descriptors[b].position);
+    return order;
 }
 
 inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return Load32(b.data() + at); }
