@@ -1,6 +1,5 @@
 // The menu commands Öffnen and Löschen, and the collection named on the
 // command line.
-#include <cstdio>
 #include <cstring>
 
 #include "collections/collection_files.h"
@@ -31,23 +30,29 @@ bool ChooseCollection(const char* title) {
            !FileBoxCancelled;
 }
 
-// What Öffnen does once ChosenPath names an existing data file.
+// A data file that stays (another program holds it, the medium or folder
+// is read-only) keeps its index too, and the user is told why. A missing
+// index file is no reason for a message.
+void DeleteCollectionFiles(const char* data_name) {
+    LastEngineStatus = DbDeleteFile(DiskName(data_name).c_str());
+    if (LastEngineStatus != kDbOk) {
+        ShowEngineError(MainWindow(), LastEngineStatus);
+        return;
+    }
+    char index_name[kFileNameSize];
+    IndexNameOf(data_name, index_name);
+    LastEngineStatus = DbDeleteFile(DiskName(index_name).c_str());
+    if (LastEngineStatus != kDbOk && LastEngineStatus != kSysFileNotFound)
+        ShowEngineError(MainWindow(), LastEngineStatus);
+}
+
+}  // namespace
+
 void OpenChosenCollection() {
     if (OpenCollectionOf(MainWindow(), ChosenPath)) ReadOwnerData(MainWindow());
     FileBoxCancelled = false;
     SetCollectionCaption(ChosenPath);
 }
-
-// Whether deleting succeeded is not reported: a missing index file is no
-// reason for a message.
-void DeleteCollectionFiles(const char* data_name) {
-    LastEngineStatus = DbDeleteFile(DiskName(data_name).c_str());
-    char index_name[kFileNameSize];
-    IndexNameOf(data_name, index_name);
-    LastEngineStatus = DbDeleteFile(DiskName(index_name).c_str());
-}
-
-}  // namespace
 
 void OpenCommand() {
     SetWindowCaption(MainWindow(), texts::kMainCaption);
@@ -57,11 +62,10 @@ void OpenCommand() {
 
 void DeleteCommand() {
     CloseBeforeChoice(kFileBoxDelete);
-    if (ChooseCollection(texts::kDeleteBoxTitle)) {
-        char question[sizeof texts::kDeleteQuestion + kFileNameSize];
-        std::snprintf(question, sizeof question, texts::kDeleteQuestion, ChosenPath);
-        if (AskQuestion(question, texts::kCaptionWarning)) DeleteCollectionFiles(ChosenPath);
-    }
+    // Enter must not delete.
+    if (ChooseCollection(texts::kDeleteBoxTitle) &&
+        AskQuestionAbout(texts::kDeleteQuestion, ChosenPath, texts::kCaptionWarning, BoxDefault::kSecond))
+        DeleteCollectionFiles(ChosenPath);
     std::memset(ChosenPath, 0, sizeof ChosenPath);
 }
 

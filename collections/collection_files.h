@@ -57,6 +57,9 @@ void SetCollectionCaption(const char* data_name);
 void CreateCommand();
 void OpenCommand();
 void DeleteCommand();
+// What Öffnen does once ChosenPath names an existing data file: opens it,
+// reads its OwnerData and names it in the caption.
+void OpenChosenCollection();
 // Opens the collection named on the command line as Öffnen would.
 void OpenCollectionAtStart(const char* name);
 

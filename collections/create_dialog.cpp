@@ -5,6 +5,7 @@
 
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
+#include "engine/db.h"
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "resources/collection_templates.h"
@@ -61,6 +62,32 @@ void RememberChosenDirectory(WindowHandle dialog) {
         CopyName(g_pending, std::string(path) + g_pattern);
 }
 
+// A name that is taken is never created over: an existing collection is
+// opened as Öffnen opens it, its owner data untouched, and an index file
+// left without its data file, which would refuse every entry of a new
+// one, goes only when the user agrees. False when nothing was done.
+bool CreateOrOpen(WindowHandle dialog, const PairNames& names) {
+    char found[kFileNameSize];
+    if (FindExistingFile(names.data, found, sizeof found)) {
+        if (!AskQuestionAbout(texts::kCollectionExists, found, texts::kCaptionNotice, BoxDefault::kFirst))
+            return false;
+        CopyName(ChosenPath, found);
+        OpenChosenCollection();
+        return true;
+    }
+    if (FindExistingFile(names.index, found, sizeof found)) {
+        if (!AskQuestionAbout(texts::kLeftoverIndex, found, texts::kCaptionWarning, BoxDefault::kSecond))
+            return false;
+        LastEngineStatus = DbDeleteFile(DiskName(found).c_str());
+        if (LastEngineStatus != kDbOk) {
+            ShowEngineError(dialog, LastEngineStatus);
+            return false;
+        }
+    }
+    CreateCollection(dialog, names.data, names.index);
+    return true;
+}
+
 void Create(WindowHandle dialog) {
     char name[kFileNameSize];
     ControlText(dialog, kName, name, sizeof name);
@@ -73,9 +100,11 @@ void Create(WindowHandle dialog) {
         ShowErrorBox(dialog, texts::kNoFileNameChosen, nullptr);
         return;
     }
-    const PairNames names = PairNamesOf(name);
-    CreateCollection(dialog, names.data, names.index);
-    EndModalDialog(dialog, kCreate);
+    if (CreateOrOpen(dialog, PairNamesOf(name))) {
+        EndModalDialog(dialog, kCreate);
+        return;
+    }
+    FocusControl(dialog, kName);
 }
 
 }  // namespace

@@ -349,9 +349,12 @@ EngineStatus DbFindRelated(uint16_t handle, uint16_t keyId, RecordBuffer* target
 EngineStatus DbReadInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 EngineStatus DbWriteInfo(uint16_t handle, RecordBuffer* value, uint16_t infoCode);
 
-// Deletes a file by name.  A link is deleted, not what it names.
+// Deletes a file by name.  A link is deleted, not what it names.  A file
+// that a program holds open (for writing or reading, as an open locks it)
+// is left alone.
 // Statuses: kDbIllegalParameter for a null name; kDbWrongFormat for a pipe,
-// device or socket, which is left alone; the host's refusal
+// device or socket, which is left alone; kSysFileInUse for a file a program
+// holds open, this one included; the host's refusal
 // (kSysFileNotFound for a missing file, kSysIsDirectory, kSysAccessDenied,
 // ...).
 EngineStatus DbDeleteFile(const char* name);

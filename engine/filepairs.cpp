@@ -214,7 +214,7 @@ void CloseRefused(const OpenWork& work) {
     if (fcb == nullptr) return;
     // The name goes while the file is still open, which needs no copy of it;
     // the close's own failure is not reported: the open's is.
-    if (work.created) static_cast<void>(DbDeleteFile(fcb->name));
+    if (work.created) static_cast<void>(SysFileDelete(fcb->name));
     static_cast<void>(CloseFile(work.handle));
 }
 

@@ -380,7 +380,7 @@ EngineStatus SysDriveOf(const char* name, uint16_t* drive) {
     return letter > 'Z' ? kSysBadDrive : kDbOk;
 }
 
-EngineStatus DbDeleteFile(const char* name) {
+EngineStatus SysFileDelete(const char* name) {
     if (name == nullptr) return kDbIllegalParameter;
     // What an open refuses as no engine file is not deleted as one either; a
     // link goes, not what it names.
@@ -388,6 +388,38 @@ EngineStatus DbDeleteFile(const char* name) {
     if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
         return kDbWrongFormat;
     return ::unlink(name) == 0 ? kDbOk : HostFailureFromErrno();
+}
+
+namespace {
+
+// Whether another open of the file holds its lock, found as an open finds
+// it, so that a holder is not disturbed: a shared lock of our own, which a
+// writer's exclusive lock refuses, and a look for a reader's lock that an
+// exclusive one would meet. Ours is kept in `*fd` until the file is gone,
+// so that no writer takes the file in between. A file that cannot be read
+// cannot be tested; its deletion decides.
+EngineStatus HoldForDeletion(const char* name, int* fd) {
+    *fd = OpenHost(name, O_RDONLY);
+    if (*fd < 0) return kDbOk;
+    if (!LockWhole(*fd, false)) return LockRefused(errno);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(*fd, F_OFD_GETLK, &probe) != 0) return HostFailureFromErrno();
+    return probe.l_type == F_UNLCK ? kDbOk : LockRefused(EAGAIN);
+}
+
+}  // namespace
+
+EngineStatus DbDeleteFile(const char* name) {
+    if (name == nullptr) return kDbIllegalParameter;
+    struct stat st {};
+    if (::lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) return SysFileDelete(name);
+    int fd = -1;
+    EngineStatus status = HoldForDeletion(name, &fd);
+    if (status == kDbOk) status = SysFileDelete(name);
+    if (fd >= 0) ::close(fd);
+    return status;
 }
 
 void SysArmFault(SysCall call, uint64_t nth, bool persistent) {

@@ -53,6 +53,9 @@ void SysFileWillRead(uint16_t slot, uint32_t position);
 // Makes the file exactly `size` bytes long.
 [[nodiscard]] EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
 [[nodiscard]] EngineStatus SysFileClose(uint16_t slot);
+// Deletes the named file as DbDeleteFile does, but also one that a program
+// holds open: for a file the engine itself created and still holds.
+[[nodiscard]] EngineStatus SysFileDelete(const char* name);
 // Allocation unit of the file system that holds the slot's file, in bytes.
 [[nodiscard]] EngineStatus SysClusterSize(uint16_t slot, uint32_t* bytes);
 // 1 for "A:..." (either case), 2 for "B:...", ...; 0 without a drive letter.

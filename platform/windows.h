@@ -124,11 +124,14 @@ enum class BoxIcon : uint8_t { kNone, kStop, kInformation, kWarning };
 enum class BoxButtons : uint8_t { kOk, kYesNo };
 enum class BoxModality : uint8_t { kApplication, kSystem };
 enum class BoxAnswer : int { kOk = 1, kYes = 6, kNo = 7 };
+// The button that Enter presses: the first (OK, Yes) or the second (No).
+enum class BoxDefault : uint8_t { kFirst, kSecond };
 
 struct BoxStyle {
     BoxIcon icon = BoxIcon::kNone;
     BoxButtons buttons = BoxButtons::kOk;
     BoxModality modality = BoxModality::kApplication;
+    BoxDefault default_button = BoxDefault::kFirst;
 };
 
 // caption null: the system's default caption. owner 0: no owner.

@@ -1,6 +1,9 @@
 #include "shell/message_boxes.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "shell/host_failure_texts.h"
 #include "shell/texts.h"
@@ -19,10 +22,18 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
     EnableWindow(owner, true);
 }
 
-bool AskQuestion(std::string_view text, const char* caption) {
+bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_button) {
     return ShowMessageBox(FocusedWindow(), text, caption,
-                          BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication}) ==
-           BoxAnswer::kYes;
+                          BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication,
+                                   default_button}) == BoxAnswer::kYes;
+}
+
+bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button) {
+    const int length = std::snprintf(nullptr, 0, format, name);
+    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, name);
+    text.pop_back();
+    return AskQuestion(text, caption, default_button);
 }
 
 int ShowEngineError(WindowHandle owner, EngineStatus status) {

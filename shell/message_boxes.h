@@ -20,8 +20,10 @@ BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* ca
 void ShowInformationBox(WindowHandle owner, std::string_view text, const char* caption);
 
 // Question box: stop icon, Yes and No, owned by the window that has the
-// focus. True only for Yes.
-bool AskQuestion(std::string_view text, const char* caption);
+// focus; Enter presses `default_button`. True only for Yes.
+bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_button);
+// The same for a question about one file: `format` takes its name for %s.
+bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button);
 
 // For a status from 0xD000 to 0xD00A, and for every status of a host
 // failure (the engine's kSys... codes, any other with the host's reason):

@@ -141,6 +141,14 @@ inline constexpr char kOpenBoxTitle[] =
 inline constexpr char kDeleteBoxTitle[] = "Datei l\xF6schen";
 // Takes the full path of the data file.
 inline constexpr char kDeleteQuestion[] = "Datei %s wirklich l\xF6schen?";
+// Neu with the name of an existing collection. Format: its data file's full path.
+inline constexpr char kCollectionExists[] =
+    "Die Sammlung %s gibt es schon. \xD6"
+    "ffnen?";
+// Neu with the name of an index file whose data file is missing. Format:
+// the index file's full path.
+inline constexpr char kLeftoverIndex[] =
+    "Zur Indexdatei %s gibt es keine Datendatei.\nSoll die Indexdatei ersetzt werden?";
 // "Kein Dateiname gew\xE4hlt !" of the create dialog: kNoFileNameChosen, shared with the picture box.
 
 // --- Owner data and file information ---

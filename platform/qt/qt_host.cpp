@@ -428,6 +428,9 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
     // The program speaks German whatever the desktop's language.
     if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Ja"));
     if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Nein"));
+    if (style.buttons == BoxButtons::kYesNo)
+        box.setDefaultButton(style.default_button == BoxDefault::kSecond ? QMessageBox::No
+                                                                         : QMessageBox::Yes);
     KeepAbove(box, parent);
     box.setWindowModality(Qt::ApplicationModal);
     const int answer = box.exec();

@@ -222,6 +222,106 @@ TEST_F(CreateTest, AFailedCreateShowsTheEngineErrorAndLeavesNothingOpen) {
     EXPECT_EQ(run.caption, "VELMARO");
 }
 
+// Inserts a record with only its catalogue number into the pair `base`;
+// the engine's answer.
+EngineStatus InsertNumber(uint16_t handle, uint32_t katalognummer) {
+    RecordBuffer record{};
+    EXPECT_EQ(DbAllocBuffer(handle, field::kDataFile, &record), kDbOk);
+    RecordBuffer number{0, &katalognummer, sizeof katalognummer, 0, 0};
+    EXPECT_EQ(DbPutField(handle, field::kKatalognummer, &record, &number), kDbOk);
+    const EngineStatus status = DbInsert(handle, &record);
+    DbFreeBuffer(&record);
+    return status;
+}
+
+TEST_F(CreateTest, TheNameOfACollectionOpensItOnYesAndNeverTouchesItsOwnerData) {
+    const struct {
+        const char* typed;
+        const char* actions;  // after the name
+        bool opened;
+    } cases[] = {
+        {"ALT", "answer yes\nclick 1\n", true},
+        {"alt.dat", "answer yes\nclick 1\n", true},
+        // No keeps the dialog open for another name.
+        {"ALT", "answer no\nclick 1\nclick 2\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.actions);
+        // A filter list received from another collector.
+        MakeCollection(Path("ALT"), '3', "Europa", "Schulz");
+        const uint16_t handle = OpenPairDirectly(Path("ALT"));
+        ASSERT_EQ(InsertNumber(handle, 7), kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+        const std::string data = FileBytes(root_ / "ALT.ZBK"), index = FileBytes(root_ / "ALT.IDX");
+
+        const CommandRun run = Run(std::string("type 401 \"") + c.typed + "\"\n" + c.actions, CreateCommand);
+        ASSERT_TRUE(run.finished);
+        EXPECT_FALSE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].kind, "question");
+        EXPECT_EQ(run.boxes[0].caption, "Hinweis");
+        EXPECT_EQ(run.boxes[0].text, "Die Sammlung " + Path("ALT.ZBK") +
+                                         " gibt es schon. \xC3\x96"
+                                         "ffnen?");
+        EXPECT_EQ(CollectionOpen, c.opened);
+        if (c.opened) {
+            EXPECT_EQ(run.caption, "ALT.ZBK, Europa, Suchliste-Tausch, Schulz");
+            EXPECT_EQ(run.Count("end ANLEGEN 1"), 1);
+            CloseLeftOpen();
+        } else {
+            EXPECT_EQ(run.caption, "VELMARO");
+            EXPECT_EQ(run.Count("end ANLEGEN 2"), 1);
+            EXPECT_EQ(FileBytes(root_ / "ALT.ZBK"), data);
+            EXPECT_EQ(FileBytes(root_ / "ALT.IDX"), index);
+        }
+        const StoredArea area = ReadStoredArea(Path("ALT"));
+        EXPECT_EQ(area.block.list_kind, '3');
+        EXPECT_STREQ(area.block.nachname, "Schulz");
+        EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"ALT.ZBK", "ALT.IDX"}));
+    }
+}
+
+TEST_F(CreateTest, ALeftoverIndexIsReplacedOnlyOnYesAndTheNewCollectionTakesEntries) {
+    const struct {
+        const char* actions;
+        bool created;
+    } cases[] = {
+        {"answer no\nclick 1\nclick 2\n", false},
+        {"answer yes\nclick 1\ntype 1200 \"Europa\"\nclick 1211\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        // The index of a pair whose data file went.
+        const uint16_t old_pair = OpenPairDirectly(Path("REST"));
+        ASSERT_EQ(InsertNumber(old_pair, 1), kDbOk);
+        ASSERT_EQ(DbClose(old_pair), kDbOk);
+        fs::remove(root_ / "REST.ZBK");
+        const std::string leftover = FileBytes(root_ / "REST.IDX");
+
+        const CommandRun run = Run("type 401 \"REST\"\n" + std::string(c.actions), CreateCommand);
+        ASSERT_TRUE(run.finished);
+        ASSERT_GE(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].kind, "question");
+        EXPECT_EQ(run.boxes[0].caption, "Warnung");
+        EXPECT_EQ(run.boxes[0].text, "Zur Indexdatei " + Path("REST.IDX") +
+                                         " gibt es keine Datendatei.\nSoll die Indexdatei ersetzt werden?");
+        EXPECT_EQ(run.boxes[0].style.default_button, BoxDefault::kSecond);
+        EXPECT_EQ(run.boxes.size(), 1u);
+        EXPECT_FALSE(CollectionOpen);
+        EXPECT_EQ(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""), c.created);
+        if (!c.created) {
+            EXPECT_EQ(EntriesOf(root_), std::set<std::string>{"REST.IDX"});
+            EXPECT_EQ(FileBytes(root_ / "REST.IDX"), leftover);
+            fs::remove(root_ / "REST.IDX");
+            continue;
+        }
+        EXPECT_STREQ(ReadStoredArea(Path("REST")).block.sammelgebiet, "Europa");
+        const uint16_t handle = OpenPairDirectly(Path("REST"));
+        EXPECT_EQ(InsertNumber(handle, 1), kDbOk);
+        EXPECT_EQ(DbClose(handle), kDbOk);
+    }
+}
+
 // --- open -------------------------------------------------------------------
 
 class OpenTest : public CollectionTest {};
@@ -401,6 +501,8 @@ TEST_F(DeleteTest, OnlyYesDeletesAndThenBothFiles) {
         EXPECT_EQ(run.boxes[0].kind, "question");
         EXPECT_EQ(run.boxes[0].caption, "Warnung");
         EXPECT_EQ(run.boxes[0].text, "Datei " + Path("ALT.ZBK") + " wirklich l\xC3\xB6schen?");
+        // Enter answers No.
+        EXPECT_EQ(run.boxes[0].style.default_button, BoxDefault::kSecond);
         EXPECT_EQ(fs::exists(root_ / "ALT.ZBK"), !c.deleted);
         EXPECT_EQ(fs::exists(root_ / "ALT.IDX"), !c.deleted);
         EXPECT_EQ(std::string(ChosenPath, sizeof ChosenPath), std::string(sizeof ChosenPath, '\0'));

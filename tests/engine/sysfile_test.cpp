@@ -139,6 +139,34 @@ TEST_F(SysFileTest, DeletingAMissingFileReportsTheHostError) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(SysFileTest, AFileThatAnOpenHoldsIsNotDeletedAndItsHolderGoesOn) {
+    const struct {
+        const char* holder;
+        uint16_t mode;
+    } cases[] = {{"writer", kSysModeReadWriteDenyWrite}, {"reader", kSysModeReadDenyWrite}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        const std::string path = dir_.File(c.holder);
+        WriteFileBytes(path, {1, 2, 3});
+        uint16_t slot = 0;
+        ASSERT_EQ(SysFileOpen(path.c_str(), c.mode, 0, &slot), kDbOk);
+
+        EXPECT_EQ(DbDeleteFile(path.c_str()), kSysFileInUse);
+        EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+        // The holder's lock is still its own: a writer is refused as before.
+        uint16_t writer = 0;
+        EXPECT_EQ(SysFileOpen(path.c_str(), kSysModeReadWriteDenyWrite, 0, &writer), kSysFileInUse);
+        uint8_t byte = 0;
+        uint32_t count = 1;
+        EXPECT_EQ(SysFileReadAt(slot, 2, &count, &byte), kDbOk);
+        EXPECT_EQ(byte, 3);
+
+        EXPECT_EQ(SysFileClose(slot), kDbOk);
+        EXPECT_EQ(DbDeleteFile(path.c_str()), kDbOk);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
 TEST_F(SysFileTest, ClusterSizeIsTheFileSystemBlockSize) {
     std::string path = dir_.File("c");
     WriteFileBytes(path, {1});

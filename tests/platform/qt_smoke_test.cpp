@@ -171,6 +171,28 @@ TEST_F(QtSmokeTest, ABoxStaysUsableWhileItsOwnerIsDisabled) {
     DestroyAppWindow(main);
 }
 
+TEST_F(QtSmokeTest, EnterInAQuestionPressesItsDefaultButton) {
+    const WindowHandle main = CreateAppWindow(WindowSpec{"QtSmokeMain", "VELMARO", kWindowMain});
+    ShowMaximised(main);
+    const struct {
+        BoxDefault default_button;
+        BoxAnswer expected;
+    } cases[] = {{BoxDefault::kFirst, BoxAnswer::kYes}, {BoxDefault::kSecond, BoxAnswer::kNo}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+        const BoxAnswer answer = ShowMessageBox(
+            main, "Datei X wirklich l\xF6schen?", "Warnung",
+            BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication, c.default_button});
+        EXPECT_EQ(answer, c.expected);
+    }
+    DestroyAppWindow(main);
+}
+
 // A main window that notes the messages the program reacts to, and answers
 // them as the program does: the help cursor in help mode, Enter for F1 in
 // its menu.

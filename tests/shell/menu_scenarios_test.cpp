@@ -21,6 +21,7 @@
 #include "records/owner_data.h"
 #include "records/stamp_dictionary.h"
 #include "shell/program.h"
+#include "tests/engine/host_conditions.h"
 #include "tests/support/other_program.h"
 #include "tests/support/program_run.h"
 
@@ -296,6 +297,41 @@ TEST_F(MenuScenarioTest, DeleteRemovesBothFilesOnlyOnYes) {
         EXPECT_EQ(fs::exists("ALT.ZBK"), !c.deleted);
         EXPECT_EQ(fs::exists("ALT.IDX"), !c.deleted);
     }
+}
+
+TEST_F(MenuScenarioTest, DeleteRefusesACollectionThatAnotherProgramHoldsAndLeavesBothFiles) {
+    MakeCollection("BELEGT", Owner("Europa", "Meier", '0'));
+    InsertStamp("BELEGT", 1);
+    OtherProgramHolding other((Here() / "BELEGT").string());
+    ASSERT_TRUE(other.Holding());
+    const std::string data = FileBytes("BELEGT.ZBK"), index = FileBytes("BELEGT.IDX");
+
+    const ProgramRun run = RunProgram("menu 114\ntype 101 \"BELEGT\"\nanswer yes\nclick 1\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(
+        LinesStartingWith(run, "box "),
+        ElementsAre(
+            "box question \"Warnung\" \"Datei " + (Here() / "BELEGT.ZBK").string() +
+                " wirklich löschen?\" -> yes",
+            "box error \"Dateifehler\" \"Die Datei wird von einem anderen Programm benutzt.\" -> ok"));
+    EXPECT_EQ(FileBytes("BELEGT.ZBK"), data);
+    EXPECT_EQ(FileBytes("BELEGT.IDX"), index);
+}
+
+TEST_F(MenuScenarioTest, DeleteOnAReadOnlyMediumSaysSoAndLeavesBothFiles) {
+    enginetest::ScratchMount medium(Here() / "CD", "1m");
+    if (!medium.mounted()) GTEST_SKIP() << "no file system can be mounted here";
+    MakeCollection("CD/ALT", Owner("Europa", "Meier", '0'));
+    ASSERT_TRUE(medium.MakeReadOnly());
+
+    const ProgramRun run = RunProgram("menu 114\ntype 101 \"CD/ALT\"\nanswer yes\nclick 1\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "box "),
+                ElementsAre("box question \"Warnung\" \"Datei " + (Here() / "CD" / "ALT.ZBK").string() +
+                                " wirklich löschen?\" -> yes",
+                            "box error \"Dateifehler\" \"Der Datenträger ist schreibgeschützt.\" -> ok"));
+    EXPECT_TRUE(fs::exists("CD/ALT.ZBK"));
+    EXPECT_TRUE(fs::exists("CD/ALT.IDX"));
 }
 
 // --- Sonstiges, Datenbank -----------------------------------------------------

@@ -159,14 +159,14 @@ bool g_answer = false;
 
 // Asks the question on a left click, with the main window focused.
 int AskingProgram() {
-    RegisterWindowClass(
-        WindowClass{"Main", [](WindowHandle w, MessageId m, uintptr_t f, intptr_t s) -> intptr_t {
-                        if (m == kMsgLeftButtonDown) {
-                            SetFocusTo(w);
-                            g_answer = AskQuestion("Datei X wirklich l\xF6schen?", "Warnung");
-                        }
-                        return DefaultWindowProcedure(w, m, f, s);
-                    }});
+    RegisterWindowClass(WindowClass{
+        "Main", [](WindowHandle w, MessageId m, uintptr_t f, intptr_t s) -> intptr_t {
+            if (m == kMsgLeftButtonDown) {
+                SetFocusTo(w);
+                g_answer = AskQuestion("Datei X wirklich l\xF6schen?", "Warnung", BoxDefault::kSecond);
+            }
+            return DefaultWindowProcedure(w, m, f, s);
+        }});
     CreateAppWindow(WindowSpec{"Main", "VELMARO", kWindowMain});
     return RunMessageLoop();
 }
@@ -182,6 +182,7 @@ TEST(QuestionBoxTest, OnlyYesGoesOnAndTheFocusedWindowOwnsTheBox) {
         ASSERT_EQ(session.Host().Boxes().size(), 1u);
         EXPECT_EQ(session.Host().Boxes().front().owner, MainWindow());
         EXPECT_EQ(session.Host().Boxes().front().kind, "question");
+        EXPECT_EQ(session.Host().Boxes().front().style.default_button, BoxDefault::kSecond);
     }
 }
 
