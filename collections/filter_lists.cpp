@@ -8,6 +8,7 @@
 #include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "collections/filter_run.h"
+#include "collections/filter_target.h"
 #include "collections/own_stock_list.h"
 #include "platform/files.h"
 #include "platform/windows.h"
@@ -52,6 +53,10 @@ void Create(WindowHandle dialog) {
     const PairNames names = PairNamesOf(name);
     if (NamesSource(names.data)) {
         RefuseName(dialog, texts::kTargetIsSource);
+        return;
+    }
+    if (!ClaimFilterTarget(dialog, g_target_kind, names)) {
+        FocusControl(dialog, kTargetName);
         return;
     }
     RunFilter(dialog, g_target_kind, names.data, names.index);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint16_t kInfoUserData = 4;
 constexpr char kMatchedMark[] = "*";
 
 struct Counts {
@@ -76,13 +75,7 @@ MatchResult MarkForeignRecord(WindowHandle main_window) {
 
 // The foreign header: its owner replaces the own one in memory.
 bool ReadForeignOwnerData(WindowHandle main_window) {
-    OwnerData = OwnerDataBlock{};
-    RecordBuffer value{0, &OwnerData, sizeof OwnerData, 0, 0};
-    LastEngineStatus = DbReadInfo(TargetHandle, &value, kInfoUserData);
-    if (LastEngineStatus == kDbOk) return true;
-    OwnerData = OwnerDataBlock{};
-    ShowEngineError(main_window, LastEngineStatus);
-    return false;
+    return ReadOwnerDataOf(main_window, TargetHandle, OwnerData);
 }
 
 // Steps through the open foreign file; false when a failure ended the walk.

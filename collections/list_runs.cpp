@@ -4,6 +4,12 @@
 #include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 
+namespace {
+
+constexpr uint16_t kInfoUserData = 4;
+
+}  // namespace
+
 bool TargetOpen = false;
 uint16_t TargetHandle = 0;
 
@@ -22,6 +28,16 @@ bool CloseTarget(WindowHandle owner) {
     TargetHandle = 0;
     TargetOpen = false;
     if (LastEngineStatus == kDbOk) return true;
+    ShowEngineError(owner, LastEngineStatus);
+    return false;
+}
+
+bool ReadOwnerDataOf(WindowHandle owner, uint16_t handle, OwnerDataBlock& block) {
+    block = OwnerDataBlock{};
+    RecordBuffer value{0, &block, sizeof block, 0, 0};
+    LastEngineStatus = DbReadInfo(handle, &value, kInfoUserData);
+    if (LastEngineStatus == kDbOk) return true;
+    block = OwnerDataBlock{};
     ShowEngineError(owner, LastEngineStatus);
     return false;
 }

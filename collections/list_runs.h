@@ -7,6 +7,7 @@
 
 #include "engine/db.h"
 #include "platform/windows.h"
+#include "records/owner_data.h"
 
 // The filter file being written, or the foreign list being compared and
 // marked; at most one at a time, besides the open collection.
@@ -19,6 +20,10 @@ bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_nam
 // Closes the target, if open. False, shown, when the close failed: what was
 // written may then not have reached the disk.
 bool CloseTarget(WindowHandle owner);
+
+// Reads the OwnerData of the pair `handle` into `block`; false, shown, when
+// it cannot be read (`block` is then all zeros).
+bool ReadOwnerDataOf(WindowHandle owner, uint16_t handle, OwnerDataBlock& block);
 
 // The Kennzeichen letter that puts a record into a filter file of `kind`
 // ('1' V, '2' T, '3' G, '4' A); 0 for any other kind.

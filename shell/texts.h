@@ -209,6 +209,13 @@ inline constexpr const char* kInvalidTargetName = "Bitte geben Sie einen g\xFClt
 inline constexpr const char* kTargetIsSource =
     "Namen der Quelldatei und der Zieldatei d\xFCrfen nicht \xFC"
     "bereinstimmen.";
+// A filter into a filter list of its own kind. Format: the list's full path.
+inline constexpr char kReplaceFilterList[] = "Die Filterliste %s gibt es schon.\nSoll sie ersetzt werden?";
+// A filter into any other existing file. Format: the file's full path, the
+// display name of the kind the filter makes.
+inline constexpr char kTargetNotOfTheKind[] =
+    "Die Datei %s gibt es schon und ist keine %s.\nSie wird nicht \xFC"
+    "berschrieben.";
 // Format: the records handed to the filter file.
 inline constexpr char kRecordsTransferred[] =
     "%ld S\xE4tze \xFC"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,11 @@ std::string Transferred(int count) {
 std::string FilterScript(int menu, const std::string& source, const std::string& target) {
     return "menu " + std::to_string(menu) + "\ntype 101 \"" + source + "\"\nclick 1\ntype 1301 \"" + target +
            "\"\nclick 1306\n";
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 Stamp Marked(uint32_t number, const std::string& kennzeichen) {
@@ -148,14 +155,64 @@ TEST_F(FilterListTest, WithoutASelectedRecordTheFilterFileHoldsOnlyTheOwnerData)
     EXPECT_STREQ(OwnerOf("SUCHE").nachname, "Meier");
 }
 
-TEST_F(FilterListTest, FilteringIntoAnExistingCollectionMakesItAFilterFileAndAddsTheRecords) {
+// --- an existing target ------------------------------------------------------------
+
+TEST_F(FilterListTest, AnOwnCollectionOrAListOfAnotherKindIsRefusedByNameAndLeftAsItIs) {
     MakeList("SAMMLUNG", Owner("Europa", "Meier", '0'), {Marked(1, "V")});
-    MakeList("ALT", Owner("Asien", "Krause", '0'), {Marked(9, "A")});
-    const ProgramRun run = RunProgram(FilterScript(150, "SAMMLUNG", "ALT"));
-    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(Transferred(1)));
-    EXPECT_THAT(RecordsOf("ALT"), ElementsAre(Filtered(Marked(1, "V"), '1'), Marked(9, "A")));
-    EXPECT_STREQ(OwnerOf("ALT").nachname, "Meier");
-    EXPECT_EQ(OwnerOf("ALT").list_kind, '1');
+    const struct {
+        const char* what;
+        char kind;  // of the existing file; 0 names no kind at all
+    } cases[] = {{"an own collection", '0'}, {"a wish list", '4'}, {"a file without a kind", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeList("ALT", Owner("Asien", "Krause", c.kind), {Marked(9, "A")});
+        const std::string data = FileBytes("ALT.ZBK"), index = FileBytes("ALT.IDX");
+
+        const ProgramRun run = RunProgram(FilterScript(150, "SAMMLUNG", "ALT") + "click 1307\n");
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_THAT(
+            LinesStartingWith(run, "box "),
+            ElementsAre(Box("error", "Fehler  (Dateiname)",
+                            "Die Datei " + (Here() / "ALT.ZBK").string() +
+                                " gibt es schon und ist keine Angebotsliste-Verkauf.\\nSie wird nicht "
+                                "überschrieben.")));
+        EXPECT_THAT(LinesStartingWith(run, "end FILTER_LISTEN"), ElementsAre("end FILTER_LISTEN 1307"));
+        EXPECT_EQ(FileBytes("ALT.ZBK"), data);
+        EXPECT_EQ(FileBytes("ALT.IDX"), index);
+    }
+}
+
+TEST_F(FilterListTest, AFilterListOfTheSameKindIsReplacedOnlyOnYes) {
+    const std::vector<Stamp> stock = {Marked(1, "V"), Marked(2, "VT"), Marked(3, "A")};
+    MakeList("SAMMLUNG", Owner("Europa", "Meier", '0'), stock);
+    // The list of an earlier run, from an older stock and another owner.
+    const std::vector<Stamp> earlier = {Filtered(Marked(2, "V"), '1'), Filtered(Marked(8, "V"), '1')};
+    const std::string question = "box question \"Warnung\" \"Die Filterliste " +
+                                 (Here() / "ANGEBOT.ZBK").string() +
+                                 " gibt es schon.\\nSoll sie ersetzt werden?\" -> ";
+    const std::string script = "menu 150\ntype 101 \"SAMMLUNG\"\nclick 1\ntype 1301 \"ANGEBOT\"\n";
+
+    MakeList("ANGEBOT", Owner("Asien", "Krause", '1'), earlier);
+    const std::string data = FileBytes("ANGEBOT.ZBK"), index = FileBytes("ANGEBOT.IDX");
+    const ProgramRun kept = RunProgram(script + "answer no\nclick 1306\nclick 1307\n");
+    EXPECT_THAT(LinesStartingWith(kept, "box "), ElementsAre(question + "no"));
+    // Enter answers No.
+    ASSERT_EQ(kept.boxes.size(), 1u);
+    EXPECT_EQ(kept.boxes[0].style.default_button, BoxDefault::kSecond);
+    EXPECT_THAT(LinesStartingWith(kept, "end FILTER_LISTEN"), ElementsAre("end FILTER_LISTEN 1307"));
+    EXPECT_EQ(FileBytes("ANGEBOT.ZBK"), data);
+    EXPECT_EQ(FileBytes("ANGEBOT.IDX"), index);
+
+    // Filtering into it again and again gives the same list, never a doubled one.
+    for (int run_number = 1; run_number <= 2; ++run_number) {
+        SCOPED_TRACE(run_number);
+        const ProgramRun replaced = RunProgram(script + "answer yes\nclick 1306\n");
+        EXPECT_THAT(LinesStartingWith(replaced, "box "), ElementsAre(question + "yes", Transferred(2)));
+        EXPECT_THAT(RecordsOf("ANGEBOT"), ElementsAre(Filtered(stock[0], '1'), Filtered(stock[1], '1')));
+        EXPECT_STREQ(OwnerOf("ANGEBOT").nachname, "Meier");
+        EXPECT_EQ(OwnerOf("ANGEBOT").list_kind, '1');
+        EXPECT_EQ(CheckExitStatus("ANGEBOT"), 0);
+    }
 }
 
 // --- the names --------------------------------------------------------------------

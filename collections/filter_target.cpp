@@ -1,0 +1,70 @@
+#include "collections/filter_target.h"
+
+#include <cstdio>
+#include <string>
+
+#include "collections/collection_state.h"
+#include "collections/list_runs.h"
+#include "engine/db.h"
+#include "platform/files.h"
+#include "records/owner_data.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace {
+
+// The ListKind stored in the existing pair of `data_name`, read without
+// writing a byte: the pair may yet be refused. False, shown, when it
+// cannot be read.
+bool StoredKind(WindowHandle dialog, const char* data_name, char& kind) {
+    char index_name[kFileNameSize];
+    IndexNameOf(data_name, index_name);
+    const std::string data = DiskName(data_name), index = DiskName(index_name);
+    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, kFileReadOnly, kFileReadOnly, 0, 0};
+    uint16_t handle = 0;
+    LastEngineStatus = DbOpenPair(kStampDictionaryId, &request, &handle);
+    if (LastEngineStatus != kDbOk) {
+        // Nothing was written to a pair opened only for reading.
+        if (handle != 0) static_cast<void>(DbClose(handle));
+        ShowEngineError(dialog, LastEngineStatus);
+        return false;
+    }
+    OwnerDataBlock owner;
+    const bool read = ReadOwnerDataOf(dialog, handle, owner);
+    static_cast<void>(DbClose(handle));
+    kind = owner.list_kind;
+    return read;
+}
+
+void RefuseTarget(WindowHandle dialog, char kind, const char* path) {
+    char text[sizeof texts::kTargetNotOfTheKind + 2 * kFileNameSize];
+    std::snprintf(text, sizeof text, texts::kTargetNotOfTheKind, path, ListKindName(kind));
+    ShowErrorBox(dialog, text, texts::kCaptionFileNameError);
+}
+
+// The list keeps its files; the engine empties them, so that the run fills
+// it anew rather than doubling it.
+bool EmptyFilterList(WindowHandle dialog, const PairNames& names) {
+    if (!OpenTarget(dialog, names.data, names.index)) return false;
+    RecordBuffer all{0, nullptr, 0, 0, kAllRecords};
+    LastEngineStatus = DbDelete(TargetHandle, &all);
+    const bool emptied = LastEngineStatus == kDbOk;
+    if (!emptied) ShowEngineError(dialog, LastEngineStatus);
+    return CloseTarget(dialog) && emptied;
+}
+
+}  // namespace
+
+bool ClaimFilterTarget(WindowHandle dialog, char kind, const PairNames& names) {
+    char found[kFileNameSize];
+    if (!FindExistingFile(names.data, found, sizeof found)) return true;
+    char stored = 0;
+    if (!StoredKind(dialog, found, stored)) return false;
+    if (stored != kind) {
+        RefuseTarget(dialog, kind, found);
+        return false;
+    }
+    return AskQuestionAbout(texts::kReplaceFilterList, found, texts::kCaptionWarning, BoxDefault::kSecond) &&
+           EmptyFilterList(dialog, names);
+}

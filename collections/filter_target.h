@@ -1,0 +1,13 @@
+// What a filter run may write into: a new file, or a filter list of its own
+// kind that the user agrees to replace. Nothing else is ever converted.
+#pragma once
+
+#include "collections/collection_files.h"
+#include "platform/types.h"
+
+// True when a filter of `kind` may fill the pair `names`: it does not exist
+// yet, or it is a filter list of `kind` that the user agreed to replace and
+// that has been emptied. An own stock list or a list of another kind is
+// refused, naming the file; on a refusal, a No or a failure (shown) the pair
+// is left as it was.
+bool ClaimFilterTarget(WindowHandle dialog, char kind, const PairNames& names);
