@@ -44,8 +44,16 @@ void CreateCollection(WindowHandle owner, const char* data_name, const char* ind
 // exist; names are resolved on disk without regard to letter case. Reports
 // a failure, after which nothing stays open.
 bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_name, uint16_t* handle);
-// Opens the pair and allocates MainRecord and SecondRecord; true when open.
+// Opens the existing pair and allocates MainRecord and SecondRecord; true
+// when open. A pair on a read-only medium (or of read-only files) opens for
+// reading, which the user is told. A missing or foreign index and a pair
+// left marked open are offered for repair (collections/pair_repair.h).
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name);
+// The same for the pair whose data file is `data_name`, only to be read:
+// printing and export change nothing.
+bool OpenCollectionForReading(WindowHandle owner, const char* data_name);
+// True, after telling the user, when the open collection cannot be changed.
+bool RefuseChangeIfReadOnly(WindowHandle owner);
 // The same for the pair whose data file is `data_name`.
 bool OpenCollectionOf(WindowHandle owner, const char* data_name);
 void CloseCollection();

@@ -10,6 +10,9 @@
 inline constexpr size_t kFileNameSize = 128;
 
 extern bool CollectionOpen;
+// The open collection was opened only for reading (print and export, or a
+// read-only medium): nothing in it may be changed.
+extern bool CollectionReadOnly;
 // Engine handle of the open collection's data file.
 extern uint16_t CollectionHandle;
 // The current record, and the before-image of an update or the foreign

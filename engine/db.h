@@ -199,8 +199,11 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // together with kOpenCreate, a missing or broken dictionary when a file
 // must be created, index keys too long for its nodes); kDbWrongFormat (not
 // an engine file, a damaged header, a file shorter than its header says, an
-// index made for another data file; so too a name that is a pipe, device or
-// socket, which is refused at once and left alone); kSysIsDirectory (a
+// index made for another data file, or one whose keys do not hold one entry
+// per record of the data file, as an older copy of the index does (not
+// compared when kOpenAcceptMarked is asked for: a check must see what it
+// finds, and a marked file's counts may be stale); so too a name that is a
+// pipe, device or socket, which is refused at once and left alone); kSysIsDirectory (a
 // directory's name); kDbRejected (wrong password); kDbCheckValueError (a
 // file marked open without kOpenAcceptMarked; or returned with both files
 // open when the data file's per-file status is not 0); kDbNotFound (a
@@ -211,7 +214,10 @@ DictEntry* DbFindDictEntry(uint16_t dictionaryId, uint16_t entryId);
 // this call created is removed again.
 // request->dataStatus/indexStatus tell per file: 0, kDbLockedByOther (shared
 // mode refused, opened exclusively) or kDbCheckValueError (accepted open mark;
-// or the partner was created by this call).
+// or the partner was created by this call).  When the open fails because of
+// the index file (it is missing, damaged, marked open, held by another
+// program, or does not belong to the data file), indexStatus holds the
+// status returned, so a caller can tell that rebuilding the index may help.
 // With kFileReadOnly in both mode mask and mode values the files are only
 // read: a missing one is kDbNotFound, no open mark is written, nothing is
 // written at close, every change is kDbIoError, and a file that a program

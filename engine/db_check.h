@@ -130,6 +130,17 @@ struct RepairSummary {
 EngineStatus DbRepairPair(const char* dataPath, const char* indexPath, uint16_t dictionaryId,
                           RepairSummary* summary);
 
+// Copies the files of the pair that exist to backups beside them, before a
+// repair: "X.bak", or under the first number neither backup name has used
+// ("X.bak2", ...), so no earlier backup is ever overwritten.  Each copy is
+// written under a temporary name (with "~" behind) and renamed only when
+// complete; when one fails, the backups of this call are removed again.
+// `made` receives the names of the backups, in the order of the files.
+// Statuses: 0; kDbIllegalParameter for a null argument; a kSys... host
+// failure (kSysDiskFull when a copy does not fit); DbLastHostError tells
+// the host's reason.
+EngineStatus DbBackUpPair(const char* dataPath, const char* indexPath, std::vector<std::string>* made);
+
 // `base` for number 1, else `base` followed by the number ("X.bak2").
 std::string DbNumberedName(const std::string& base, unsigned number);
 // The smallest number under which none of the `bases` names an existing

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/bracket.h"
+#include "engine/btree_access.h"
 #include "engine/cache.h"
 #include "engine/checked_pages.h"
 #include "engine/controlblock.h"
@@ -413,6 +414,43 @@ bool LinkPair(uint16_t dataHandle, uint16_t indexHandle) {
     return matching;
 }
 
+namespace {
+
+// Every maintained key of a sound pair holds one entry per record.  An index
+// whose trees hold another count was made for another data file, or is an
+// older copy of this one's; used as it is, it would hide records or name
+// slots that hold none.
+EngineStatus IndexCountsMatch(uint16_t dataHandle, uint16_t indexHandle) {
+    FileControlBlock* data = ControlBlockOf(dataHandle);
+    FileControlBlock* index = ControlBlockOf(indexHandle);
+    if (data->mode & kFileNoKeyMaintenance) return kDbOk;
+    const uint16_t keys = std::min(index->entryCount(), index->keyCursorCapacity);
+    for (uint16_t k = 2; k < keys; ++k) {
+        const uint16_t fieldIndex = index->keyCursors[k].dataEntry;
+        if (fieldIndex == 0 || fieldIndex >= data->entryCount()) continue;
+        if ((data->entries()[fieldIndex].flags & (kFlagKey | kFlagNotMaintained)) != kFlagKey) continue;
+        Tree tree;
+        if (!TreeOfEntry(indexHandle, index, k, tree)) return kDbWrongFormat;
+        uint32_t total = 0;
+        const EngineStatus status = TreeTotal(tree, total);
+        // A root that cannot be read as a node is no index of these records.
+        if (status == kDbIoError) return kDbWrongFormat;
+        if (status != kDbOk) return status;
+        if (total != data->recordCount()) return kDbWrongFormat;
+    }
+    return kDbOk;
+}
+
+// Links the pair; kDbWrongFormat when the index does not belong to the data file.
+EngineStatus LinkMatchingPair(const OpenWork& data, const OpenWork& index) {
+    if (!LinkPair(data.handle, index.handle)) return kDbWrongFormat;
+    // A check or repair, which accepts marked files, must see what it finds.
+    if (data.created || index.created || OptionSet(*data.request, kOpenAcceptMarked)) return kDbOk;
+    return IndexCountsMatch(data.handle, index.handle);
+}
+
+}  // namespace
+
 EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* handleOut) {
     if (request == nullptr || handleOut == nullptr) return kDbIllegalParameter;
     *handleOut = 0;
@@ -433,6 +471,7 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
             // A half-open pair would stay locked with no handle to close it by.
             CloseRefused(data);
             *handleOut = 0;
+            request->indexStatus = status;
             return status;
         }
         request->indexStatus = index.fileStatus;
@@ -443,12 +482,13 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
                 else
                     request->dataStatus = kDbCheckValueError;
             }
-            if (!LinkPair(data.handle, index.handle)) {
-                // The index was made for another data file.
+            status = LinkMatchingPair(data, index);
+            if (status != kDbOk) {
                 CloseRefused(index);
                 CloseRefused(data);
                 *handleOut = 0;
-                return kDbWrongFormat;
+                request->indexStatus = status;
+                return status;
             }
         } else {
             *handleOut = index.handle;

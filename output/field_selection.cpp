@@ -67,7 +67,7 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     if (CollectionOpen) CloseOpenCollection();
     if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
         !FileBoxCancelled) {
-        if (OpenCollectionOf(main, ChosenPath)) {
+        if (OpenCollectionForReading(main, ChosenPath)) {
             ReadOwnerData(main);
             SetCollectionCaption(ChosenPath);
             const EditBrushScope brush(kEditYellow);

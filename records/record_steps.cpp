@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collections/collection_files.h"
 #include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture_choice.h"
@@ -93,6 +94,7 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
 }
 
 bool StoreNewRecord(WindowHandle owner) {
+    if (RefuseChangeIfReadOnly(owner)) return false;
     PutRecordTexts();
     if (Remember(DbInsert(CollectionHandle, &MainRecord)) != kDbOk) {
         ShowEngineError(owner, LastEngineStatus);
@@ -103,6 +105,7 @@ bool StoreNewRecord(WindowHandle owner) {
 }
 
 bool StoreChangedRecord(WindowHandle owner) {
+    if (RefuseChangeIfReadOnly(owner)) return false;
     CopyRecord(MainRecord, SecondRecord);
     PutRecordTexts();
     if (Remember(DbUpdate(CollectionHandle, &MainRecord, &SecondRecord)) != kDbOk) {
@@ -135,6 +138,7 @@ bool LoadRecordTexts(WindowHandle owner) {
 }
 
 DeleteOutcome DeleteCurrentRecord(WindowHandle owner) {
+    if (RefuseChangeIfReadOnly(owner)) return DeleteOutcome::Failed;
     if (Remember(DbDelete(CollectionHandle, &MainRecord)) != kDbOk) {
         ShowEngineError(owner, LastEngineStatus);
         return DeleteOutcome::Failed;

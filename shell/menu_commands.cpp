@@ -35,6 +35,11 @@ bool RefuseWithoutCollection(WindowHandle main_window) {
     return true;
 }
 
+// Commands that only add or change need a collection that may be changed.
+bool RefuseUnlessChangeable(WindowHandle main_window) {
+    return RefuseWithoutCollection(main_window) || RefuseChangeIfReadOnly(main_window);
+}
+
 void ReloadTitleIfPending(WindowHandle main_window) {
     if (!TitleReloadPending) return;
     SendToWindow(main_window, WM_LOADTITLE, 0, 0);
@@ -42,7 +47,7 @@ void ReloadTitleIfPending(WindowHandle main_window) {
 }
 
 void EnterRecords(WindowHandle main_window) {
-    if (RefuseWithoutCollection(main_window)) return;
+    if (RefuseUnlessChangeable(main_window)) return;
     {
         const EditBrushScope brush(kEditCyan);
         ClearRecordTexts();
@@ -80,7 +85,7 @@ void Report(WindowHandle main_window, int number) {
 }
 
 void WriteOwnerDataCommand(WindowHandle main_window) {
-    if (RefuseWithoutCollection(main_window)) return;
+    if (RefuseUnlessChangeable(main_window)) return;
     {
         const EditBrushScope brush(kEditCyan);
         RunOwnerDataDialog(main_window);
@@ -114,7 +119,7 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             RunAboutBox(main_window);
             return;
         case kNumbering:
-            if (!RefuseWithoutCollection(main_window)) RunNumberingDialog(main_window);
+            if (!RefuseUnlessChangeable(main_window)) RunNumberingDialog(main_window);
             return;
         case kEnter:
             EnterRecords(main_window);

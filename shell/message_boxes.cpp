@@ -36,13 +36,15 @@ bool AskQuestionAbout(const char* format, const char* name, const char* caption,
     return AskQuestion(text, caption, default_button);
 }
 
-int ShowEngineError(WindowHandle owner, EngineStatus status) {
+std::optional<std::string> EngineStatusText(EngineStatus status) {
     const uint16_t index = static_cast<uint16_t>(status - texts::kFirstEngineError);
-    if (index < std::size(texts::kEngineErrorTexts))
-        return static_cast<int>(
-            ShowErrorBox(owner, texts::kEngineErrorTexts[index], texts::kCaptionEngineError));
+    if (index < std::size(texts::kEngineErrorTexts)) return std::string(texts::kEngineErrorTexts[index]);
     // A failure of the host is never passed over in silence.
-    if (const std::optional<std::string> text = HostFailureText(status))
+    return HostFailureText(status);
+}
+
+int ShowEngineError(WindowHandle owner, EngineStatus status) {
+    if (const std::optional<std::string> text = EngineStatusText(status))
         return static_cast<int>(ShowErrorBox(owner, *text, texts::kCaptionEngineError));
-    return index;
+    return static_cast<uint16_t>(status - texts::kFirstEngineError);
 }

@@ -2,6 +2,8 @@
 // error box of an engine status.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/db.h"
@@ -24,6 +26,10 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
 bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_button);
 // The same for a question about one file: `format` takes its name for %s.
 bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button);
+
+// The text ShowEngineError shows for `status`; nothing for a status it
+// shows no box for.
+std::optional<std::string> EngineStatusText(EngineStatus status);
 
 // For a status from 0xD000 to 0xD00A, and for every status of a host
 // failure (the engine's kSys... codes, any other with the host's reason):

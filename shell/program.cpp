@@ -6,6 +6,7 @@
 #include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture_display.h"
+#include "platform/end_requests.h"
 #include "platform/profile.h"
 #include "platform/windows.h"
 #include "records/reference_windows.h"
@@ -58,6 +59,7 @@ void ResetProgramState() {
     EditBrush = 0;
     RememberedDirectory[0] = '\0';
     CollectionOpen = false;
+    CollectionReadOnly = false;
     CollectionHandle = 0;
     MainRecord = RecordBuffer{};
     SecondRecord = RecordBuffer{};
@@ -88,11 +90,16 @@ bool StartInstance(const ProgramStart& start) {
     return true;
 }
 
+// A logout or Ctrl+C: every open collection is closed properly (its
+// headers written, its open mark cleared) before the program ends.
+void CloseFilesOnEndRequest() { DbShutdown(); }
+
 }  // namespace
 
 int VelmaroMain(const ProgramStart& start) {
     if (!RegisterWindowClasses()) return 0;
     if (!StartInstance(start)) return 0;
+    WatchEndRequests(CloseFilesOnEndRequest);
     if (!start.collection.empty()) OpenCollectionAtStart(start.collection.c_str());
     return RunMessageLoop();
 }

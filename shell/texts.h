@@ -149,6 +149,57 @@ inline constexpr char kCollectionExists[] =
 // the index file's full path.
 inline constexpr char kLeftoverIndex[] =
     "Zur Indexdatei %s gibt es keine Datendatei.\nSoll die Indexdatei ersetzt werden?";
+// Opening a collection whose index is missing or is not its own, or that
+// was not closed properly. Format: the data file's path (and the index's).
+inline constexpr char kIndexMissingQuestion[] =
+    "Zur Datei %s fehlt die Indexdatei %s.\n\n"
+    "Soll der Index jetzt aus den Datens\xE4tzen neu aufgebaut werden? "
+    "Beide Dateien werden vorher gesichert.\nBei \"Nein\" wird die Datei nicht ge\xF6"
+    "ffnet.";
+inline constexpr char kIndexForeignQuestion[] =
+    "Die Indexdatei %s passt nicht zur Datei %s: "
+    "sie ist besch\xE4"
+    "digt, stammt aus einer anderen Sammlung oder ist veraltet.\n\n"
+    "Soll der Index jetzt aus den Datens\xE4tzen neu aufgebaut werden? "
+    "Beide Dateien werden vorher gesichert.\nBei \"Nein\" wird die Datei nicht ge\xF6"
+    "ffnet.";
+inline constexpr char kNotClosedQuestion[] =
+    "Die Datei %s wurde nicht ordnungsgem\xE4\xDF geschlossen: "
+    "Velmaro wurde zuvor unterbrochen, w\xE4hrend sie ge\xF6"
+    "ffnet war.\n\n"
+    "Soll sie jetzt wiederhergestellt werden? Beide Dateien werden vorher gesichert.\n"
+    "Bei \"Nein\" wird die Datei nicht ge\xF6"
+    "ffnet.";
+inline constexpr char kNotOpened[] =
+    "Die Datei %s wurde nicht ge\xF6"
+    "ffnet.";
+// Format: the data file's path, the records kept, the backup of the data file.
+inline constexpr char kRepaired[] =
+    "Die Datei %s wurde wiederhergestellt (%lu Datens\xE4tze).\nDie bisherige Datei ist gesichert als %s.";
+// A repair that set records aside. Format: the records, the side file.
+inline constexpr char kRepairSetAside[] =
+    "\n%lu Datens\xE4tze lie\xDF"
+    "en sich nicht in den Index aufnehmen; sie stehen in der Datei %s.";
+// Format: the data file's path; a line with the reason follows.
+inline constexpr char kRepairFailed[] =
+    "Die Datei %s konnte nicht wiederhergestellt werden. Sie bleibt unver\xE4ndert und wird nicht "
+    "ge\xF6"
+    "ffnet.\n";
+inline constexpr char kBackUpFailed[] =
+    "Die Sicherung der Datei %s ist fehlgeschlagen. Es wurde nichts ver\xE4ndert; die Datei wird "
+    "nicht ge\xF6"
+    "ffnet.\n";
+inline constexpr const char* kRepairHeaderDamaged =
+    "Der Dateikopf ist zu stark besch\xE4"
+    "digt oder widerspricht dem Index.";
+inline constexpr const char* kReasonUnknown = "Ursache unbekannt.";
+// A collection that can only be read. Format: the data file's path.
+inline constexpr char kReadOnlyNotice[] =
+    "Die Datei %s ist schreibgesch\xFCtzt oder liegt auf einem schreibgesch\xFCtzten "
+    "Datentr\xE4ger.\nSie wird nur zum Ansehen ge\xF6"
+    "ffnet; \xC4nderungen sind nicht m\xF6glich.";
+inline constexpr const char* kRefuseReadOnly =
+    "Die Datei ist schreibgesch\xFCtzt und kann nicht ge\xE4ndert werden.";
 // "Kein Dateiname gew\xE4hlt !" of the create dialog: kNoFileNameChosen, shared with the picture box.
 
 // --- Owner data and file information ---

@@ -81,6 +81,10 @@ public:
                                                      std::string_view port) = 0;
     // The name (CP1252) of the system's default printer; empty when there is none.
     virtual std::string DefaultPrinterName() { return {}; }
+    // Requests to end the program are watched: `descriptor` becomes readable
+    // when one is noted (end_request_watch.h). A backend that checks for
+    // them between its own steps needs nothing more.
+    virtual void EndRequestsWatched(int /*descriptor*/) {}
 };
 
 // The backend in use; the window system does nothing without one.

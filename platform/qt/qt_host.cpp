@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/end_request_watch.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_canvas.h"
@@ -374,6 +375,15 @@ bool QtHost::DispatchWaiting() {
     QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
     const bool handled = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
     return posted || handled;
+}
+
+// Qt's loops run everywhere the program waits for the user (the main
+// window, modal dialogs, message boxes, the print abort's polling), so a
+// request to end is acted on wherever the user left the program.
+void QtHost::EndRequestsWatched(int descriptor) {
+    if (end_requests_) return;
+    end_requests_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, qApp);
+    QObject::connect(end_requests_, &QSocketNotifier::activated, [] { ActOnEndRequest(); });
 }
 
 void QtHost::MessagePosted() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTextBrowser>
 #include <QWidget>
 #include <map>
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
                                              std::string_view port) override;
     std::string DefaultPrinterName() override;
+    void EndRequestsWatched(int descriptor) override;
 
 private:
     QWidget* MakeControl(WindowObject& control, QWidget* parent);
@@ -60,6 +62,7 @@ private:
     std::map<WindowHandle, QPainter*> painters_;
     QPointer<QTextBrowser> help_;
     QPointer<QWidget> capture_;
+    QPointer<QSocketNotifier> end_requests_;
     CursorShape shown_cursor_ = CursorShape::kArrow;
     bool dispatch_queued_ = false;
 };

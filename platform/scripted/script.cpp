@@ -79,6 +79,8 @@ bool ReadArguments(std::string_view& rest, ScriptAction& a) {
         case Verb::kClick:
         case Verb::kDump:
             return Number(rest, a.id);
+        case Verb::kWait:
+            return Number(rest, a.number) && a.number >= 0;
         case Verb::kCheck:
             return Number(rest, a.id) && Number(rest, a.number) && (a.number == 0 || a.number == 1);
         case Verb::kSelect:
@@ -107,12 +109,23 @@ struct VerbName {
     Verb verb;
 };
 constexpr VerbName kVerbs[] = {
-    {"menu", Verb::kMenu},        {"menuhelp", Verb::kMenuHelp},    {"type", Verb::kType},
-    {"focus", Verb::kFocus},      {"click", Verb::kClick},          {"check", Verb::kCheck},
-    {"select", Verb::kSelect},    {"dblclick", Verb::kDoubleClick}, {"key", Verb::kKey},
-    {"lclick", Verb::kLeftClick}, {"answer", Verb::kAnswer},        {"dump", Verb::kDump},
-    {"caption", Verb::kCaption},  {"snapshot", Verb::kSnapshot},    {"cd", Verb::kChangeDirectory},
+    {"menu", Verb::kMenu},
+    {"menuhelp", Verb::kMenuHelp},
+    {"type", Verb::kType},
+    {"focus", Verb::kFocus},
+    {"click", Verb::kClick},
+    {"check", Verb::kCheck},
+    {"select", Verb::kSelect},
+    {"dblclick", Verb::kDoubleClick},
+    {"key", Verb::kKey},
+    {"lclick", Verb::kLeftClick},
+    {"answer", Verb::kAnswer},
+    {"dump", Verb::kDump},
+    {"caption", Verb::kCaption},
+    {"snapshot", Verb::kSnapshot},
+    {"cd", Verb::kChangeDirectory},
     {"quit", Verb::kQuit},
+    {"wait", Verb::kWait},
 };
 
 ScriptAction ParseLine(int number, std::string_view line) {

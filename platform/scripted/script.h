@@ -30,6 +30,8 @@ enum class Verb : uint8_t {
     kSnapshot,
     kChangeDirectory,
     kQuit,
+    // wait N: up to N seconds, or until the system asks the program to end.
+    kWait,
     kInvalid,
 };
 
@@ -37,7 +39,7 @@ struct ScriptAction {
     int line = 0;
     Verb verb = Verb::kInvalid;
     int id = 0;
-    int number = 0;    // menu command, check state, list line
+    int number = 0;    // menu command, check state, list line, seconds to wait
     std::string text;  // UTF-8
     Key key = Key::kNone;
     bool shift = false;

@@ -1,5 +1,6 @@
 #include "platform/scripted/scripted_host.h"
 
+#include "platform/core/end_request_watch.h"
 #include "platform/core/window_system.h"
 #include "platform/files.h"
 #include "platform/scripted/control_image.h"
@@ -191,6 +192,8 @@ void ScriptedHost::Fail(int line, const std::string& reason) {
 }
 
 void ScriptedHost::ApplyNextAction() {
+    // A request to end the program is acted on between the user's actions.
+    ActOnEndRequest();
     if (next_ >= actions_.size()) throw ScriptStopped{0};
     const ScriptAction& action = actions_[next_++];
     Apply(action);
@@ -337,6 +340,9 @@ void ScriptedHost::Apply(const ScriptAction& action) {
         }
         case Verb::kQuit:
             UserClose(MainForAction(action));
+            return;
+        case Verb::kWait:
+            WaitForEndRequest(action.number * 1000);
             return;
     }
 }

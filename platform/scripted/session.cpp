@@ -1,5 +1,6 @@
 #include "platform/scripted/session.h"
 
+#include "platform/core/end_request_watch.h"
 #include "platform/core/window_system.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ ScriptedSession::ScriptedSession(std::string_view script, std::ostream* echo)
 }
 
 ScriptedSession::~ScriptedSession() {
+    StopWatchingEndRequests();
     ResetWindowSystem();
     InstallHost(nullptr);
 }

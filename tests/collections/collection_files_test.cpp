@@ -12,7 +12,9 @@
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
 #include "collections/file_box.h"
+#include "engine/db_check.h"
 #include "tests/collections/collection_fixture.h"
+#include "tests/engine/host_conditions.h"
 #include "tests/support/other_program.h"
 
 namespace {
@@ -479,6 +481,140 @@ TEST_F(OpenTest, ADamagedCollectionIsReportedAndTheProgramGoesOn) {
         fs::remove(root_ / "KAPUTT.ZBK");
         fs::remove(root_ / "KAPUTT.IDX");
     }
+}
+
+// --- opening a pair that cannot be opened as it is ---------------------------
+
+class SafeOpenTest : public CollectionTest {
+protected:
+    // The collection BESTAND with `entries` stamps numbered from `first`.
+    void MakeStock(uint32_t entries, uint32_t first = 1) {
+        if (!fs::exists(Path("BESTAND.ZBK"))) MakeCollection(Path("BESTAND"), '0', "Europa");
+        const uint16_t handle = OpenPairDirectly(Path("BESTAND"));
+        ASSERT_NE(handle, 0);
+        for (uint32_t number = first; number < first + entries; ++number) {
+            uint8_t bytes[kStampRecordLength] = {};
+            std::memcpy(bytes, &number, sizeof number);
+            bytes[4] = 'K';
+            RecordBuffer record{0, bytes, kStampRecordLength, 0, 0};
+            ASSERT_EQ(DbInsert(handle, &record), kDbOk);
+        }
+        ASSERT_EQ(DbClose(handle), kDbOk);
+    }
+    // The entries the open collection holds.
+    static uint32_t OpenEntries() {
+        RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
+        EXPECT_EQ(DbReadAt(CollectionHandle, &count), kDbOk);
+        return count.position;
+    }
+    CommandRun OpenAnswering(const char* answer) {
+        return Run(std::string("type 101 \"BESTAND\"\nanswer ") + answer + "\nclick 1\n", OpenCommand);
+    }
+};
+
+TEST_F(SafeOpenTest, AMissingIndexIsRebuiltOnYesAndNeverCreatedEmpty) {
+    const struct {
+        const char* answer;
+        bool opened;
+    } cases[] = {{"no", false}, {"yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::current_path(root_);
+        MakeStock(6);
+        fs::remove(root_ / "BESTAND.IDX");
+        const std::string data = FileBytes(root_ / "BESTAND.ZBK");
+
+        const CommandRun run = OpenAnswering(c.answer);
+        ASSERT_TRUE(run.finished) << ::testing::PrintToString(run.transcript);
+        ASSERT_GE(run.boxes.size(), 2u);
+        EXPECT_EQ(run.boxes[0].kind, "question");
+        EXPECT_EQ(run.boxes[0].text.rfind("Zur Datei " + Path("BESTAND.ZBK") + " fehlt die Indexdatei", 0),
+                  0u)
+            << run.boxes[0].text;
+        EXPECT_EQ(CollectionOpen, c.opened);
+        if (c.opened) {
+            EXPECT_EQ(run.boxes[1].text.rfind(
+                          "Die Datei " + Path("BESTAND.ZBK") + " wurde wiederhergestellt (6 ", 0),
+                      0u)
+                << run.boxes[1].text;
+            EXPECT_EQ(OpenEntries(), 6u);
+            EXPECT_EQ(FileBytes(root_ / "BESTAND.ZBK.bak"), data);
+            EXPECT_EQ(run.caption, "BESTAND.ZBK, Europa, eigene Bestandsliste, ");
+        } else {
+            EXPECT_EQ(run.boxes[1].text, "Die Datei " + Path("BESTAND.ZBK") +
+                                             " wurde nicht ge\xC3\xB6"
+                                             "ffnet.");
+            EXPECT_EQ(EntriesOf(root_), std::set<std::string>{"BESTAND.ZBK"})
+                << "no index is made behind the user's back";
+            EXPECT_EQ(FileBytes(root_ / "BESTAND.ZBK"), data);
+        }
+        CloseLeftOpen();
+    }
+}
+
+TEST_F(SafeOpenTest, AnOlderIndexIsRecognisedAndRebuiltWithEveryEntry) {
+    MakeStock(3);
+    const std::string older = FileBytes(root_ / "BESTAND.IDX");
+    MakeStock(4, 100);
+    std::ofstream(root_ / "BESTAND.IDX", std::ios::binary | std::ios::trunc) << older;
+
+    const CommandRun run = OpenAnswering("yes");
+    ASSERT_TRUE(run.finished);
+    ASSERT_GE(run.boxes.size(), 2u);
+    EXPECT_NE(run.boxes[0].text.find("passt nicht zur Datei"), std::string::npos) << run.boxes[0].text;
+    ASSERT_TRUE(CollectionOpen);
+    EXPECT_EQ(OpenEntries(), 7u);
+    EXPECT_EQ(FileBytes(root_ / "BESTAND.IDX.bak"), older);
+}
+
+TEST_F(SafeOpenTest, APairLeftOpenByAKilledProgramIsRepairedWithEveryAcknowledgedEntry) {
+    MakeStock(2);
+    {
+        testing_program::OtherProgramHolding killed(Path("BESTAND"), 5);
+        ASSERT_TRUE(killed.Holding());
+    }
+    const CommandRun run = OpenAnswering("yes");
+    ASSERT_TRUE(run.finished);
+    ASSERT_GE(run.boxes.size(), 2u);
+    EXPECT_NE(run.boxes[0].text.find("nicht ordnungsgem\xC3\xA4\xC3\x9F geschlossen"), std::string::npos)
+        << run.boxes[0].text;
+    ASSERT_TRUE(CollectionOpen);
+    EXPECT_EQ(OpenEntries(), 7u) << "the two entries before and the five the killed program stored";
+    PairCheck check;
+    ASSERT_EQ(DbCheckPair(CollectionHandle, &check), kDbOk);
+    EXPECT_TRUE(check.Sound());
+}
+
+// A repair that cannot take its backups changes nothing and opens nothing.
+TEST_F(SafeOpenTest, ARepairWithoutRoomForItsBackupsOpensNothing) {
+    enginetest::ScratchMount small(root_ / "klein", "64k");
+    if (!small.mounted()) GTEST_SKIP() << "mounting a tmpfs needs privileges";
+    fs::current_path(root_ / "klein");
+    MakeCollection((root_ / "klein" / "BESTAND").string(), '0', "Europa");
+    {
+        testing_program::OtherProgramHolding killed((root_ / "klein" / "BESTAND").string(), 60);
+        ASSERT_TRUE(killed.Holding());
+    }
+    {
+        std::ofstream filler(root_ / "klein" / "FUELLUNG", std::ios::binary);
+        const std::string block(1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    const std::string data = FileBytes(root_ / "klein" / "BESTAND.ZBK");
+    const CommandRun run = OpenAnswering("yes");
+    fs::current_path(root_);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_NE(run.boxes[1].text.find("Die Sicherung der Datei"), std::string::npos) << run.boxes[1].text;
+    EXPECT_NE(run.boxes[1].text.find("Der Datentr\xC3\xA4ger ist voll."), std::string::npos)
+        << run.boxes[1].text;
+    EXPECT_FALSE(CollectionOpen);
+    EXPECT_EQ(FileBytes(root_ / "klein" / "BESTAND.ZBK"), data);
+    EXPECT_FALSE(fs::exists(root_ / "klein" / "BESTAND.ZBK.bak"));
+    fs::remove(root_ / "klein" / "FUELLUNG");
 }
 
 // --- delete -----------------------------------------------------------------

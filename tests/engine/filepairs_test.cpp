@@ -11,6 +11,7 @@
 #include "engine/filepairs.h"
 #include "engine/frame.h"
 #include "engine/sysfile.h"
+#include "tests/engine/robust_support.h"
 #include "tests/engine/test_support.h"
 #include "tests/support/other_program.h"
 
@@ -244,6 +245,81 @@ TEST_F(CollectionTest, OnlyTheIndexMissingCreatesItAndWarns) {
     EXPECT_NE(ControlBlockOf(handle)->partner, 0) << "both files are open and linked";
     EXPECT_TRUE(std::filesystem::exists(indexPath_));
     EXPECT_EQ(DbClose(handle), kDbOk);
+}
+
+// An index that is not the data file's own: an older copy of it, or that of
+// another collection of the same dictionary. Used, it would hide records.
+TEST_F(CollectionTest, AnIndexWhoseKeysDoNotCountTheRecordsIsRefusedAsTheIndexsFault) {
+    const struct {
+        const char* name;
+        int recordsWithOldIndex;
+        int recordsNow;
+    } cases[] = {{"older copy", 2, 5}, {"emptied copy", 0, 3}, {"newer copy", 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir_.File("V.ZBK"));
+        std::filesystem::remove(dir_.File("V.IDX"));
+        uint16_t handle = 0;
+        ASSERT_EQ(OpenCollection("V", &handle), kDbOk);
+        for (int n = 1; n <= c.recordsWithOldIndex; ++n)
+            ASSERT_EQ(
+                enginetest::InsertStamp(handle, enginetest::StampRecord(static_cast<uint32_t>(n),
+                                                                        enginetest::NumberedKennung(n), '1')),
+                kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+        const std::vector<uint8_t> oldIndex = ReadFileBytes(indexPath_);
+        ASSERT_EQ(OpenCollection("V", &handle), kDbOk);
+        RecordBuffer all{0, nullptr, 0, 0, kAllRecords};
+        if (c.recordsWithOldIndex != 0) {
+            ASSERT_EQ(DbDelete(handle, &all), kDbOk);
+        }
+        for (int n = 1; n <= c.recordsNow; ++n)
+            ASSERT_EQ(
+                enginetest::InsertStamp(handle, enginetest::StampRecord(static_cast<uint32_t>(100 + n),
+                                                                        enginetest::NumberedKennung(n), '2')),
+                kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+        WriteFileBytes(indexPath_, oldIndex);
+        const std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+
+        OpenRequest request{};
+        EXPECT_EQ(OpenCollection("V", &handle, &request), kDbWrongFormat);
+        EXPECT_EQ(handle, 0);
+        EXPECT_EQ(request.indexStatus, kDbWrongFormat) << "the index is named as the file at fault";
+        EXPECT_EQ(ReadFileBytes(dataPath_), data);
+        EXPECT_EQ(ReadFileBytes(indexPath_), oldIndex);
+    }
+}
+
+TEST_F(CollectionTest, APairOpenedForCheckingIsNotRefusedForItsCounts) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("M", &handle), kDbOk);
+    ASSERT_EQ(enginetest::InsertStamp(handle, enginetest::StampRecord(1, "A", '1')), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    auto data = ReadFileBytes(dataPath_);
+    data[54] = 0x00;
+    data[55] = 0x80;  // marked open, as after a crash
+    data[48] = 0;     // and the record count never written
+    WriteFileBytes(dataPath_, data);
+    OpenRequest request{};
+    request.modeMask = request.modeValues = kFileReadOnly | kOpenAcceptMarked;
+    ASSERT_EQ(OpenCollection("M", &handle, &request), kDbCheckValueError);
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(DbClose(handle), kDbOk);
+}
+
+TEST_F(CollectionTest, AMissingIndexThatMustExistIsNamedAndNotCreated) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("N", &handle), kDbOk);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    std::filesystem::remove(indexPath_);
+    OpenRequest request{};
+    request.modeMask = request.modeValues = kOpenMustExist;
+    EXPECT_EQ(OpenCollection("N", &handle, &request), kDbNotFound);
+    EXPECT_EQ(request.indexStatus, kDbNotFound);
+    EXPECT_EQ(handle, 0);
+    EXPECT_FALSE(std::filesystem::exists(indexPath_));
+    EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0) << "the data file is closed again";
 }
 
 TEST_F(CollectionTest, OnlyTheDataFileMissingCreatesItQuietly) {

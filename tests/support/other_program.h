@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 namespace testing_program {
@@ -13,7 +14,9 @@ namespace testing_program {
 class OtherProgramHolding {
 public:
     // `base`: the pair's path without extension (.ZBK and .IDX are added).
-    explicit OtherProgramHolding(const std::string& base);
+    // The child first stores `entries` stamps, numbered from 1, and is
+    // holding once they are acknowledged.
+    explicit OtherProgramHolding(const std::string& base, uint32_t entries = 0);
     ~OtherProgramHolding();
     OtherProgramHolding(const OtherProgramHolding&) = delete;
     OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;

@@ -3,10 +3,8 @@
 //   velmaro-check --repair SAMMLUNG.ZBK  back up both files (.bak, .bak2, ...), then rebuild
 // Exit status 0 when the collection is (now) consistent, else 1.
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/db.h"
@@ -14,8 +12,6 @@
 #include "records/stamp_dictionary.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,33 +25,16 @@ int Usage() {
     return kNotConsistent;
 }
 
-// Copies both files to backups under one number that neither has used
-// (.bak, .bak2, ...), so no earlier backup is ever overwritten.  Each copy
-// is written under a temporary name and renamed only when complete; when
-// one fails, the backups of this attempt are removed again.
-bool BackUp(const std::vector<std::string>& paths) {
-    std::vector<std::string> bases;
-    for (const std::string& path : paths) bases.push_back(path + ".bak");
-    const unsigned number = DbFirstUnusedNumber(bases);
+// Backs both files up (.bak, .bak2, ...) before anything is changed.
+bool BackUp(const std::string& dataPath, const std::string& indexPath) {
     std::vector<std::string> made;
-    for (const std::string& path : paths) {
-        std::error_code error;
-        if (!fs::exists(path, error)) continue;
-        const std::string backup = DbNumberedName(path + ".bak", number), temporary = backup + "~";
-        fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::rename(temporary, backup, error);
-        if (error) {
-            // Cleaning up must not replace the reason of the failure.
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            for (const std::string& done : made) fs::remove(done, ignored);
-            std::cout << "Die Sicherung von " << path << " ist fehlgeschlagen: " << error.message() << ".\n"
-                      << "Es wurde nichts verändert.\n";
-            return false;
-        }
-        made.push_back(backup);
-        std::cout << "Gesichert: " << backup << "\n";
+    if (DbBackUpPair(dataPath.c_str(), indexPath.c_str(), &made) != kDbOk) {
+        std::cout << "Die Sicherung der Sammlung ist fehlgeschlagen: " << std::strerror(DbLastHostError())
+                  << ".\n"
+                  << "Es wurde nichts verändert.\n";
+        return false;
     }
+    for (const std::string& backup : made) std::cout << "Gesichert: " << backup << "\n";
     return true;
 }
 
@@ -101,7 +80,7 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
     }
     if (before == CheckResult::InUse) return kNotConsistent;
     std::cout << "\n";
-    if (!BackUp({dataPath, indexPath})) return kNotConsistent;
+    if (!BackUp(dataPath, indexPath)) return kNotConsistent;
     RepairSummary summary;
     EngineStatus status = DbRepairPair(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, &summary);
     if (status != kDbOk) {

@@ -1,0 +1,84 @@
+#include "collections/pair_repair.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "collections/collection_state.h"
+#include "engine/db_check.h"
+#include "platform/files.h"
+#include "platform/windows.h"
+#include "records/stamp_dictionary.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace {
+
+// Room for a text with two paths and a line of reason.
+constexpr size_t kMessageSize = 4 * kFileNameSize + 512;
+
+std::string Formatted(const char* format, const char* first, const char* second = "") {
+    char text[kMessageSize];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
+bool Ask(PairTrouble trouble, const char* data_name, const char* index_name) {
+    switch (trouble) {
+        case PairTrouble::kIndexMissing:
+            return AskQuestion(Formatted(texts::kIndexMissingQuestion, data_name, index_name),
+                               texts::kCaptionWarning);
+        case PairTrouble::kIndexForeign:
+            return AskQuestion(Formatted(texts::kIndexForeignQuestion, index_name, data_name),
+                               texts::kCaptionWarning);
+        case PairTrouble::kNotClosed:
+            return AskQuestion(Formatted(texts::kNotClosedQuestion, data_name), texts::kCaptionWarning);
+        case PairTrouble::kNone:
+            break;
+    }
+    return false;
+}
+
+std::string ReasonOf(EngineStatus status) {
+    if (status == kDbWrongFormat) return texts::kRepairHeaderDamaged;
+    return EngineStatusText(status).value_or(texts::kReasonUnknown);
+}
+
+void TellRepaired(WindowHandle owner, const char* data_name, const RepairSummary& summary,
+                  const std::string& backup) {
+    char text[kMessageSize];
+    int length = std::snprintf(text, sizeof text, texts::kRepaired, data_name,
+                               static_cast<unsigned long>(summary.survey.records.size()), backup.c_str());
+    if (!summary.setAside.empty() && length >= 0 && static_cast<size_t>(length) < sizeof text)
+        std::snprintf(text + length, sizeof text - static_cast<size_t>(length), texts::kRepairSetAside,
+                      static_cast<unsigned long>(summary.setAside.size()), summary.sideFile.c_str());
+    ShowInformationBox(owner, text, texts::kCaptionInformationFile);
+}
+
+}  // namespace
+
+bool OfferRepair(WindowHandle owner, PairTrouble trouble, const char* data_name, const char* index_name) {
+    if (!Ask(trouble, data_name, index_name)) {
+        ShowErrorBox(owner, Formatted(texts::kNotOpened, data_name), texts::kCaptionNotice);
+        return false;
+    }
+    const std::string data = DiskName(data_name), index = DiskName(index_name);
+    std::vector<std::string> backups;
+    LastEngineStatus = DbBackUpPair(data.c_str(), index.c_str(), &backups);
+    if (LastEngineStatus != kDbOk) {
+        ShowErrorBox(owner, Formatted(texts::kBackUpFailed, data_name) + ReasonOf(LastEngineStatus),
+                     texts::kCaptionEngineError);
+        return false;
+    }
+    RepairSummary summary;
+    LastEngineStatus = DbRepairPair(data.c_str(), index.c_str(), kStampDictionaryId, &summary);
+    if (LastEngineStatus != kDbOk) {
+        ShowErrorBox(owner, Formatted(texts::kRepairFailed, data_name) + ReasonOf(LastEngineStatus),
+                     texts::kCaptionEngineError);
+        return false;
+    }
+    std::string backup;
+    if (!backups.empty()) ProgramNameOf(backups.front(), backup);
+    TellRepaired(owner, data_name, summary, backup);
+    return true;
+}
