@@ -23,16 +23,19 @@ std::string Formatted(const char* format, const char* first, const char* second 
     return text;
 }
 
+// The repair keeps backups of both files, so Ja is the safe default.
 bool Ask(PairTrouble trouble, const char* data_name, const char* index_name) {
+    constexpr BoxDefault kRepair = BoxDefault::kFirst;
     switch (trouble) {
         case PairTrouble::kIndexMissing:
             return AskQuestion(Formatted(texts::kIndexMissingQuestion, data_name, index_name),
-                               texts::kCaptionWarning);
+                               texts::kCaptionWarning, kRepair);
         case PairTrouble::kIndexForeign:
             return AskQuestion(Formatted(texts::kIndexForeignQuestion, index_name, data_name),
-                               texts::kCaptionWarning);
+                               texts::kCaptionWarning, kRepair);
         case PairTrouble::kNotClosed:
-            return AskQuestion(Formatted(texts::kNotClosedQuestion, data_name), texts::kCaptionWarning);
+            return AskQuestion(Formatted(texts::kNotClosedQuestion, data_name), texts::kCaptionWarning,
+                               kRepair);
         case PairTrouble::kNone:
             break;
     }
