@@ -25,13 +25,15 @@ bool AskQuestion(std::string_view text, const char* caption) {
            BoxAnswer::kYes;
 }
 
-int ShowEngineError(WindowHandle owner, EngineStatus status) {
+std::string EngineErrorText(EngineStatus status) {
     const uint16_t index = static_cast<uint16_t>(status - texts::kFirstEngineError);
-    if (index < std::size(texts::kEngineErrorTexts))
-        return static_cast<int>(
-            ShowErrorBox(owner, texts::kEngineErrorTexts[index], texts::kCaptionEngineError));
+    if (index < std::size(texts::kEngineErrorTexts)) return texts::kEngineErrorTexts[index];
     // A failure of the host is never passed over in silence.
-    if (const std::optional<std::string> text = HostFailureText(status))
-        return static_cast<int>(ShowErrorBox(owner, *text, texts::kCaptionEngineError));
-    return index;
+    return HostFailureText(status).value_or("");
+}
+
+int ShowEngineError(WindowHandle owner, EngineStatus status) {
+    const std::string text = EngineErrorText(status);
+    if (!text.empty()) return static_cast<int>(ShowErrorBox(owner, text, texts::kCaptionEngineError));
+    return static_cast<uint16_t>(status - texts::kFirstEngineError);
 }

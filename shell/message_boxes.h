@@ -2,6 +2,7 @@
 // error box of an engine status.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/db.h"
@@ -23,6 +24,9 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
 // focus. True only for Yes.
 bool AskQuestion(std::string_view text, const char* caption);
 
+// The text ShowEngineError shows for `status`; empty for a status it shows
+// no box for.
+std::string EngineErrorText(EngineStatus status);
 // For a status from 0xD000 to 0xD00A, and for every status of a host
 // failure (the engine's kSys... codes, any other with the host's reason):
 // the error box with its text and the caption "Dateifehler", owned by
