@@ -44,7 +44,8 @@ bool Ask(PairTrouble trouble, const char* data_name, const char* index_name) {
 
 std::string ReasonOf(EngineStatus status) {
     if (status == kDbWrongFormat) return texts::kRepairHeaderDamaged;
-    return EngineStatusText(status).value_or(texts::kReasonUnknown);
+    const std::string text = EngineErrorText(status);
+    return text.empty() ? texts::kReasonUnknown : text;
 }
 
 void TellRepaired(WindowHandle owner, const char* data_name, const RepairSummary& summary,

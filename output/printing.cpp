@@ -10,13 +10,13 @@
 #include "output/abort_dialog.h"
 #include "output/columns.h"
 #include "output/field_selection.h"
+#include "output/record_walk.h"
 #include "platform/graphics.h"
 #include "platform/printing.h"
 #include "platform/profile.h"
 #include "platform/windows.h"
-#include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "resources/output_templates.h"
+#include "shell/host_failure_texts.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
@@ -75,15 +75,13 @@ PageLayout LayoutFor(DrawContext printer) {
     return PageLayout{printer, line_height, PageHeight(printer) / line_height - 1};
 }
 
-// The record loop; false when it stopped before the end, through a failing
-// page feed or the user's cancel.
-bool PrintRecords(WindowHandle dialog, PageLayout& layout) {
+// The record loop; false when it stopped through a failing page feed or
+// the user's cancel.  A record that cannot be read ends the walk early.
+bool PrintRecords(WindowHandle dialog, PageLayout& layout, RecordWalk& walk) {
     PrintedLines lines;
     for (;;) {
-        const bool read = StepRecord(dialog, 1, false);
+        const bool read = walk.Next(dialog);
         if (read) {
-            ClearRecordTexts();
-            LoadRecordTexts(dialog);
             FormatPrintedLines(FieldSelection, lines);
             if (layout.header_due) layout.PrintHeader(lines);
             layout.Print(lines.data);
@@ -95,13 +93,33 @@ bool PrintRecords(WindowHandle dialog, PageLayout& layout) {
 
 void ShowPrintError(WindowHandle dialog, const char* text) { ShowErrorBox(dialog, text, nullptr); }
 
+// The printer's reason for a failure, where it gave one.
+std::string PrintFailureText(DrawContext printer) {
+    const int reason = PrinterFailureReason(printer);
+    if (reason == 0) return texts::kPrintStartRefused;
+    const std::string because =
+        reason == kPrintOutputIncomplete ? texts::kPrintOutputIncomplete : HostErrorText(reason);
+    char text[sizeof texts::kPrintFailedBecause + 256];
+    std::snprintf(text, sizeof text, texts::kPrintFailedBecause, because.c_str());
+    return text;
+}
+
 // The pages went out and the document is closed; a printer that fails at
 // the end has not printed the list, which the user is told.
 void FinishDocument(WindowHandle dialog, DrawContext printer) {
-    if (EndPage(printer) < 0 || EndDocument(printer) < 0) ShowPrintError(dialog, texts::kPrintStartRefused);
+    if (EndPage(printer) < 0 || EndDocument(printer) < 0)
+        ShowPrintError(dialog, PrintFailureText(printer).c_str());
 }
 
-void PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_cursor) {
+// A list that lacks records is not put out; the document is dropped with
+// the printer context.
+void TellPrintStopped(WindowHandle dialog, const RecordWalk& walk) {
+    char text[sizeof texts::kPrintStopped + 48];
+    std::snprintf(text, sizeof text, texts::kPrintStopped, walk.Read(), walk.Held());
+    ShowPrintError(dialog, text);
+}
+
+void PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_cursor, RecordWalk& walk) {
     SetAbortProcedure(printer, ABORTPROC);
     if (StartDocument(printer, texts::kPrintDocumentName) < 0) {
         SetCursorShape(saved_cursor);
@@ -118,10 +136,12 @@ void PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_
     EnableWindow(dialog, false);
     SetCursorShape(saved_cursor);
     PageLayout layout = LayoutFor(printer);
-    if (PrintRecords(dialog, layout)) {
+    if (!PrintRecords(dialog, layout, walk)) {
+        if (!PrintAborted) ShowPrintError(dialog, texts::kPrintStartRefused);
+    } else if (!walk.Complete()) {
+        TellPrintStopped(dialog, walk);
+    } else {
         FinishDocument(dialog, printer);
-    } else if (!PrintAborted) {
-        ShowPrintError(dialog, texts::kPrintStartRefused);
     }
     EnableWindow(dialog, true);
     DestroyAppWindow(abort_dialog);
@@ -146,6 +166,11 @@ DrawContext OpenDefaultPrinter() {
 
 void PrintCollection(WindowHandle dialog) {
     const CursorShape saved_cursor = SetCursorShape(CursorShape::kWait);
+    RecordWalk walk;
+    if (!walk.Start(dialog)) {
+        SetCursorShape(saved_cursor);
+        return;
+    }
     const DrawContext printer = OpenDefaultPrinter();
     if (printer == 0) {
         SetCursorShape(saved_cursor);
@@ -154,7 +179,7 @@ void PrintCollection(WindowHandle dialog) {
         ShowPrintError(dialog, text);
         return;
     }
-    PrintOnPrinter(dialog, printer, saved_cursor);
+    PrintOnPrinter(dialog, printer, saved_cursor, walk);
     // Deleting the context also drops a document that was not ended.
     DeleteContext(printer);
     std::memset(PrintExportName, 0, sizeof PrintExportName);

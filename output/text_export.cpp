@@ -9,11 +9,10 @@
 #include "collections/file_box.h"
 #include "output/columns.h"
 #include "output/field_selection.h"
+#include "output/record_walk.h"
 #include "output/replacing_file.h"
 #include "platform/files.h"
 #include "platform/windows.h"
-#include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "resources/output_templates.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
@@ -41,6 +40,13 @@ void TellExportFailed(WindowHandle dialog, const char* format) {
     ShowInformationBox(dialog, text, texts::kCaptionNotice);
 }
 
+// An export that did not reach every record is not put in the file's place.
+void TellExportStopped(WindowHandle dialog, const RecordWalk& walk) {
+    char text[sizeof texts::kExportStopped + kFileNameSize + 48];
+    std::snprintf(text, sizeof text, texts::kExportStopped, walk.Read(), walk.Held(), ExportName);
+    ShowInformationBox(dialog, text, texts::kCaptionNotice);
+}
+
 // The export runs under the wait cursor with the mouse held by the dialog.
 void ExportWithWaitCursor(WindowHandle dialog) {
     const CursorShape saved_cursor = SetCursorShape(CursorShape::kWait);
@@ -53,6 +59,8 @@ void ExportWithWaitCursor(WindowHandle dialog) {
 }  // namespace
 
 void ExportText(WindowHandle dialog) {
+    RecordWalk walk;
+    if (!walk.Start(dialog)) return;
     ReplacingFile file(DiskName(ExportName));
     if (!file.Open()) {
         TellExportFailed(dialog, texts::kExportCannotOpen);
@@ -64,14 +72,16 @@ void ExportText(WindowHandle dialog) {
         file.Write(std::string_view(block.data(), static_cast<size_t>(end - block.data())));
         end = block.data();
     };
-    while (StepRecord(dialog, 1, false)) {
-        ClearRecordTexts();
-        LoadRecordTexts(dialog);
+    while (walk.Next(dialog)) {
         end = WriteExportLine(FieldSelection, end);
         end = std::copy_n(kLineEnd, kLineEndLength, end);
         if (static_cast<size_t>(end - block.data()) >= kBlockBytes) write_block();
     }
     write_block();
+    if (!walk.Complete()) {
+        TellExportStopped(dialog, walk);
+        return;
+    }
     if (!file.Commit()) TellExportFailed(dialog, texts::kExportIncomplete);
 }
 

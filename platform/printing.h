@@ -33,3 +33,9 @@ int EndPage(DrawContext printer);
 // ENDDOC
 int EndDocument(DrawContext printer);
 // DeleteContext (graphics.h) abandons a document that was not ended.
+
+// Why the printer's last escape failed: the host's error number (errno),
+// kPrintOutputIncomplete for an output file that came out incomplete
+// without the printing system saying why, 0 when there is no reason.
+constexpr int kPrintOutputIncomplete = -1;
+int PrinterFailureReason(DrawContext printer);

@@ -25,13 +25,10 @@ bool PictureDrawn = false;
 
 enum class PictureFollows { kYes, kNo };
 
-// Shows the entry in MainRecord; with the picture following, the picture
-// control draws that entry's picture (or the demonstration picture again).
-void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
-    ClearRecordTexts();
-    LoadRecordTexts(dialog);
-    ShowRecordTexts(dialog);
-    if (picture == PictureFollows::kNo || !GraphicsOn) return;
+// The picture control draws the picture of the entry in RecordTexts (or
+// the demonstration picture again).
+void FollowPicture(WindowHandle dialog) {
+    if (!GraphicsOn) return;
     if (std::strcmp(RecordTexts.bild, NoPictureMarker) != 0) {
         InvalidatePictureArea(dialog);
         PictureDrawn = true;
@@ -41,12 +38,34 @@ void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
     }
 }
 
+// Shows the entry in MainRecord, with its picture when it follows.
+void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
+    ClearRecordTexts();
+    LoadRecordTexts(dialog);
+    ShowRecordTexts(dialog);
+    if (picture == PictureFollows::kYes) FollowPicture(dialog);
+}
+
+// A record that cannot be read has no texts to show: the fields are
+// emptied, so that no other entry's texts stand for it.
+void ShowUnreadableEntry(WindowHandle dialog) {
+    ClearRecordTexts();
+    std::strcpy(RecordTexts.bild, NoPictureMarker);
+    EmptyRecordFields(dialog);
+    FollowPicture(dialog);
+}
+
 // Past either end the fields keep the entry they showed; its texts come
-// back from the record, so that its picture stays.
+// back from the record, so that its picture stays.  A record that cannot
+// be read has had its error shown; the next step goes on past it.
 void Step(WindowHandle dialog, int32_t count) {
     ClearRecordTexts();
     if (StepRecord(dialog, count, true)) {
         ShowCurrentEntry(dialog, PictureFollows::kYes);
+        return;
+    }
+    if (UnreadableRecordStatus() != kDbOk) {
+        ShowUnreadableEntry(dialog);
         return;
     }
     LoadRecordTexts(dialog);

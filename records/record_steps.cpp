@@ -54,6 +54,18 @@ void PutRecordTexts() {
     PutText(field::kBild, RecordTexts.bild, std::strlen(RecordTexts.bild));
 }
 
+// The failure of the last step's read of the record it reached.
+EngineStatus UnreadableStatus = kDbOk;
+
+// One move of the catalogue-number cursor.  A read that fails after the
+// cursor moved leaves the cursor on that record, which is then the one
+// MainRecord does not hold; at either end nothing is under the cursor.
+EngineStatus StepCursor(int32_t count) {
+    const EngineStatus status = Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, count));
+    UnreadableStatus = status == kDbNotFound ? kDbOk : status;
+    return status;
+}
+
 // Both buffers were allocated for the open collection's data file.
 void CopyRecord(const RecordBuffer& from, RecordBuffer& to) {
     to.length = from.length;
@@ -113,6 +125,8 @@ bool StoreChangedRecord(WindowHandle owner) {
         ShowEngineError(owner, LastEngineStatus);
         return false;
     }
+    // The record under the cursor is in MainRecord now, whatever kept it out before.
+    UnreadableStatus = kDbOk;
     ShowInformationBox(owner, texts::kRecordChanged, texts::kCaptionInformationFile);
     return true;
 }
@@ -145,21 +159,34 @@ DeleteOutcome DeleteCurrentRecord(WindowHandle owner) {
     }
     ShowInformationBox(owner, texts::kRecordDeleted, texts::kCaptionInformationFile);
     if (CollectionEmpty()) return DeleteOutcome::CollectionEmptied;
-    if (StepRecord(owner, 1, false)) StepRecord(owner, -1, true);
+    // An unreadable next record is still one to step back from.
+    if (StepToRecord(owner, 1, false) != StepResult::kEndOfFile) StepRecord(owner, -1, true);
     return DeleteOutcome::RecordsRemain;
 }
 
-bool StepRecord(WindowHandle owner, int32_t count, bool warn) {
-    if (Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, count)) == kDbOk) return true;
+StepResult StepToRecord(WindowHandle owner, int32_t count, bool warn) {
+    const EngineStatus status = StepCursor(count);
+    if (status == kDbOk) return StepResult::kRead;
+    if (status != kDbNotFound) {
+        if (warn) ShowEngineError(owner, status);
+        return StepResult::kUnreadable;
+    }
     bool ranOffStart = count <= 0;
     if (warn)
         ShowErrorBox(owner, ranOffStart ? texts::kAtStartOfFile : texts::kAtEndOfFile,
                      texts::kCaptionWarningFile);
-    Remember(DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, ranOffStart ? 1 : -1));
-    return false;
+    StepCursor(ranOffStart ? 1 : -1);
+    return StepResult::kEndOfFile;
 }
 
+bool StepRecord(WindowHandle owner, int32_t count, bool warn) {
+    return StepToRecord(owner, count, warn) == StepResult::kRead;
+}
+
+EngineStatus UnreadableRecordStatus() { return UnreadableStatus; }
+
 bool RewindRecords(WindowHandle owner) {
+    UnreadableStatus = kDbOk;
     if (Remember(DbRewind(CollectionHandle, field::kKatalognummer)) == kDbOk) return true;
     EnableWindow(owner, false);
     ShowMessageBox(owner, texts::kRewindFailed, texts::kCaptionInformationFile,
@@ -173,4 +200,14 @@ bool RewindRecords(WindowHandle owner) {
 bool CollectionEmpty() {
     RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
     return DbReadAt(CollectionHandle, &count) == kDbOk && count.position == 0;
+}
+
+bool ReadRecordCount(WindowHandle owner, long& count) {
+    RecordBuffer held{0, nullptr, 0, 0, kAllRecords};
+    if (Remember(DbReadAt(CollectionHandle, &held)) != kDbOk) {
+        ShowEngineError(owner, LastEngineStatus);
+        return false;
+    }
+    count = static_cast<long>(held.position);
+    return true;
 }

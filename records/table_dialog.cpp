@@ -1,6 +1,8 @@
 // The dialog TABELLE: the entries as lines of a list, 19 at a time, in
 // catalogue-number order. The catalogue-number cursor always stands on the
-// entry of the list's last line.
+// entry of the list's last line. A record that cannot be read has a line of
+// its own that names the engine's error, so that the entries after it stay
+// in reach.
 #include <algorithm>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "records/stamp_table_line.h"
 #include "resources/record_templates.h"
 #include "shell/dialog_colours.h"
+#include "shell/message_boxes.h"
 #include "shell/program_state.h"
 
 using namespace table_dialog;
@@ -23,18 +26,26 @@ namespace {
 constexpr int kTableLines = 19;
 constexpr Colour kWhite = RgbColour(255, 255, 255);
 
-// Adds the entry in MainRecord at the end of the list.
-void AddCurrentEntry(WindowHandle dialog) {
+// A step that reached an entry, readable or not, rather than an end.
+bool Reached(StepResult result) { return result != StepResult::kEndOfFile; }
+
+// The line of the entry under the cursor.
+std::string CurrentEntryLine(WindowHandle dialog) {
     ClearRecordTexts();
+    if (const EngineStatus unreadable = UnreadableRecordStatus(); unreadable != kDbOk)
+        return EngineErrorText(unreadable);
     LoadRecordTexts(dialog);
-    ListAddLine(dialog, kList, StampTableLine());
+    return StampTableLine();
 }
+
+// Adds the entry under the cursor at the end of the list.
+void AddCurrentEntry(WindowHandle dialog) { ListAddLine(dialog, kList, CurrentEntryLine(dialog)); }
 
 // Adds the entries after the cursor until the list is full or the
 // collection ends.
 void FillForward(WindowHandle dialog) {
     for (int line = ListCount(dialog, kList); line < kTableLines; ++line) {
-        if (!StepRecord(dialog, 1, false)) return;
+        if (!Reached(StepToRecord(dialog, 1, false))) return;
         AddCurrentEntry(dialog);
     }
 }
@@ -60,7 +71,7 @@ void Open(WindowHandle dialog) {
     StartWithDemonstrationPicture();
     ListSetTabStops(dialog, kList, kTabStopDistance);
     ListSetRedraw(dialog, kList, false);
-    if (StepRecord(dialog, 1, false)) {
+    if (Reached(StepToRecord(dialog, 1, false))) {
         AddCurrentEntry(dialog);
         FillForward(dialog);
     }
@@ -70,7 +81,7 @@ void Open(WindowHandle dialog) {
 
 void LineBack(WindowHandle dialog) {
     const int lines = ListCount(dialog, kList);
-    if (StepRecord(dialog, -lines, true)) {
+    if (Reached(StepToRecord(dialog, -lines, true))) {
         RefillFromCursor(dialog);
     } else if (lines > 1) {
         // The cursor is on the first entry, the first line: back to the last.
@@ -79,10 +90,8 @@ void LineBack(WindowHandle dialog) {
 }
 
 void LineForward(WindowHandle dialog) {
-    if (StepRecord(dialog, 1, true)) {
-        ClearRecordTexts();
-        LoadRecordTexts(dialog);
-        const std::string line = StampTableLine();
+    if (Reached(StepToRecord(dialog, 1, true))) {
+        const std::string line = CurrentEntryLine(dialog);
         ListSetRedraw(dialog, kList, false);
         ListDeleteLine(dialog, kList, 0);
         ListSetRedraw(dialog, kList, true);
@@ -100,7 +109,7 @@ void PageBack(WindowHandle dialog) {
 }
 
 void PageForward(WindowHandle dialog) {
-    if (StepRecord(dialog, 1, false)) {
+    if (Reached(StepToRecord(dialog, 1, false))) {
         ListClear(dialog, kList);
         ListSetRedraw(dialog, kList, false);
         AddCurrentEntry(dialog);
@@ -121,7 +130,7 @@ void EditChosenLine(WindowHandle dialog) {
     const int chosen = std::max(ListSelection(dialog, kList), 0);
     // From the last line's entry to the one before the chosen line; when
     // there is none, the chosen line holds the first entry of all.
-    if (!StepRecord(dialog, chosen - lines, false)) RewindRecords(dialog);
+    if (!Reached(StepToRecord(dialog, chosen - lines, false))) RewindRecords(dialog);
     EditFromTable = true;
     {
         const EditBrushScope brush(kEditYellow);

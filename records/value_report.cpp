@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "records/number_texts.h"
 #include "records/record_commands.h"
@@ -75,16 +74,6 @@ void SumAllEntries(WindowHandle owner, ReportKind kind, ReportTotals& totals) {
     LoadRecordTexts(owner);
 }
 
-bool ReadHeldEntries(WindowHandle owner, long& held) {
-    RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
-    if ((LastEngineStatus = DbReadAt(CollectionHandle, &count)) != kDbOk) {
-        ShowEngineError(owner, LastEngineStatus);
-        return false;
-    }
-    held = static_cast<long>(count.position);
-    return true;
-}
-
 void ShowTotals(WindowHandle owner, ReportKind kind, const ReportTotals& totals) {
     // Room for three values of the largest magnitude a double has.
     char message[1280] = "";
@@ -113,7 +102,7 @@ void ValueReport(WindowHandle owner, ReportKind kind) {
     ReportTotals totals;
     long held = 0;
     LongRunCursor busy(owner);
-    if (!ReadHeldEntries(owner, held)) return;
+    if (!ReadRecordCount(owner, held)) return;
     SumAllEntries(owner, kind, totals);
     busy.Finish();
     if (totals.entries < held) {

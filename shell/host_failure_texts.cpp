@@ -22,7 +22,11 @@ std::optional<std::string> HostFailureText(EngineStatus status) {
     for (const texts::HostFailureText& entry : texts::kHostFailureTexts)
         if (entry.status == status) return std::string(entry.text);
     if (status != kSysOtherHostError) return std::nullopt;
+    return HostErrorText(DbLastHostError());
+}
+
+std::string HostErrorText(int hostError) {
     char text[256];
-    std::snprintf(text, sizeof text, texts::kHostFailureOther, HostReason(DbLastHostError()));
+    std::snprintf(text, sizeof text, texts::kHostFailureOther, HostReason(hostError));
     return std::string(text);
 }

@@ -36,15 +36,15 @@ bool AskQuestionAbout(const char* format, const char* name, const char* caption,
     return AskQuestion(text, caption, default_button);
 }
 
-std::optional<std::string> EngineStatusText(EngineStatus status) {
+std::string EngineErrorText(EngineStatus status) {
     const uint16_t index = static_cast<uint16_t>(status - texts::kFirstEngineError);
-    if (index < std::size(texts::kEngineErrorTexts)) return std::string(texts::kEngineErrorTexts[index]);
+    if (index < std::size(texts::kEngineErrorTexts)) return texts::kEngineErrorTexts[index];
     // A failure of the host is never passed over in silence.
-    return HostFailureText(status);
+    return HostFailureText(status).value_or("");
 }
 
 int ShowEngineError(WindowHandle owner, EngineStatus status) {
-    if (const std::optional<std::string> text = EngineStatusText(status))
-        return static_cast<int>(ShowErrorBox(owner, *text, texts::kCaptionEngineError));
+    const std::string text = EngineErrorText(status);
+    if (!text.empty()) return static_cast<int>(ShowErrorBox(owner, text, texts::kCaptionEngineError));
     return static_cast<uint16_t>(status - texts::kFirstEngineError);
 }

@@ -2,7 +2,6 @@
 // error box of an engine status.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +26,9 @@ bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_
 // The same for a question about one file: `format` takes its name for %s.
 bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button);
 
-// The text ShowEngineError shows for `status`; nothing for a status it
-// shows no box for.
-std::optional<std::string> EngineStatusText(EngineStatus status);
-
+// The text ShowEngineError shows for `status`; empty for a status it shows
+// no box for.
+std::string EngineErrorText(EngineStatus status);
 // For a status from 0xD000 to 0xD00A, and for every status of a host
 // failure (the engine's kSys... codes, any other with the host's reason):
 // the error box with its text and the caption "Dateifehler", owned by

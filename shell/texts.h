@@ -227,10 +227,24 @@ inline constexpr char kPrintPageHeader[] = "Datei: %-49s Seite: %ld";
 inline constexpr char kNoPrinter[] = "Fehler drucken :  %s ";
 inline constexpr const char* kPrintStartRefused = "Drucken nicht m\xF6glich";
 inline constexpr const char* kPrintAbortDialogFailed = "Fehler Drucken !";
+// A printout that stopped at a record it could not read. Format: the
+// records printed, the records the collection holds.
+inline constexpr char kPrintStopped[] =
+    "Der Druck wurde nach %ld von %ld S\xE4tzen abgebrochen.\n"
+    "Die unvollst\xE4ndige Liste wurde verworfen.";
+// A document the printer could not put out whole. Format: the reason.
+inline constexpr char kPrintFailedBecause[] = "Drucken nicht m\xF6glich\n%s";
+inline constexpr const char* kPrintOutputIncomplete =
+    "Die Ausgabedatei wurde nicht vollst\xE4ndig geschrieben.";
 // Take the export file's path.
 inline constexpr char kExportCannotOpen[] =
     "Die Datei %s konnte nicht er\xF6"
     "ffnet werden.";
+// An export that stopped at a record it could not read. Format: the
+// records written, the records the collection holds, the export file's path.
+inline constexpr char kExportStopped[] =
+    "Der Export wurde nach %ld von %ld S\xE4tzen abgebrochen.\n"
+    "Die Datei %s bleibt unver\xE4ndert.";
 inline constexpr char kExportIncomplete[] =
     "Die Datei %s konnte nicht vollst\xE4ndig geschrieben werden.\nDie bisherige Datei bleibt erhalten.";
 

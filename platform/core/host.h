@@ -42,6 +42,8 @@ public:
     virtual bool Finish() = 0;
     // Drops a started document.
     virtual void Abandon() = 0;
+    // Why Start or Finish failed, as PrinterFailureReason tells it.
+    virtual int FailureReason() const { return 0; }
 };
 
 class Host {

@@ -64,3 +64,8 @@ int EndDocument(DrawContext printer) {
     job->state = PrintState::kFinished;
     return job->target->Finish() ? 1 : kEscapeFailed;
 }
+
+int PrinterFailureReason(DrawContext printer) {
+    PrintJob* job = Job(printer);
+    return job ? job->target->FailureReason() : 0;
+}

@@ -1,9 +1,18 @@
 #include "platform/qt/qt_printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <QFontMetrics>
 #include <QPrinterInfo>
-#include <filesystem>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/printing.h"
 #include "platform/text/codepages.h"
 
 namespace platform {
@@ -16,6 +25,47 @@ bool IsPdfDriver(std::string_view driver) {
 }
 
 constexpr int kDotsPerInch = 300;
+constexpr mode_t kNewFileMode = 0666;
+
+// A PDF ends with "startxref", the offset of its cross-reference table and
+// the end-of-file marker, a line end at most after it. Whole means: the
+// marker is there and the offset names the table, so that no part of the
+// file before it went missing.
+bool PdfWhole(int descriptor, off_t size) {
+    constexpr off_t kTailBytes = 64;
+    char tail[kTailBytes + 1] = {};
+    const off_t from = std::max<off_t>(size - kTailBytes, 0);
+    const ssize_t got = pread(descriptor, tail, static_cast<size_t>(size - from), from);
+    if (got != size - from) return false;
+    std::string_view text(tail, static_cast<size_t>(got));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    const size_t start = text.rfind("startxref");
+    if (!text.ends_with("%%EOF") || start == std::string_view::npos) return false;
+    const long long table = std::strtoll(tail + start + sizeof "startxref" - 1, nullptr, 10);
+    char marker[4] = {};
+    return table > 0 && table < size && pread(descriptor, marker, sizeof marker, table) == sizeof marker &&
+           std::string_view(marker, sizeof marker) == "xref";
+}
+
+// Why the PDF at `path` is not whole and safely on the disk; 0 when it is.
+// The PDF writer keeps its write errors to itself: a file that is not whole
+// on a file system without room left was cut short by the full disk.
+int PdfFailure(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    if (descriptor < 0) return errno;
+    struct stat written {};
+    struct statvfs room {};
+    int failure = 0;
+    if (fstat(descriptor, &written) != 0) {
+        failure = errno;
+    } else if (!PdfWhole(descriptor, written.st_size)) {
+        failure = fstatvfs(descriptor, &room) == 0 && room.f_bavail == 0 ? ENOSPC : kPrintOutputIncomplete;
+    } else if (fsync(descriptor) != 0) {
+        failure = errno;
+    }
+    close(descriptor);
+    return failure;
+}
 
 }  // namespace
 
@@ -34,7 +84,6 @@ std::unique_ptr<QtPrinter> QtPrinter::Open(std::string_view driver, std::string_
         if (port.empty()) return nullptr;
         printer->pdf_path_ = std::string(port);
         printer->printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer->printer_.setOutputFileName(QString::fromStdString(printer->pdf_path_));
         return printer;
     }
     const QString name = QString::fromUtf8(Cp1252ToUtf8(device));
@@ -56,7 +105,11 @@ int QtPrinter::PageHeight() { return printer_.pageLayout().fullRectPixels(printe
 
 bool QtPrinter::Start(std::string_view document) {
     printer_.setDocName(QString::fromUtf8(Cp1252ToUtf8(document)));
-    if (!painter_.begin(&printer_)) return false;
+    if (!pdf_path_.empty() && !StartPdf()) return false;
+    if (!painter_.begin(&printer_)) {
+        RemoveTemporaryPdf();
+        return false;
+    }
     painter_.setFont(font_);
     page_open_ = true;  // begin() opened the first page
     return true;
@@ -79,15 +132,61 @@ bool QtPrinter::EndPage() {
     return true;
 }
 
-bool QtPrinter::Finish() { return painter_.end(); }
+bool QtPrinter::Finish() {
+    const bool ended = painter_.end();
+    if (pdf_path_.empty()) return ended;
+    if (!ended) {
+        failure_ = kPrintOutputIncomplete;
+        RemoveTemporaryPdf();
+        return false;
+    }
+    return CommitPdf();
+}
 
 void QtPrinter::Abandon() {
     printer_.abort();
     painter_.end();
-    if (!pdf_path_.empty()) {
-        std::error_code error;
-        std::filesystem::remove(pdf_path_, error);
+    RemoveTemporaryPdf();
+}
+
+bool QtPrinter::StartPdf() {
+    std::string name = pdf_path_ + ".XXXXXX";
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) {
+        failure_ = errno;
+        return false;
     }
+    temporary_pdf_ = name;
+    // The new file gets the permissions of the one it replaces, or those a
+    // newly created file gets.
+    struct stat previous {};
+    if (stat(pdf_path_.c_str(), &previous) == 0) {
+        fchmod(descriptor, previous.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(descriptor, kNewFileMode & ~mask);
+    }
+    close(descriptor);
+    printer_.setOutputFileName(QString::fromStdString(temporary_pdf_));
+    return true;
+}
+
+bool QtPrinter::CommitPdf() {
+    failure_ = PdfFailure(temporary_pdf_);
+    if (failure_ == 0 && std::rename(temporary_pdf_.c_str(), pdf_path_.c_str()) != 0) failure_ = errno;
+    if (failure_ != 0) {
+        RemoveTemporaryPdf();
+        return false;
+    }
+    temporary_pdf_.clear();
+    return true;
+}
+
+void QtPrinter::RemoveTemporaryPdf() {
+    if (temporary_pdf_.empty()) return;
+    unlink(temporary_pdf_.c_str());
+    temporary_pdf_.clear();
 }
 
 }  // namespace platform

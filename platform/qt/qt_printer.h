@@ -28,9 +28,15 @@ public:
     bool EndPage() override;
     bool Finish() override;
     void Abandon() override;
+    int FailureReason() const override { return failure_; }
 
 private:
     QtPrinter();
+    // A PDF is written under a temporary name beside its path and takes the
+    // place of the previous one only once it is complete.
+    bool StartPdf();
+    bool CommitPdf();
+    void RemoveTemporaryPdf();
     // A page is begun only when something goes on it or it is ended, so that
     // the last NEWFRAME does not leave an empty page behind.
     void BeginPendingPage();
@@ -39,7 +45,9 @@ private:
     QPainter painter_;
     QFont font_;
     std::string pdf_path_;
+    std::string temporary_pdf_;
     bool page_open_ = false;
+    int failure_ = 0;
 };
 
 }  // namespace platform

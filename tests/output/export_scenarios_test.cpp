@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/db.h"
 #include "tests/output/output_fixture.h"
 
 namespace output_testing {
@@ -151,6 +152,45 @@ TEST_F(ExportTest, AnExportThatCannotBeWrittenWholeLeavesThePreviousFileUntouche
     EXPECT_EQ(FileBytes(ExportFile()), previous);
     EXPECT_THAT(LeftOver(), IsEmpty());
 }
+
+// --- a record that cannot be read ------------------------------------------------------
+
+struct UnreadableCase {
+    const char* name;
+    uint16_t mode;
+    testing_program::RecordDamage damage;
+    const char* engine_error;  // UTF-8
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"LockedRecord", 0, testing_program::RecordDamage::kLockBit, "Datensatz ist gesperrt"},
+    {"WrongCheckValue", kFileCheckValue, testing_program::RecordDamage::kCheckValue,
+     "Datensatz-Prüfwertfehler"},
+};
+
+class ExportUnreadableTest : public ExportTest, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(ExportUnreadableTest, SaysWhereItStoppedAndKeepsThePreviousExport) {
+    MakeCollection("LISTE", NumberedStamps(600), GetParam().mode);
+    if (GetParam().mode & kFileCheckValue) testing_program::KeepCheckValues("LISTE");
+    testing_program::DamageRecord("LISTE", 299, GetParam().damage);
+    const std::string previous = "the previous, complete export\r\n";
+    std::ofstream(ExportFile(), std::ios::binary) << previous;
+    const ProgramRun run = RunWithPrinter(OutputScript(kExport, AllColumns()));
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[0].kind, "error");
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(run.boxes[0].text, GetParam().engine_error);
+    EXPECT_EQ(run.boxes[1].kind, "information");
+    EXPECT_EQ(run.boxes[1].caption, "Hinweis");
+    EXPECT_EQ(run.boxes[1].text, "Der Export wurde nach 299 von 600 Sätzen abgebrochen.\nDie Datei " +
+                                     ExportFile().string() + " bleibt unverändert.");
+    EXPECT_EQ(FileBytes(ExportFile()), previous);
+    EXPECT_THAT(LeftOver(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, ExportUnreadableTest, testing::ValuesIn(kUnreadableCases),
+                         [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace output_testing

@@ -28,9 +28,9 @@ void PutText(uint16_t handle, uint16_t id, RecordBuffer& record, const std::stri
 
 }  // namespace
 
-void MakeCollection(const std::string& base, const std::vector<Stamp>& stamps) {
+void MakeCollection(const std::string& base, const std::vector<Stamp>& stamps, uint16_t mode) {
     const std::string data = base + ".ZBK", index = base + ".IDX";
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, mode, mode, 0, 0};
     uint16_t handle = 0;
     ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
     OwnerDataBlock owner{};

@@ -12,6 +12,7 @@
 
 #include "platform/scripted/scripted_host.h"
 #include "tests/support/program_run.h"
+#include "tests/support/record_damage.h"
 
 namespace output_testing {
 
@@ -27,8 +28,10 @@ struct Stamp {
     std::string verkaufspreis;
 };
 
-// Creates the pair `base`.ZBK/.IDX as an own stock list holding `stamps`.
-void MakeCollection(const std::string& base, const std::vector<Stamp>& stamps);
+// Creates the pair `base`.ZBK/.IDX as an own stock list holding `stamps`;
+// `mode` holds file options for the new data file (kFileCheckValue).
+void MakeCollection(const std::string& base, const std::vector<Stamp>& stamps, uint16_t mode = 0);
+
 // `count` stamps numbered 1, 2, ... with a Kennung "K<number>".
 std::vector<Stamp> NumberedStamps(int count);
 

@@ -4,6 +4,10 @@
 // size. The first page is kept as print-first-page.png in the build folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
@@ -13,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -295,6 +300,59 @@ TEST_F(PdfPrintTest, APdfThatCannotBeWrittenIsNotStarted) {
     PrintOnQt(&box_text);
     EXPECT_EQ(box_text, "Drucken nicht m\u00F6glich");
     EXPECT_FALSE(fs::exists(Here() / "fehlt"));
+}
+
+// A tmpfs of its own for the test's time: a real disk that fills up.
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& folder, const char* size) : folder_(folder) {
+        fs::create_directory(folder_);
+        mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    // Writes a file that takes the room left.
+    void Fill() const {
+        const int file = open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(file, 0);
+        const std::string block(4096, 'x');
+        while (write(file, block.data(), block.size()) > 0) {
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        close(file);
+    }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(PdfPrintTest, APdfThatDoesNotFitOnTheDiskLeavesThePreviousOneAndSaysWhy) {
+    const SmallDisk disk(Here() / "disk", "256k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path pdf = Here() / "disk" / "liste.pdf";
+    MakeCollection("LISTE", MixedStamps(150));
+    SetDeviceEntry(scratch_, "PDF,PDF," + pdf.string());
+    UseQt();
+    PrintOnQt();
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string previous = FileBytes(pdf);
+    ASSERT_TRUE(previous.ends_with("%%EOF\n")) << "a complete PDF to begin with";
+
+    ASSERT_NO_FATAL_FAILURE(disk.Fill());
+    UseQt();
+    std::string box_text;
+    PrintOnQt(&box_text);
+    EXPECT_EQ(box_text,
+              "Drucken nicht m\u00F6glich\nDer Dateizugriff ist fehlgeschlagen: No space left on device.");
+    EXPECT_EQ(FileBytes(pdf), previous);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Here() / "disk"))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "liste.pdf"})) << "no temporary file is left";
 }
 
 }  // namespace

@@ -146,5 +146,25 @@ TEST_F(PrintTest, AbbrechenAndHilfePrintNothing) {
     EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
 }
 
+TEST_F(PrintTest, ALockedRecordEndsThePrintoutUnfinishedAndSaysWhereItStopped) {
+    MakeCollection("LISTE", NumberedStamps(600));
+    testing_program::DamageRecord("LISTE", 299, testing_program::RecordDamage::kLockBit);
+    const ProgramRun run = RunWithPrinter(OutputScript(kPrint, {0}));
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(run.boxes[0].text, "Datensatz ist gesperrt");
+    EXPECT_EQ(run.boxes[1].kind, "error");
+    EXPECT_EQ(run.boxes[1].caption, "");
+    EXPECT_EQ(
+        run.boxes[1].text,
+        "Der Druck wurde nach 299 von 600 Sätzen abgebrochen.\nDie unvollständige Liste wurde verworfen.");
+    const std::vector<PrintedLine> lines = PrintedLines(run);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "299   ");
+    const std::vector<std::string> escapes = PrintEscapes(run);
+    EXPECT_EQ(escapes.back(), "print abort");
+    EXPECT_THAT(escapes, testing::Not(testing::Contains("print end")));
+}
+
 }  // namespace
 }  // namespace output_testing

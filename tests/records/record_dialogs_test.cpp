@@ -16,6 +16,7 @@
 #include "records/stamp_dictionary.h"
 #include "tests/collections/stock_lists.h"
 #include "tests/support/program_run.h"
+#include "tests/support/record_damage.h"
 
 namespace {
 
@@ -333,6 +334,45 @@ TEST_F(RecordDialogTest, TheTableShowsTheStoredTextsInTheirColumns) {
             "list 600 1",
             "  \"123\\tPosthorn\\to\\t          12\\t          3.00\\t            .00\\t123456.00\\tVT\"",
             "end TABELLE 1"));
+}
+
+// --- entries that cannot be read ----------------------------------------------------
+
+const std::string kLocked = "box error \"Dateifehler\" \"Datensatz ist gesperrt\" -> ok";
+
+// `numbers` with 0 for the line of an entry that cannot be read.
+std::vector<uint32_t> WithUnreadable(std::vector<uint32_t> numbers,
+                                     std::initializer_list<uint32_t> unreadable) {
+    for (uint32_t& n : numbers)
+        if (std::find(unreadable.begin(), unreadable.end(), n) != unreadable.end()) n = 0;
+    return numbers;
+}
+
+TEST_F(RecordDialogTest, EditingShowsTheErrorOfALockedEntryAndStepsOnPastIt) {
+    MakeCollection({Numbered(5), Numbered(12), Numbered(40)});
+    testing_program::DamageRecord("BESTAND", 1, testing_program::RecordDamage::kLockBit);
+    const ProgramRun run =
+        Run("menu 122\ndump 301\nclick 329\ndump 301\nclick 329\ndump 301\nclick 330\ndump 301\nclick 330\n"
+            "dump 301\nclick 324\n");
+    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
+                ElementsAre("text 301 \"5\"", kLocked, "text 301 \"\"", "text 301 \"40\"", kLocked,
+                            "text 301 \"\"", "text 301 \"5\"", "end BEARBEITEN 0"));
+}
+
+TEST_F(RecordDialogTest, TheTableListsALockedEntryByItsErrorAndGoesOnPastIt) {
+    MakeCollection(NumberedRange(1, 40));
+    for (int slot : {9, 19})
+        testing_program::DamageRecord("BESTAND", slot, testing_program::RecordDamage::kLockBit);
+    const ProgramRun run =
+        Run("menu 123\ndump 600\nclick 604\ndump 600\nclick 604\ndump 600\nclick 601\ndump 600\nclick 601\n"
+            "dump 600\nclick 612\n");
+    EXPECT_THAT(TablePages(run),
+                ElementsAre(WithUnreadable(Range(1, 19), {10}), WithUnreadable(Range(2, 20), {10, 20}),
+                            WithUnreadable(Range(3, 21), {10, 20}), WithUnreadable(Range(2, 20), {10, 20}),
+                            WithUnreadable(Range(1, 19), {10})));
+    EXPECT_THAT(LinesStartingWith(run, "  "), testing::Contains("  \"Datensatz ist gesperrt\""));
+    // Filling the list names the error in its line; a single step shows it too.
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kLocked));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "output/record_walk.h"
+
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "shell/message_boxes.h"
+
+bool RecordWalk::Start(WindowHandle owner) {
+    read_ = 0;
+    return ReadRecordCount(owner, held_);
+}
+
+bool RecordWalk::Next(WindowHandle owner) {
+    const StepResult result = StepToRecord(owner, 1, false);
+    if (result == StepResult::kUnreadable) ShowEngineError(owner, UnreadableRecordStatus());
+    if (result != StepResult::kRead) return false;
+    ClearRecordTexts();
+    LoadRecordTexts(owner);
+    ++read_;
+    return true;
+}
