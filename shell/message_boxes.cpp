@@ -19,10 +19,21 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
     EnableWindow(owner, true);
 }
 
-bool AskQuestion(std::string_view text, const char* caption) {
+namespace {
+
+BoxAnswer Ask(std::string_view text, const char* caption, BoxButtons buttons) {
     return ShowMessageBox(FocusedWindow(), text, caption,
-                          BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication}) ==
-           BoxAnswer::kYes;
+                          BoxStyle{BoxIcon::kStop, buttons, BoxModality::kApplication});
+}
+
+}  // namespace
+
+bool AskQuestion(std::string_view text, const char* caption) {
+    return Ask(text, caption, BoxButtons::kYesNo) == BoxAnswer::kYes;
+}
+
+BoxAnswer AskYesNoCancel(std::string_view text, const char* caption) {
+    return Ask(text, caption, BoxButtons::kYesNoCancel);
 }
 
 int ShowEngineError(WindowHandle owner, EngineStatus status) {

@@ -22,6 +22,8 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
 // Question box: stop icon, Yes and No, owned by the window that has the
 // focus. True only for Yes.
 bool AskQuestion(std::string_view text, const char* caption);
+// The same with Yes, No and Cancel.
+BoxAnswer AskYesNoCancel(std::string_view text, const char* caption);
 
 // For a status from 0xD000 to 0xD00A, and for every status of a host
 // failure (the engine's kSys... codes, any other with the host's reason):
