@@ -23,14 +23,27 @@ namespace {
 // The picture area shows an entry's own picture.
 bool PictureDrawn = false;
 
+// The entry as the dialog showed it: its fields, so that a typed change is
+// noticed, and its own picture, which it keeps unless another is chosen.
+struct ShownEntry {
+    FormTexts form;
+    char picture[sizeof RecordTexts.bild];
+};
+ShownEntry Shown{};
+
 enum class PictureFollows { kYes, kNo };
 
 // Shows the entry in MainRecord; with the picture following, the picture
 // control draws that entry's picture (or the demonstration picture again).
+// A picture chosen before belonged to the entry shown before, or has been
+// stored with it.
 void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
     ClearRecordTexts();
     LoadRecordTexts(dialog);
     ShowRecordTexts(dialog);
+    Shown.form = ReadFormTexts(dialog);
+    std::memcpy(Shown.picture, RecordTexts.bild, sizeof Shown.picture);
+    PictureChosen = false;
     if (picture == PictureFollows::kNo || !GraphicsOn) return;
     if (std::strcmp(RecordTexts.bild, NoPictureMarker) != 0) {
         InvalidatePictureArea(dialog);
@@ -41,28 +54,45 @@ void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
     }
 }
 
-// Past either end the fields keep the entry they showed; its texts come
-// back from the record, so that its picture stays.
+// Past either end the cursor is back on the entry shown, which is shown
+// again from the record.
 void Step(WindowHandle dialog, int32_t count) {
     ClearRecordTexts();
-    if (StepRecord(dialog, count, true)) {
-        ShowCurrentEntry(dialog, PictureFollows::kYes);
-        return;
-    }
-    LoadRecordTexts(dialog);
-    FocusControl(dialog, kKatalognummer);
+    StepRecord(dialog, count, true);
+    ShowCurrentEntry(dialog, PictureFollows::kYes);
 }
 
-// A failed update keeps the form as typed.
-void Store(WindowHandle dialog) {
-    if (!ReadAndCheckRecordTexts(dialog)) return;
-    if (PictureChosen) PictureDrawn = true;
-    if (!StoreChangedRecord(MainWindow())) return;
+// A failed check or update keeps the form as typed.
+bool Store(WindowHandle dialog) {
+    if (!ReadAndCheckRecordTexts(dialog)) return false;
+    if (PictureChosen) {
+        PictureDrawn = true;
+    } else {
+        std::memcpy(RecordTexts.bild, Shown.picture, sizeof RecordTexts.bild);
+    }
+    if (!StoreChangedRecord(MainWindow())) return false;
     ShowCurrentEntry(dialog, PictureFollows::kNo);
+    return true;
+}
+
+// Before the dialog moves on, a change typed into the entry or a picture
+// chosen for it is stored or dropped as the user says; false to stay.
+bool LeaveEntry(WindowHandle dialog) {
+    if (!PictureChosen && ReadFormTexts(dialog) == Shown.form) return true;
+    switch (AskYesNoCancel(texts::kAskStoreChange, texts::kCaptionWarning)) {
+        case BoxAnswer::kYes:
+            return Store(dialog);
+        case BoxAnswer::kNo:
+            return true;
+        default:
+            FocusControl(dialog, kKatalognummer);
+            return false;
+    }
 }
 
 // A failed deletion leaves the entry current and the form as it is.
 void Delete(WindowHandle dialog) {
+    if (!AskQuestion(texts::kAskDeleteRecord, texts::kCaptionWarning)) return;
     const DeleteOutcome outcome = DeleteCurrentRecord(dialog);
     if (outcome == DeleteOutcome::Failed) return;
     if (outcome == DeleteOutcome::RecordsRemain) {
@@ -87,10 +117,10 @@ void Open(WindowHandle dialog) {
 void Click(WindowHandle dialog, int button) {
     switch (button) {
         case kNext:
-            Step(dialog, 1);
+            if (LeaveEntry(dialog)) Step(dialog, 1);
             return;
         case kPrevious:
-            Step(dialog, -1);
+            if (LeaveEntry(dialog)) Step(dialog, -1);
             return;
         case kStore:
             Store(dialog);

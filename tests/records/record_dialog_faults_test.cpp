@@ -142,10 +142,13 @@ TEST_F(RecordDialogFaultTest, AFailedChangeKeepsTheFormAndTheNextStoreStartsFrom
 }
 
 TEST_F(RecordDialogFaultTest, AFailedDeletionKeepsTheEntryShownAndStored) {
-    const std::vector<std::string> transcript =
-        RunWithFailingWrite(RunEditingDialog, "click 331\ndump 301\nclick 329\ndump 301\nclick 324\n", true);
-    EXPECT_THAT(transcript, ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError,
-                                        "text 301 \"5\"", "text 301 \"12\"", "end BEARBEITEN 0"));
+    const std::vector<std::string> transcript = RunWithFailingWrite(
+        RunEditingDialog, "answer yes\nclick 331\ndump 301\nclick 329\ndump 301\nclick 324\n", true);
+    EXPECT_THAT(transcript,
+                ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"",
+                            "box question \"Warnung\" \"Soll dieser Datensatz wirklich gel\xC3\xB6"
+                            "scht werden?\" -> yes",
+                            kDiskError, "text 301 \"5\"", "text 301 \"12\"", "end BEARBEITEN 0"));
     EXPECT_THAT(StoredAfterClosing(), ElementsAre(Numbered(5), Numbered(12)));
 }
 

@@ -35,6 +35,8 @@ const std::string kEndWarning =
 const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
 const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
 const std::string kDeleted = "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
+const std::string kAskDelete =
+    "box question \"Warnung\" \"Soll dieser Datensatz wirklich gelöscht werden?\" -> yes";
 
 Stamp Numbered(uint32_t katalognummer) {
     Stamp stamp;
@@ -242,21 +244,22 @@ TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
                 ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"",
                             "text 317 \".00\"", "end BEARBEITEN 0"));
-    // Without a picture chosen in this dialog the entry loses its picture.
-    EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "\xF8"}));
+    // Without a picture chosen in this dialog the entry keeps its own.
+    EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "/bilder/alt.bmp"}));
 }
 
 TEST_F(RecordDialogTest, DeletingShowsTheNextEntryAndTheLastEntryClosesTheDialog) {
     MakeCollection({Numbered(5), Numbered(12), Numbered(40)});
-    ProgramRun run = Run("menu 122\nclick 329\nclick 331\ndump 301\nclick 324\n");
+    ProgramRun run = Run("menu 122\nclick 329\nanswer yes\nclick 331\ndump 301\nclick 324\n");
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kDeleted, "text 301 \"40\"", "end BEARBEITEN 0"));
+                ElementsAre(kAskDelete, kDeleted, "text 301 \"40\"", "end BEARBEITEN 0"));
     EXPECT_THAT(Numbers(Stored()), ElementsAre(5, 40));
 
-    run = Run("menu 122\nclick 331\nclick 331\n");
-    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kDeleted, kDeleted, "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok",
-                            "end BEARBEITEN 0"));
+    run = Run("menu 122\nanswer yes\nclick 331\nanswer yes\nclick 331\n");
+    EXPECT_THAT(
+        LinesAfter(run, "dialog BEARBEITEN"),
+        ElementsAre(kAskDelete, kDeleted, kAskDelete, kDeleted,
+                    "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok", "end BEARBEITEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
 
@@ -318,7 +321,7 @@ TEST_F(RecordDialogTest, EditingFromTheTableOpensTheChosenLine) {
 
 TEST_F(RecordDialogTest, DeletingTheLastEntryFromTheTableClosesTheTable) {
     MakeCollection({Numbered(7)});
-    const ProgramRun run = Run("menu 123\ndblclick 600 0\nclick 331\ncaption\n");
+    const ProgramRun run = Run("menu 123\ndblclick 600 0\nanswer yes\nclick 331\ncaption\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(LinesStartingWith(run, "end "), testing::Contains("end TABELLE 1"));
     EXPECT_TRUE(Stored().empty());
