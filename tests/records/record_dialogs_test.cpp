@@ -15,6 +15,7 @@
 #include "engine/db.h"
 #include "records/stamp_dictionary.h"
 #include "tests/collections/stock_lists.h"
+#include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -25,8 +26,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
-using testing_program::RunProgram;
-using testing_program::ScratchDirectory;
 
 const std::string kStartWarning =
     "box error \"Warnung  (Datei)\" \"Sie befinden sich am Anfang der Datei (Index) !\" -> ok";
@@ -59,8 +58,6 @@ std::vector<uint32_t> Numbers(const std::vector<Stamp>& stamps) {
 
 std::vector<uint32_t> Range(uint32_t first, uint32_t last) { return Numbers(NumberedRange(first, last)); }
 
-std::string OpenScript(const std::string& base) { return "menu 112\ntype 101 \"" + base + "\"\nclick 1\n"; }
-
 // The lines after the first that starts with `from`.
 std::vector<std::string> LinesAfter(const ProgramRun& run, const std::string& from) {
     auto start = std::find_if(run.transcript.begin(), run.transcript.end(),
@@ -82,22 +79,7 @@ std::vector<std::vector<uint32_t>> TablePages(const ProgramRun& run) {
     return pages;
 }
 
-class RecordDialogTest : public testing::Test {
-protected:
-    void SetUp() override {
-        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
-            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        }
-    }
-
-    void MakeCollection(const std::vector<Stamp>& stamps) {
-        stock_lists::MakeList("BESTAND", stock_lists::Owner("Europa", "Meier", '0'), stamps);
-    }
-    std::vector<Stamp> Stored() { return stock_lists::RecordsOf("BESTAND"); }
-    ProgramRun Run(const std::string& actions) { return RunProgram(OpenScript("BESTAND") + actions); }
-
-    ScratchDirectory scratch_{"velmaro-record-dialogs"};
-};
+using RecordDialogTest = record_program_testing::RecordProgramTest;
 
 // --- Bearbeiten, Eingeben -------------------------------------------------------
 

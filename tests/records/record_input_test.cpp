@@ -10,22 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/db.h"
-#include "records/stamp_dictionary.h"
 #include "tests/collections/stock_lists.h"
+#include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using record_program_testing::NumberOnlyEntry;
 using stock_lists::Stamp;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
-using testing_program::RunProgram;
-using testing_program::ScratchDirectory;
 
 const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
 const std::string kAskStore =
@@ -33,36 +31,13 @@ const std::string kAskStore =
     "werden?\"";
 const std::string kAskDelete = "box question \"Warnung\" \"Soll dieser Datensatz wirklich gelöscht werden?\"";
 
-Stamp Numbered(uint32_t katalognummer) {
-    Stamp stamp;
-    stamp.katalognummer = katalognummer;
-    stamp.katalogpreis = stamp.einkaufspreis = stamp.verkaufspreis = ".00";
-    stamp.bild = "\xF8";
-    return stamp;
-}
-
-class RecordInputTest : public testing::Test {
+class RecordInputTest : public record_program_testing::RecordProgramTest {
 protected:
-    void SetUp() override {
-        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
-            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        }
-    }
-
-    void MakeCollection(const std::vector<Stamp>& stamps) {
-        stock_lists::MakeList("BESTAND", stock_lists::Owner("Europa", "Meier", '0'), stamps);
-    }
-    std::vector<Stamp> Stored() { return stock_lists::RecordsOf("BESTAND"); }
-    ProgramRun Run(const std::string& actions) {
-        return RunProgram("menu 112\ntype 101 \"BESTAND\"\nclick 1\n" + actions);
-    }
     // A picture file in the scratch directory, by its full path.
     std::string PictureFile(const std::string& name) {
         fs::copy_file(fs::path(VELMARO_RESOURCES_DIR) / "demo.rle", name);
         return (fs::canonical(scratch_.Path()) / name).string();
     }
-
-    ScratchDirectory scratch_{"velmaro-record-input"};
 };
 
 // --- values the record cannot take -----------------------------------------------
@@ -115,7 +90,7 @@ TEST_F(RecordInputTest, ValuesThatFitAreStoredAsTypedAndTheMarksInUpperCase) {
     EXPECT_THAT(
         LinesStartingWith(run, "box "),
         ElementsAre("box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
-    Stamp expected = Numbered(7);
+    Stamp expected = NumberOnlyEntry(7);
     expected.menge = "9999999";
     expected.kennzeichen = "GVX";
     expected.katalogpreis = "123456.00";
@@ -135,7 +110,7 @@ TEST_F(RecordInputTest, AnEmptyFormIsNotStored) {
 }
 
 TEST_F(RecordInputTest, ALowerCaseMarkIsStoredInUpperCaseAndFound) {
-    MakeCollection({Numbered(5)});
+    MakeCollection({NumberOnlyEntry(5)});
     const ProgramRun run = Run("menu 122\ntype 310 \"g\"\nclick 321\ndump 310\nclick 324\n");
     EXPECT_THAT(LinesStartingWith(run, "text 310"), ElementsAre("text 310 \"G\""));
     ASSERT_EQ(Stored().size(), 1u);
@@ -154,7 +129,7 @@ TEST_F(RecordInputTest, TheOwnerDataFieldLandTakesTheTwentyCharactersItStores) {
 // --- pictures while editing -----------------------------------------------------------
 
 TEST_F(RecordInputTest, AnEntryChangedOnlyInItsMarkKeepsItsPicture) {
-    Stamp stamp = Numbered(12);
+    Stamp stamp = NumberOnlyEntry(12);
     stamp.bild = "/bilder/alt.bmp";
     MakeCollection({stamp});
     const ProgramRun run = Run("menu 122\ntype 310 \"T\"\nclick 321\nclick 324\n");
@@ -164,16 +139,16 @@ TEST_F(RecordInputTest, AnEntryChangedOnlyInItsMarkKeepsItsPicture) {
 }
 
 TEST_F(RecordInputTest, APictureChosenForOneEntryStaysWithIt) {
-    Stamp second = Numbered(2);
+    Stamp second = NumberOnlyEntry(2);
     second.bild = "/bilder/zwei.bmp";
-    MakeCollection({Numbered(1), second});
+    MakeCollection({NumberOnlyEntry(1), second});
     const std::string picture = PictureFile("posthorn.rle");
     const ProgramRun run =
         Run("menu 122\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\nclick 321\nclick 329\nclick 321\n"
             "click 330\nclick 321\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kChanged, kChanged, kChanged));
-    Stamp first = Numbered(1);
+    Stamp first = NumberOnlyEntry(1);
     first.bild = picture;
     EXPECT_THAT(Stored(), ElementsAre(first, second));
 }
@@ -196,7 +171,7 @@ TEST_F(RecordInputTest, AChangeIsStoredDroppedOrKeptAsTheUserAnswersBeforeSteppi
     };
     for (const LeavingCase& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " " + c.button);
-        MakeCollection({Numbered(5), Numbered(12)});
+        MakeCollection({NumberOnlyEntry(5), NumberOnlyEntry(12)});
         const ProgramRun run = Run("menu 122\ntype 307 \"99\"\nanswer " + std::string(c.answer) + "\nclick " +
                                    c.button + "\ndump 301\ndump 307\nclick 324\n");
         EXPECT_EQ(run.exit_code, 0);
@@ -207,31 +182,31 @@ TEST_F(RecordInputTest, AChangeIsStoredDroppedOrKeptAsTheUserAnswersBeforeSteppi
         const std::vector<Stamp> stored = Stored();
         ASSERT_EQ(stored.size(), 2u);
         EXPECT_EQ(stored[0].menge, c.stored_menge);
-        EXPECT_EQ(stored[1], Numbered(12));
+        EXPECT_EQ(stored[1], NumberOnlyEntry(12));
         fs::remove("BESTAND.ZBK");
         fs::remove("BESTAND.IDX");
     }
 }
 
 TEST_F(RecordInputTest, SteppingOverAnUnchangedEntryAsksNothing) {
-    MakeCollection({Numbered(5), Numbered(12)});
+    MakeCollection({NumberOnlyEntry(5), NumberOnlyEntry(12)});
     const ProgramRun run = Run("menu 122\nclick 329\nclick 330\ndump 301\nclick 324\n");
     EXPECT_THAT(LinesStartingWith(run, "box "), IsEmpty());
     EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 301 \"5\""));
 }
 
 TEST_F(RecordInputTest, DeletingAsksFirstAndNoKeepsTheEntry) {
-    MakeCollection({Numbered(5), Numbered(12)});
+    MakeCollection({NumberOnlyEntry(5), NumberOnlyEntry(12)});
     ProgramRun run = Run("menu 122\nanswer no\nclick 331\ndump 301\nclick 324\n");
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kAskDelete + " -> no"));
     EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 301 \"5\""));
-    EXPECT_THAT(Stored(), ElementsAre(Numbered(5), Numbered(12)));
+    EXPECT_THAT(Stored(), ElementsAre(NumberOnlyEntry(5), NumberOnlyEntry(12)));
 
     run = Run("menu 122\nanswer yes\nclick 331\ndump 301\nclick 324\n");
     EXPECT_THAT(LinesStartingWith(run, "box "),
                 ElementsAre(kAskDelete + " -> yes",
                             "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok"));
-    EXPECT_THAT(Stored(), ElementsAre(Numbered(12)));
+    EXPECT_THAT(Stored(), ElementsAre(NumberOnlyEntry(12)));
 }
 
 }  // namespace
