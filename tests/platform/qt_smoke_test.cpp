@@ -172,6 +172,23 @@ TEST_F(QtSmokeTest, ABoxStaysUsableWhileItsOwnerIsDisabled) {
     DestroyAppWindow(main);
 }
 
+TEST_F(QtSmokeTest, AThreeButtonQuestionSpeaksGermanAndAnswersCancel) {
+    QString cancel_text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(QMessageBox::Yes), nullptr);
+        ASSERT_NE(box->button(QMessageBox::No), nullptr);
+        ASSERT_NE(box->button(QMessageBox::Cancel), nullptr);
+        cancel_text = box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    const BoxAnswer answer = ShowMessageBox(0, "Sollen die \xC4nderungen gespeichert werden?", "Warnung",
+                                            BoxStyle{BoxIcon::kStop, BoxButtons::kYesNoCancel});
+    EXPECT_EQ(cancel_text, QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(answer, BoxAnswer::kCancel);
+}
+
 // What the edit field held after each typed key: its CP1252 text and
 // whether a character was lost to the conversion.
 struct TypedState {
