@@ -73,11 +73,6 @@ bool FilterRecord(WindowHandle dialog, char kind) {
     if (!ShowsPurchasePrice(kind))
         std::memset(RecordTexts.einkaufspreis, 0, sizeof RecordTexts.einkaufspreis);
     if (!ShowsSalePrice(kind)) std::memset(RecordTexts.verkaufspreis, 0, sizeof RecordTexts.verkaufspreis);
-    // The picture stays with the owner: its name is marked as none.
-    char picture[sizeof RecordTexts.bild];
-    std::memcpy(picture, RecordTexts.bild, sizeof picture);
-    picture[0] = NoPictureMarker[0];
-
     const auto number = static_cast<uint32_t>(std::strtol(RecordTexts.katalognummer, nullptr, 10));
     PutTarget(field::kKatalognummer, &number, sizeof number);
     PutTarget(field::kKennung, RecordTexts.kennung, DbStrLenMax(RecordTexts.kennung, 8));
@@ -87,7 +82,8 @@ bool FilterRecord(WindowHandle dialog, char kind) {
     PutTarget(field::kKatalogpreis, RecordTexts.katalogpreis, 0);
     PutTarget(field::kEinkaufspreis, RecordTexts.einkaufspreis, 0);
     PutTarget(field::kVerkaufspreis, RecordTexts.verkaufspreis, 0);
-    PutTarget(field::kBild, picture, std::strlen(picture));
+    // The picture and its path stay with the owner: the copy has none.
+    PutTarget(field::kBild, NoPictureMarker, std::strlen(NoPictureMarker));
 
     LastEngineStatus = DbInsert(TargetHandle, &MainRecord);
     if (LastEngineStatus == kDbOk) return true;

@@ -52,6 +52,7 @@ struct ControlTemplate {
     int x, y, width, height;  // dialog units
     uint32_t style = 0;
     const char* class_name = nullptr;  // kWindow only
+    int max_characters = 0;  // edit: fewer than fit, where the stored field is shorter; 0: all that fit
 };
 
 // Dialog style bits.

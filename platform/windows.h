@@ -76,7 +76,11 @@ int ControlId(WindowHandle control);
 // --- controls ------------------------------------------------------------
 
 int ControlText(WindowHandle dialog, int id, char* buffer, int size);
-// An edit field keeps at most as many characters as fit into its width.
+// True when the user typed characters into the edit field that CP1252 cannot
+// hold: they stand in its text as '?'. Setting the text clears it.
+bool ControlTextIncomplete(WindowHandle dialog, int id);
+// An edit field keeps at most as many characters as fit into its width, or
+// as its template allows.
 void SetControlText(WindowHandle dialog, int id, std::string_view text);
 void SelectAllText(WindowHandle dialog, int id);
 bool IsChecked(WindowHandle dialog, int id);
@@ -121,9 +125,9 @@ bool ListSelectedPath(WindowHandle dialog, int id, char* buffer, int size);
 // --- message boxes -------------------------------------------------------
 
 enum class BoxIcon : uint8_t { kNone, kStop, kInformation, kWarning };
-enum class BoxButtons : uint8_t { kOk, kYesNo };
+enum class BoxButtons : uint8_t { kOk, kYesNo, kYesNoCancel };
 enum class BoxModality : uint8_t { kApplication, kSystem };
-enum class BoxAnswer : int { kOk = 1, kYes = 6, kNo = 7 };
+enum class BoxAnswer : int { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
 // The button that Enter presses: the first (OK, Yes) or the second (No).
 enum class BoxDefault : uint8_t { kFirst, kSecond };
 
@@ -133,6 +137,19 @@ struct BoxStyle {
     BoxModality modality = BoxModality::kApplication;
     BoxDefault default_button = BoxDefault::kFirst;
 };
+
+// What a box closed without a choice answers: the answer that changes nothing.
+constexpr BoxAnswer UnansweredChoice(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::kYesNo:
+            return BoxAnswer::kNo;
+        case BoxButtons::kYesNoCancel:
+            return BoxAnswer::kCancel;
+        case BoxButtons::kOk:
+            break;
+    }
+    return BoxAnswer::kOk;
+}
 
 // caption null: the system's default caption. owner 0: no owner.
 BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style);

@@ -23,6 +23,14 @@ namespace {
 // The picture area shows an entry's own picture.
 bool PictureDrawn = false;
 
+// The entry as the dialog showed it: its fields, so that a typed change is
+// noticed, and its own picture, which it keeps unless another is chosen.
+struct ShownEntry {
+    FormTexts form;
+    char picture[sizeof RecordTexts.bild];
+};
+ShownEntry Shown{};
+
 enum class PictureFollows { kYes, kNo };
 
 // The picture control draws the picture of the entry in RecordTexts (or
@@ -38,11 +46,20 @@ void FollowPicture(WindowHandle dialog) {
     }
 }
 
+// The form now stands for the entry in RecordTexts. A picture chosen before
+// belonged to the entry shown before, or has been stored with it.
+void RememberShownEntry(WindowHandle dialog) {
+    Shown.form = ReadFormTexts(dialog);
+    std::memcpy(Shown.picture, RecordTexts.bild, sizeof Shown.picture);
+    PictureChosen = false;
+}
+
 // Shows the entry in MainRecord, with its picture when it follows.
 void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
     ClearRecordTexts();
     LoadRecordTexts(dialog);
     ShowRecordTexts(dialog);
+    RememberShownEntry(dialog);
     if (picture == PictureFollows::kYes) FollowPicture(dialog);
 }
 
@@ -52,36 +69,53 @@ void ShowUnreadableEntry(WindowHandle dialog) {
     ClearRecordTexts();
     std::strcpy(RecordTexts.bild, NoPictureMarker);
     EmptyRecordFields(dialog);
+    RememberShownEntry(dialog);
     FollowPicture(dialog);
 }
 
-// Past either end the fields keep the entry they showed; its texts come
-// back from the record, so that its picture stays.  A record that cannot
-// be read has had its error shown; the next step goes on past it.
+// Past either end the cursor is back on the entry shown, which is shown
+// again from the record. A record that cannot be read has had its error
+// shown; the next step goes on past it.
 void Step(WindowHandle dialog, int32_t count) {
     ClearRecordTexts();
-    if (StepRecord(dialog, count, true)) {
-        ShowCurrentEntry(dialog, PictureFollows::kYes);
-        return;
-    }
-    if (UnreadableRecordStatus() != kDbOk) {
+    if (!StepRecord(dialog, count, true) && UnreadableRecordStatus() != kDbOk) {
         ShowUnreadableEntry(dialog);
         return;
     }
-    LoadRecordTexts(dialog);
-    FocusControl(dialog, kKatalognummer);
+    ShowCurrentEntry(dialog, PictureFollows::kYes);
 }
 
-// A failed update keeps the form as typed.
-void Store(WindowHandle dialog) {
-    if (!ReadAndCheckRecordTexts(dialog)) return;
-    if (PictureChosen) PictureDrawn = true;
-    if (!StoreChangedRecord(MainWindow())) return;
+// A failed check or update keeps the form as typed.
+bool Store(WindowHandle dialog) {
+    if (!ReadAndCheckRecordTexts(dialog)) return false;
+    if (PictureChosen) {
+        PictureDrawn = true;
+    } else {
+        std::memcpy(RecordTexts.bild, Shown.picture, sizeof RecordTexts.bild);
+    }
+    if (!StoreChangedRecord(MainWindow())) return false;
     ShowCurrentEntry(dialog, PictureFollows::kNo);
+    return true;
+}
+
+// Before the dialog moves on, a change typed into the entry or a picture
+// chosen for it is stored or dropped as the user says; false to stay.
+bool LeaveEntry(WindowHandle dialog) {
+    if (!PictureChosen && ReadFormTexts(dialog) == Shown.form) return true;
+    switch (AskYesNoCancel(texts::kAskStoreChange, texts::kCaptionWarning)) {
+        case BoxAnswer::kYes:
+            return Store(dialog);
+        case BoxAnswer::kNo:
+            return true;
+        default:
+            FocusControl(dialog, kKatalognummer);
+            return false;
+    }
 }
 
 // A failed deletion leaves the entry current and the form as it is.
 void Delete(WindowHandle dialog) {
+    if (!AskQuestion(texts::kAskDeleteRecord, texts::kCaptionWarning, BoxDefault::kSecond)) return;
     const DeleteOutcome outcome = DeleteCurrentRecord(dialog);
     if (outcome == DeleteOutcome::Failed) return;
     if (outcome == DeleteOutcome::RecordsRemain) {
@@ -106,10 +140,10 @@ void Open(WindowHandle dialog) {
 void Click(WindowHandle dialog, int button) {
     switch (button) {
         case kNext:
-            Step(dialog, 1);
+            if (LeaveEntry(dialog)) Step(dialog, 1);
             return;
         case kPrevious:
-            Step(dialog, -1);
+            if (LeaveEntry(dialog)) Step(dialog, -1);
             return;
         case kStore:
             Store(dialog);

@@ -29,11 +29,13 @@ struct NumberingOutcome {
     int failed_condition = 0;
 };
 
-// von or bis: at most 5 characters, read as the standard conversion does;
-// what holds no number gives 0.
+// von or bis: the digits of a catalogue number, as many as the field
+// shows; anything else, empty included, gives 0, which is out of range.
 long ReadRangeEnd(WindowHandle dialog, int id) {
-    char text[6] = {};
-    ControlText(dialog, id, text, sizeof text);
+    constexpr int kDigits = 6;
+    char text[kDigits + 2] = {};
+    const int length = ControlText(dialog, id, text, sizeof text);
+    if (length > kDigits || !CheckDigits(text)) return 0;
     return std::strtol(text, nullptr, 10);
 }
 

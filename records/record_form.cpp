@@ -1,5 +1,7 @@
 #include "records/record_form.h"
 
+#include <iterator>
+
 #include "pictures/picture_display.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
@@ -19,6 +21,9 @@ constexpr Rect kPictureArea{3, 3, 230, 299};
 constexpr int kReferenceLeft = 213;
 constexpr uint32_t kReferenceStyle = kWindowChild | kWindowVisible | kWindowDisabled | kWindowCaptionBar;
 constexpr int kReferenceId = 1;
+
+constexpr int kEntryFields[] = {kKatalognummer, kKennung,      kErhaltung,     kMenge,
+                                kKennzeichen,   kKatalogpreis, kEinkaufspreis, kVerkaufspreis};
 
 WindowHandle CreateReference(WindowHandle dialog, const RecordFormLook& look, int control) {
     ReferenceColour = look.reference;
@@ -102,11 +107,26 @@ void ShowRecordTexts(WindowHandle dialog) {
 }
 
 void EmptyRecordFields(WindowHandle dialog) {
-    for (int field : {kKatalognummer, kKennung, kErhaltung, kMenge, kKennzeichen, kKatalogpreis,
-                      kEinkaufspreis, kVerkaufspreis}) {
-        SetControlText(dialog, field, "");
-    }
+    for (int field : kEntryFields) SetControlText(dialog, field, "");
     FocusControl(dialog, kKatalognummer);
+}
+
+bool FormTexts::Empty() const {
+    for (const std::string& field : fields) {
+        if (!field.empty()) return false;
+    }
+    return true;
+}
+
+FormTexts ReadFormTexts(WindowHandle dialog) {
+    FormTexts form;
+    static_assert(std::size(kEntryFields) == std::tuple_size_v<decltype(form.fields)>);
+    for (size_t i = 0; i < form.fields.size(); ++i) {
+        char text[kScrollingEditCapacity + 1];
+        const int length = ControlText(dialog, kEntryFields[i], text, sizeof text);
+        form.fields[i].assign(text, static_cast<size_t>(length));
+    }
+    return form;
 }
 
 void InvalidatePictureArea(WindowHandle dialog) { InvalidateArea(dialog, &kPictureArea, false); }

@@ -3,6 +3,9 @@
 // area and the picture box.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "platform/types.h"
 
 // How one of the two dialogs looks: its background (the reference windows
@@ -39,6 +42,14 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
 
 // A dialog opens with the demonstration picture in its picture control.
 void StartWithDemonstrationPicture();
+
+// The eight fields of an entry as the dialog shows them.
+struct FormTexts {
+    std::array<std::string, 8> fields;
+    bool operator==(const FormTexts&) const = default;
+    bool Empty() const;
+};
+FormTexts ReadFormTexts(WindowHandle dialog);
 
 // Puts RecordTexts into the eight fields and the focus on Katalognummer.
 void ShowRecordTexts(WindowHandle dialog);

@@ -17,18 +17,6 @@ bool QuietInsert = false;
 
 namespace {
 
-// Reads a control's text into `text`, keeping at most `characters`.
-void ReadField(WindowHandle dialog, int control, char* text, int characters) {
-    ControlText(dialog, control, text, characters + 1);
-}
-
-bool RefuseField(WindowHandle dialog, int control, const char* message) {
-    ShowErrorBox(dialog, message, texts::kCaptionInputError);
-    SetControlText(dialog, control, "");
-    FocusControl(dialog, control);
-    return false;
-}
-
 EngineStatus Remember(EngineStatus status) {
     LastEngineStatus = status;
     return status;
@@ -78,31 +66,6 @@ void CopyRecord(const RecordBuffer& from, RecordBuffer& to) {
 EngineStatus GetText(uint16_t id, char* text) {
     RecordBuffer value{0, text, 0, 0, 0};
     return Remember(DbGetField(CollectionHandle, id, &MainRecord, &value));
-}
-
-bool ReadAndCheckRecordTexts(WindowHandle dialog) {
-    ClearRecordTexts();
-    ReadField(dialog, record_form::kKatalognummer, RecordTexts.katalognummer, 6);
-    if (!CheckDigits(RecordTexts.katalognummer))
-        return RefuseField(dialog, record_form::kKatalognummer, texts::kErrorKatalognummer);
-    ReadField(dialog, record_form::kErhaltung, RecordTexts.erhaltung, 2);
-    if (!CheckDigitRange(RecordTexts.erhaltung, '0', '8'))
-        return RefuseField(dialog, record_form::kErhaltung, texts::kErrorErhaltung);
-    ReadField(dialog, record_form::kKatalogpreis, RecordTexts.katalogpreis, 9);
-    if (!NormalisePrice(RecordTexts.katalogpreis))
-        return RefuseField(dialog, record_form::kKatalogpreis, texts::kErrorKatalogpreis);
-    ReadField(dialog, record_form::kEinkaufspreis, RecordTexts.einkaufspreis, 9);
-    if (!NormalisePrice(RecordTexts.einkaufspreis))
-        return RefuseField(dialog, record_form::kEinkaufspreis, texts::kErrorEinkaufspreis);
-    ReadField(dialog, record_form::kVerkaufspreis, RecordTexts.verkaufspreis, 9);
-    if (!NormalisePrice(RecordTexts.verkaufspreis))
-        return RefuseField(dialog, record_form::kVerkaufspreis, texts::kErrorVerkaufspreis);
-    ReadField(dialog, record_form::kKennung, RecordTexts.kennung, 7);
-    ReadField(dialog, record_form::kMenge, RecordTexts.menge, 7);
-    ReadField(dialog, record_form::kKennzeichen, RecordTexts.kennzeichen, 6);
-    const char* picture = PictureChosen ? ChosenPicture : NoPictureMarker;
-    std::memcpy(RecordTexts.bild, picture, DbStrLenMax(picture, sizeof RecordTexts.bild - 1));
-    return true;
 }
 
 bool StoreNewRecord(WindowHandle owner) {

@@ -35,7 +35,8 @@ constexpr ControlTemplate kOwnerDataControls[] = {
     {112, ControlKind::kLabel, "Ort:", 16, 102, 25, 8},
     {owner_data_dialog::kOrt, ControlKind::kEdit, nullptr, 54, 100, 105, 12},
     {114, ControlKind::kLabel, "Land:", 174, 102, 27, 8},
-    {owner_data_dialog::kLand, ControlKind::kEdit, nullptr, 203, 100, 86, 12},
+    // Wide enough for 21 characters; the owner data keep 20.
+    {owner_data_dialog::kLand, ControlKind::kEdit, nullptr, 203, 100, 86, 12, 0, nullptr, 20},
     {116, ControlKind::kLabel, "Telefon:", 16, 122, 29, 8},
     {owner_data_dialog::kTelefon, ControlKind::kEdit, nullptr, 54, 120, 105, 12},
     {118, ControlKind::kLabel,

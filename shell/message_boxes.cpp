@@ -22,10 +22,17 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
     EnableWindow(owner, true);
 }
 
-bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_button) {
+namespace {
+
+BoxAnswer Ask(std::string_view text, const char* caption, BoxButtons buttons, BoxDefault default_button) {
     return ShowMessageBox(FocusedWindow(), text, caption,
-                          BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication,
-                                   default_button}) == BoxAnswer::kYes;
+                          BoxStyle{BoxIcon::kStop, buttons, BoxModality::kApplication, default_button});
+}
+
+}  // namespace
+
+bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_button) {
+    return Ask(text, caption, BoxButtons::kYesNo, default_button) == BoxAnswer::kYes;
 }
 
 bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button) {
@@ -34,6 +41,10 @@ bool AskQuestionAbout(const char* format, const char* name, const char* caption,
     std::snprintf(text.data(), text.size(), format, name);
     text.pop_back();
     return AskQuestion(text, caption, default_button);
+}
+
+BoxAnswer AskYesNoCancel(std::string_view text, const char* caption) {
+    return Ask(text, caption, BoxButtons::kYesNoCancel, BoxDefault::kFirst);
 }
 
 std::string EngineErrorText(EngineStatus status) {

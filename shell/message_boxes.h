@@ -25,6 +25,8 @@ void ShowInformationBox(WindowHandle owner, std::string_view text, const char* c
 bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_button);
 // The same for a question about one file: `format` takes its name for %s.
 bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button);
+// The same with Yes, No and Cancel; Enter presses Yes.
+BoxAnswer AskYesNoCancel(std::string_view text, const char* caption);
 
 // The text ShowEngineError shows for `status`; empty for a status it shows
 // no box for.

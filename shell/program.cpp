@@ -8,6 +8,7 @@
 #include "pictures/picture_display.h"
 #include "platform/end_requests.h"
 #include "platform/profile.h"
+#include "platform/text/codepages.h"
 #include "platform/windows.h"
 #include "records/reference_windows.h"
 #include "records/stamp_dictionary.h"
@@ -38,11 +39,19 @@ bool RegisterWindowClasses() {
 }
 
 // Adds a profile entry only when it is missing; existing values are kept.
-void AddProfileEntryIfMissing(const char* section, const char* entry, const char* value) {
+// False when the entry was missing and could not be written.
+bool AddProfileEntryIfMissing(const char* section, const char* entry, const char* value) {
     char existing[kProfileValueSize];
-    if (ProfileString(section, entry, "", existing, sizeof existing) == 0) {
-        WriteProfileString(section, entry, value);
-    }
+    if (ProfileString(section, entry, "", existing, sizeof existing) != 0) return true;
+    return WriteProfileString(section, entry, value);
+}
+
+// Once, however many entries failed; the profile keeps what it held.
+void ReportProfileNotWritten(WindowHandle main) {
+    char message[512];
+    std::snprintf(message, sizeof message, texts::kProfileNotWritten,
+                  platform::Utf8ToCp1252(ProfilePath()).c_str());
+    ShowErrorBox(main, message, texts::kCaptionWarning);
 }
 
 // directory + "/" + file; empty when it does not fit, so that the file
@@ -68,8 +77,8 @@ void ResetProgramState() {
 
 bool StartInstance(const ProgramStart& start) {
     ResetProgramState();
-    AddProfileEntryIfMissing("extensions", "bmp", "showdib.exe ^.bmp");
-    AddProfileEntryIfMissing("extensions", "dib", "showdib.exe ^.dib");
+    bool profile_written = AddProfileEntryIfMissing("extensions", "bmp", "showdib.exe ^.bmp");
+    profile_written = AddProfileEntryIfMissing("extensions", "dib", "showdib.exe ^.dib") && profile_written;
     BuildProgramPath(TitlePicturePath, start.files_directory, "titel.rle");
     BuildProgramPath(DemoPicturePath, start.files_directory, "demo.rle");
     BuildProgramPath(HelpFilePath, start.files_directory, "hilfe.hlp");
@@ -81,6 +90,7 @@ bool StartInstance(const ProgramStart& start) {
     UpdateNow(main);
     InvalidateArea(main, nullptr, true);
     SendToWindow(main, WM_LOADTITLE, 0, 0);
+    if (!profile_written) ReportProfileNotWritten(main);
 
     LastEngineStatus = DbInit();
     // Registered at most once: the engine keeps it across a restart.

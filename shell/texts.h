@@ -58,6 +58,25 @@ inline constexpr const char* kErrorEinkaufspreis =
 inline constexpr const char* kErrorVerkaufspreis =
     "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
     "und die Zeichen \" , \" oder \"  . \"";
+// A field whose value the record cannot take as typed. Formats: the field's name.
+inline constexpr char kErrorPriceForm[] =
+    "Eingabefehler im Feld \"%s\".\nEin Preis hat h\xF6"
+    "chstens 6 Stellen vor dem Komma,\nmindestens eine Ziffer und h\xF6"
+    "chstens ein Komma,\nz. B. 12,50";
+inline constexpr char kErrorControlCharacter[] =
+    "Eingabefehler im Feld \"%s\".\nTabulatoren, Zeilenumbr\xFC"
+    "che und andere Steuerzeichen\nsind nicht erlaubt.";
+inline constexpr char kErrorUnrepresentable[] =
+    "Eingabefehler im Feld \"%s\".\nDas Feld enth\xE4lt Zeichen, die Velmaro nicht speichern kann.\n"
+    "Verwenden Sie nur Zeichen des Windows-Zeichensatzes.";
+inline constexpr const char* kErrorMenge =
+    "Eingabefehler im Feld \"Menge\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n";
+inline constexpr const char* kErrorEmptyForm =
+    "Es wurden keine Daten eingegeben.\nEin leerer Datensatz wird nicht gespeichert.";
+// Questions before an entry's change is left behind or the entry deleted.
+inline constexpr const char* kAskStoreChange =
+    "Der Datensatz wurde ge\xE4ndert.\nSollen die \xC4nderungen gespeichert werden?";
+inline constexpr const char* kAskDeleteRecord = "Soll dieser Datensatz wirklich gel\xF6scht werden?";
 inline constexpr const char* kRecordStored = "Datensatz wurde gespeichert.";
 inline constexpr const char* kRecordChanged = "Datensatz wurde ge\xE4ndert.";
 inline constexpr const char* kRecordDeleted = "Datensatz wurde gel\xF6scht.";
@@ -122,6 +141,10 @@ inline constexpr const char* kRefuseFilterFileReport =
     "nnen nicht berechet werden.";
 // The main window's caption when no collection is open.
 inline constexpr const char* kMainCaption = "VELMARO";
+// Format: the profile's path.
+inline constexpr char kProfileNotWritten[] =
+    "Die Einstellungen konnten nicht in die Datei\n%s\ngeschrieben werden.\nDie bisherige Datei bleibt "
+    "unver\xE4ndert.";
 
 // --- File selection box ---
 

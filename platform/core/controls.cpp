@@ -34,9 +34,15 @@ int ControlText(WindowHandle dialog, int id, char* buffer, int size) {
     return CopyOut(control ? std::string_view(control->text) : std::string_view(), buffer, size);
 }
 
+bool ControlTextIncomplete(WindowHandle dialog, int id) {
+    const WindowObject* control = FindControl(dialog, id);
+    return control && control->incomplete;
+}
+
 void SetControlText(WindowHandle dialog, int id, std::string_view text) {
     WindowObject* control = FindControl(dialog, id);
     if (!control) return;
+    control->incomplete = false;
     if (control->IsEdit() && static_cast<int>(text.size()) > control->capacity) {
         text = text.substr(0, control->capacity);
     }

@@ -1,7 +1,11 @@
 // What the user does, turned into the messages the procedures receive.
 #include "platform/core/window_system.h"
 
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -50,10 +54,17 @@ int EnterCommand(WindowObject& dialog) {
 
 void UserFocus(WindowObject& control) { SetFocusTo(control.handle); }
 
+// A character lost to the conversion stays noted until the program sets the
+// text: the '?' it left looks like one the user typed.
 void UserType(WindowObject& edit, std::string_view text) {
     const WindowHandle handle = edit.handle;
     UserFocus(edit);
-    if (WindowObject* alive = Find(handle)) SetControlText(alive->parent, alive->id, text);
+    WindowObject* alive = Find(handle);
+    if (!alive) return;
+    const bool incomplete = alive->incomplete;
+    const std::optional<std::string> exact = Utf8ToCp1252Exact(text);
+    SetControlText(alive->parent, alive->id, exact ? *exact : Utf8ToCp1252(text));
+    if (WindowObject* typed = Find(handle)) typed->incomplete = incomplete || !exact;
 }
 
 void UserClick(WindowObject& button) {

@@ -45,7 +45,8 @@ struct WindowObject {
     bool enabled = true;
     bool visible = true;
     bool checked = false;
-    int capacity = 0;  // edit fields: characters that fit
+    int capacity = 0;         // edit fields: characters that fit
+    bool incomplete = false;  // edit fields: typed characters CP1252 cannot hold became '?'
     std::vector<std::string> lines;
     int selection = -1;
     int tab_distance = 0;  // dialog units, 0 = default

@@ -85,6 +85,8 @@ std::unique_ptr<WindowObject> ControlFromTemplate(const ControlTemplate& control
     if (control.kind == ControlKind::kEdit) {
         window->capacity =
             (control.style & kStyleAutoScroll) ? kScrollingEditCapacity : EditCapacity(window->area.Width());
+        if (control.max_characters > 0 && control.max_characters < window->capacity)
+            window->capacity = control.max_characters;
         if (static_cast<int>(window->text.size()) > window->capacity) window->text.resize(window->capacity);
     }
     return window;

@@ -56,6 +56,7 @@ bool TakePosted(WindowHandle window, MessageId message, uintptr_t first);
 
 // What the user does, from the script or from the widgets.
 void UserFocus(WindowObject& control);
+// `text` is UTF-8, as the user typed it.
 void UserType(WindowObject& edit, std::string_view text);
 void UserClick(WindowObject& button);
 // Selects the line; a double click follows the selection on the same line.

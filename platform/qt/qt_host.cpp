@@ -32,6 +32,18 @@ namespace {
 // Title of a message box that has no caption of its own.
 constexpr const char* kDefaultBoxCaption = "Fehler";
 
+QMessageBox::StandardButtons BoxButtonsOf(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::kYesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case BoxButtons::kYesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case BoxButtons::kOk:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
 QString FromCp1252(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
 // A window's context outside painting: it measures and selects, but what it
@@ -132,7 +144,7 @@ QWidget* QtHost::MakeControl(WindowObject& control, QWidget* parent) {
             edit->setMaxLength(control.capacity);
             edit->setFont(QtFont(FontKind::kSystem));
             QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
-                if (WindowObject* window = Find(handle)) UserType(*window, Utf8ToCp1252(text.toStdString()));
+                if (WindowObject* window = Find(handle)) UserType(*window, text.toStdString());
             });
             return edit;
         }
@@ -432,13 +444,14 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
             break;
     }
     QWidget* parent = owner ? Widget(owner->handle) : nullptr;
-    QMessageBox box(
-        icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption), FromCp1252(text),
-        style.buttons == BoxButtons::kYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    QMessageBox box(icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption), FromCp1252(text),
+                    BoxButtonsOf(style.buttons));
     // The program speaks German whatever the desktop's language.
     if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Ja"));
     if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Nein"));
-    if (style.buttons == BoxButtons::kYesNo)
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("&Abbrechen"));
+    if (style.buttons != BoxButtons::kOk)
         box.setDefaultButton(style.default_button == BoxDefault::kSecond ? QMessageBox::No
                                                                          : QMessageBox::Yes);
     KeepAbove(box, parent);
@@ -446,7 +459,8 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) return BoxAnswer::kYes;
     if (answer == QMessageBox::No) return BoxAnswer::kNo;
-    return style.buttons == BoxButtons::kYesNo ? BoxAnswer::kNo : BoxAnswer::kOk;
+    if (answer == QMessageBox::Cancel) return BoxAnswer::kCancel;
+    return UnansweredChoice(style.buttons);
 }
 
 void QtHost::Beep() { QApplication::beep(); }

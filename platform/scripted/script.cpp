@@ -61,6 +61,8 @@ bool ReadAnswer(std::string_view name, ScriptAction& action) {
         action.answer = BoxAnswer::kYes;
     } else if (name == "no") {
         action.answer = BoxAnswer::kNo;
+    } else if (name == "cancel") {
+        action.answer = BoxAnswer::kCancel;
     } else {
         return false;
     }

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 const char* BoxKind(const BoxStyle& style) {
-    if (style.buttons == BoxButtons::kYesNo) return "question";
+    if (style.buttons != BoxButtons::kOk) return "question";
     switch (style.icon) {
         case BoxIcon::kStop:
             return "error";
@@ -35,12 +35,34 @@ const char* AnswerName(BoxAnswer answer) {
             return "yes";
         case BoxAnswer::kNo:
             return "no";
+        case BoxAnswer::kCancel:
+            return "cancel";
     }
     return "ok";
 }
 
 bool AnswerFits(BoxAnswer answer, BoxButtons buttons) {
-    return buttons == BoxButtons::kOk ? answer == BoxAnswer::kOk : answer != BoxAnswer::kOk;
+    switch (buttons) {
+        case BoxButtons::kOk:
+            return answer == BoxAnswer::kOk;
+        case BoxButtons::kYesNo:
+            return answer == BoxAnswer::kYes || answer == BoxAnswer::kNo;
+        case BoxButtons::kYesNoCancel:
+            return answer != BoxAnswer::kOk;
+    }
+    return false;
+}
+
+const char* ButtonsName(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::kOk:
+            return "OK";
+        case BoxButtons::kYesNo:
+            return "Yes and No";
+        case BoxButtons::kYesNoCancel:
+            return "Yes, No and Cancel";
+    }
+    return "OK";
 }
 
 std::string DialogName(const WindowObject& dialog) {
@@ -140,14 +162,13 @@ dib::Image ScriptedHost::Snapshot(WindowObject& window) {
 
 BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                                    BoxStyle style) {
-    BoxAnswer answer = style.buttons == BoxButtons::kOk ? BoxAnswer::kOk : BoxAnswer::kNo;
+    BoxAnswer answer = UnansweredChoice(style.buttons);
     if (!answers_.empty()) {
         const QueuedAnswer queued = answers_.front();
         answers_.pop_front();
         if (!AnswerFits(queued.answer, style.buttons)) {
             Fail(queued.line, std::string("answer ") + AnswerName(queued.answer) +
-                                  " does not fit a box with " +
-                                  (style.buttons == BoxButtons::kOk ? "OK" : "Yes and No"));
+                                  " does not fit a box with " + ButtonsName(style.buttons));
         }
         answer = queued.answer;
     }
@@ -277,7 +298,7 @@ void ScriptedHost::Apply(const ScriptAction& action) {
         case Verb::kType: {
             WindowObject& edit = TargetControl(action, true);
             if (!edit.IsEdit()) Fail(action.line, "control " + id + " is not an edit field");
-            UserType(edit, Utf8ToCp1252(action.text));
+            UserType(edit, action.text);
             return;
         }
         case Verb::kFocus:

@@ -69,7 +69,7 @@ Stamp Filtered(Stamp s, char kind) {
     s.kennzeichen = " ";
     if (kind != '4') s.einkaufspreis.clear();
     if (kind != '1') s.verkaufspreis.clear();
-    s.bild[0] = '\xF8';
+    s.bild = "\xF8";  // the mark alone: the owner's path stays with the owner
     return s;
 }
 

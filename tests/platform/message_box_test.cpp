@@ -15,7 +15,7 @@ struct BoxCase {
 
 class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(MessageBoxTest, WithoutAQueuedAnswerOkBoxesSayOkAndQuestionsNo) {
+TEST_P(MessageBoxTest, WithoutAQueuedAnswerABoxTakesTheAnswerThatChangesNothing) {
     const BoxCase& c = GetParam();
     platform::ScriptedSession session("");
     BoxAnswer answer = BoxAnswer::kOk;
@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, MessageBoxTest,
     ::testing::Values(BoxCase{BoxButtons::kYesNo, BoxAnswer::kNo,
                               "box question \"Warnung\" \"Datei C:\\\\A.ZBK wirklich löschen?\" -> no"},
+                      BoxCase{BoxButtons::kYesNoCancel, BoxAnswer::kCancel,
+                              "box question \"Warnung\" \"Datei C:\\\\A.ZBK wirklich löschen?\" -> cancel"},
                       BoxCase{BoxButtons::kOk, BoxAnswer::kOk,
                               "box error \"Warnung\" \"Datei C:\\\\A.ZBK wirklich löschen?\" -> ok"}));
 
@@ -78,6 +80,45 @@ TEST(MessageBoxQueueTest, QueuedAnswersAreTakenInOrder) {
     platform::ScriptedSession session("answer no\nanswer yes\nanswer ok\nlclick\n");
     EXPECT_EQ(session.Run(AskingProgram), 0);
     EXPECT_THAT(Answers(), ::testing::ElementsAre(BoxAnswer::kNo, BoxAnswer::kYes, BoxAnswer::kOk));
+}
+
+// The buttons of the box a left click shows, and its answer.
+BoxButtons ClickBoxButtons = BoxButtons::kOk;
+
+intptr_t OneBoxWindow(WindowHandle w, MessageId m, uintptr_t f, intptr_t s) {
+    if (m == kMsgLeftButtonDown)
+        Answers().push_back(ShowMessageBox(w, "x", "y", BoxStyle{BoxIcon::kStop, ClickBoxButtons}));
+    return DefaultWindowProcedure(w, m, f, s);
+}
+
+// A box with Yes, No and Cancel takes each of the three; OK does not fit it,
+// nor Cancel a Yes/No box.
+TEST(MessageBoxQueueTest, AThreeButtonQuestionTakesYesNoOrCancel) {
+    const struct {
+        const char* answer;
+        BoxButtons buttons;
+        std::vector<BoxAnswer> answers;
+        int exit_code;
+    } cases[] = {
+        {"yes", BoxButtons::kYesNoCancel, {BoxAnswer::kYes}, 0},
+        {"no", BoxButtons::kYesNoCancel, {BoxAnswer::kNo}, 0},
+        {"cancel", BoxButtons::kYesNoCancel, {BoxAnswer::kCancel}, 0},
+        {"ok", BoxButtons::kYesNoCancel, {}, 2},
+        {"cancel", BoxButtons::kYesNo, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Answers().clear();
+        ClickBoxButtons = c.buttons;
+        platform::ScriptedSession session(std::string("answer ") + c.answer + "\nlclick\n");
+        EXPECT_EQ(session.Run([] {
+            RegisterWindowClass(WindowClass{"Main", OneBoxWindow});
+            CreateAppWindow(WindowSpec{"Main", "VELMARO", kWindowMain});
+            return RunMessageLoop();
+        }),
+                  c.exit_code);
+        EXPECT_EQ(Answers(), c.answers);
+    }
 }
 
 TEST(MessageBoxQueueTest, AnAnswerTheBoxDoesNotOfferStopsTheRun) {

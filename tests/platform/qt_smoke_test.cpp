@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,6 +191,71 @@ TEST_F(QtSmokeTest, EnterInAQuestionPressesItsDefaultButton) {
             BoxStyle{BoxIcon::kStop, BoxButtons::kYesNo, BoxModality::kApplication, c.default_button});
         EXPECT_EQ(answer, c.expected);
     }
+    DestroyAppWindow(main);
+}
+
+TEST_F(QtSmokeTest, AThreeButtonQuestionSpeaksGermanAndAnswersCancel) {
+    QString cancel_text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(QMessageBox::Yes), nullptr);
+        ASSERT_NE(box->button(QMessageBox::No), nullptr);
+        ASSERT_NE(box->button(QMessageBox::Cancel), nullptr);
+        cancel_text = box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    const BoxAnswer answer = ShowMessageBox(0, "Sollen die \xC4nderungen gespeichert werden?", "Warnung",
+                                            BoxStyle{BoxIcon::kStop, BoxButtons::kYesNoCancel});
+    EXPECT_EQ(cancel_text, QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(answer, BoxAnswer::kCancel);
+}
+
+// What the edit field held after each typed key: its CP1252 text and
+// whether a character was lost to the conversion.
+struct TypedState {
+    std::string text;
+    bool incomplete;
+};
+std::vector<TypedState> g_typed;
+
+// Types one key after the other into the edit field, as a user would.
+intptr_t TypingDialog(WindowHandle dialog, MessageId message, uintptr_t, intptr_t) {
+    if (message == kMsgInitDialog) {
+        PostToWindow(dialog, kMsgFirstPrivate, 0, 0);
+        return 1;
+    }
+    if (message != kMsgFirstPrivate) return 0;
+    auto* edit = qobject_cast<QLineEdit*>(platform::QtHost::Instance().Widget(ControlHandle(dialog, kEdit)));
+    if (edit) {
+        edit->setFocus();
+        for (const char* key : {"a", "\xC5\x81", "b"}) {  // a, Ł, b
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key));
+            QApplication::sendEvent(edit, &press);
+            char text[16];
+            ControlText(dialog, kEdit, text, sizeof text);
+            g_typed.push_back({text, ControlTextIncomplete(dialog, kEdit)});
+        }
+        SetControlText(dialog, kEdit, "neu");
+        g_typed.push_back({"neu", ControlTextIncomplete(dialog, kEdit)});
+    }
+    EndModalDialog(dialog, 0);
+    return 1;
+}
+
+TEST_F(QtSmokeTest, ACharacterTheWindowsSetLacksIsReportedUntilTheProgramSetsTheText) {
+    const WindowHandle main = CreateAppWindow(WindowSpec{"QtSmokeMain", "VELMARO", kWindowMain});
+    ShowMaximised(main);
+    g_typed.clear();
+    RunModalDialog(main, kDialog, TypingDialog, 0);
+    ASSERT_EQ(g_typed.size(), 4u);
+    EXPECT_EQ(g_typed[0].text, "a");
+    EXPECT_FALSE(g_typed[0].incomplete);
+    EXPECT_EQ(g_typed[1].text, "a?");
+    EXPECT_TRUE(g_typed[1].incomplete);
+    EXPECT_EQ(g_typed[2].text, "a?b");
+    EXPECT_TRUE(g_typed[2].incomplete) << "the '?' the conversion left stays noted";
+    EXPECT_FALSE(g_typed[3].incomplete);
     DestroyAppWindow(main);
 }
 

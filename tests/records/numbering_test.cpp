@@ -93,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"OneNumberGivesOneEntryPerTickedBox", "5", "5", {8, 1, 4}, 5, 5},
         RangeCase{"NoBoxTickedCreatesNothing", "1", "3", {}, 1, 3},
         RangeCase{"AllNineBoxesInDigitOrder", "7", "8", {5, 0, 8, 2, 7, 1, 6, 3, 4}, 7, 8},
-        RangeCase{"OnlyFiveCharactersOfEachNumberAreRead", "99998", "999999", {2}, 99998, 99999},
-        RangeCase{"TextAfterTheDigitsIsIgnored", "12ab", "13 ", {6}, 12, 13}),
+        RangeCase{"SixDigitNumbersAreReadWhole", "99998", "100000", {2}, 99998, 100000}),
     [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 // --- refused ranges ---------------------------------------------------------------
@@ -128,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, NumberingRefusalTest,
                                          RefusedCase{"BisBelowVon", "4", "3"},
                                          RefusedCase{"VonEmpty", "", "5"}, RefusedCase{"BisEmpty", "5", ""},
                                          RefusedCase{"VonNoNumber", "abc", "5"},
-                                         RefusedCase{"VonNegative", "-3", "5"}),
+                                         RefusedCase{"VonNegative", "-3", "5"},
+                                         RefusedCase{"VonWithTextAfterTheDigits", "12ab", "13"},
+                                         RefusedCase{"BisWithABlankAfterTheDigits", "12", "13 "}),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // --- the dialog between runs ---------------------------------------------------------

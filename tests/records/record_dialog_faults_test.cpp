@@ -21,11 +21,13 @@
 #include "records/reference_windows.h"
 #include "records/stamp_dictionary.h"
 #include "tests/collections/stock_lists.h"
+#include "tests/records/record_program_fixture.h"
 #include "tools/velmaro-check/collection_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using record_program_testing::NumberOnlyEntry;
 using stock_lists::Stamp;
 using testing::ElementsAre;
 
@@ -34,14 +36,6 @@ const std::string kDiskError =
 
 intptr_t MainProcedure(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
     return DefaultWindowProcedure(window, message, first, second);
-}
-
-Stamp Numbered(uint32_t katalognummer) {
-    Stamp stamp;
-    stamp.katalognummer = katalognummer;
-    stamp.katalogpreis = stamp.einkaufspreis = stamp.verkaufspreis = ".00";
-    stamp.bild = "\xF8";
-    return stamp;
 }
 
 // The collection BESTAND with 5 and 12, opened as the collection commands
@@ -54,7 +48,7 @@ protected:
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
         stock_lists::MakeList(Base(), stock_lists::Owner("Europa", "Meier", '0'),
-                              {Numbered(5), Numbered(12)});
+                              {NumberOnlyEntry(5), NumberOnlyEntry(12)});
         const std::string data = Base() + ".ZBK", index = Base() + ".IDX";
         OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
         ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
@@ -121,7 +115,7 @@ TEST_F(RecordDialogFaultTest, AFailedInsertKeepsTheTypedEntryInTheForm) {
     EXPECT_THAT(transcript,
                 ElementsAre("dialog EINGEBEN \"Daten eingeben...\"", kDiskError, "text 301 \"40\"",
                             "text 302 \"Eule\"", "text 312 \"12,5\"", "end EINGEBEN 0"));
-    EXPECT_THAT(StoredAfterClosing(), ElementsAre(Numbered(5), Numbered(12)));
+    EXPECT_THAT(StoredAfterClosing(), ElementsAre(NumberOnlyEntry(5), NumberOnlyEntry(12)));
 }
 
 TEST_F(RecordDialogFaultTest, AFailedChangeKeepsTheFormAndTheNextStoreStartsFromTheStoredEntry) {
@@ -136,17 +130,20 @@ TEST_F(RecordDialogFaultTest, AFailedChangeKeepsTheFormAndTheNextStoreStartsFrom
                     "text 307 \"9\"",
                     "box information \"Information  (Datei)\" \"Datensatz wurde ge\xC3\xA4ndert.\" -> ok",
                     "end BEARBEITEN 0"));
-    Stamp changed = Numbered(6);
+    Stamp changed = NumberOnlyEntry(6);
     changed.menge = "9";
-    EXPECT_THAT(StoredAfterClosing(), ElementsAre(changed, Numbered(12)));
+    EXPECT_THAT(StoredAfterClosing(), ElementsAre(changed, NumberOnlyEntry(12)));
 }
 
 TEST_F(RecordDialogFaultTest, AFailedDeletionKeepsTheEntryShownAndStored) {
-    const std::vector<std::string> transcript =
-        RunWithFailingWrite(RunEditingDialog, "click 331\ndump 301\nclick 329\ndump 301\nclick 324\n", true);
-    EXPECT_THAT(transcript, ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError,
-                                        "text 301 \"5\"", "text 301 \"12\"", "end BEARBEITEN 0"));
-    EXPECT_THAT(StoredAfterClosing(), ElementsAre(Numbered(5), Numbered(12)));
+    const std::vector<std::string> transcript = RunWithFailingWrite(
+        RunEditingDialog, "answer yes\nclick 331\ndump 301\nclick 329\ndump 301\nclick 324\n", true);
+    EXPECT_THAT(transcript,
+                ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"",
+                            "box question \"Warnung\" \"Soll dieser Datensatz wirklich gel\xC3\xB6"
+                            "scht werden?\" -> yes",
+                            kDiskError, "text 301 \"5\"", "text 301 \"12\"", "end BEARBEITEN 0"));
+    EXPECT_THAT(StoredAfterClosing(), ElementsAre(NumberOnlyEntry(5), NumberOnlyEntry(12)));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/db.h"
 #include "records/stamp_dictionary.h"
 #include "tests/collections/stock_lists.h"
+#include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/record_damage.h"
 
@@ -26,8 +27,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
-using testing_program::RunProgram;
-using testing_program::ScratchDirectory;
 
 const std::string kStartWarning =
     "box error \"Warnung  (Datei)\" \"Sie befinden sich am Anfang der Datei (Index) !\" -> ok";
@@ -36,6 +35,8 @@ const std::string kEndWarning =
 const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
 const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
 const std::string kDeleted = "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
+const std::string kAskDelete =
+    "box question \"Warnung\" \"Soll dieser Datensatz wirklich gelöscht werden?\" -> yes";
 
 Stamp Numbered(uint32_t katalognummer) {
     Stamp stamp;
@@ -58,8 +59,6 @@ std::vector<uint32_t> Numbers(const std::vector<Stamp>& stamps) {
 
 std::vector<uint32_t> Range(uint32_t first, uint32_t last) { return Numbers(NumberedRange(first, last)); }
 
-std::string OpenScript(const std::string& base) { return "menu 112\ntype 101 \"" + base + "\"\nclick 1\n"; }
-
 // The lines after the first that starts with `from`.
 std::vector<std::string> LinesAfter(const ProgramRun& run, const std::string& from) {
     auto start = std::find_if(run.transcript.begin(), run.transcript.end(),
@@ -81,22 +80,7 @@ std::vector<std::vector<uint32_t>> TablePages(const ProgramRun& run) {
     return pages;
 }
 
-class RecordDialogTest : public testing::Test {
-protected:
-    void SetUp() override {
-        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
-            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        }
-    }
-
-    void MakeCollection(const std::vector<Stamp>& stamps) {
-        stock_lists::MakeList("BESTAND", stock_lists::Owner("Europa", "Meier", '0'), stamps);
-    }
-    std::vector<Stamp> Stored() { return stock_lists::RecordsOf("BESTAND"); }
-    ProgramRun Run(const std::string& actions) { return RunProgram(OpenScript("BESTAND") + actions); }
-
-    ScratchDirectory scratch_{"velmaro-record-dialogs"};
-};
+using RecordDialogTest = record_program_testing::RecordProgramTest;
 
 // --- Bearbeiten, Eingeben -------------------------------------------------------
 
@@ -243,21 +227,22 @@ TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
                 ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"",
                             "text 317 \".00\"", "end BEARBEITEN 0"));
-    // Without a picture chosen in this dialog the entry loses its picture.
-    EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "\xF8"}));
+    // Without a picture chosen in this dialog the entry keeps its own.
+    EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "/bilder/alt.bmp"}));
 }
 
 TEST_F(RecordDialogTest, DeletingShowsTheNextEntryAndTheLastEntryClosesTheDialog) {
     MakeCollection({Numbered(5), Numbered(12), Numbered(40)});
-    ProgramRun run = Run("menu 122\nclick 329\nclick 331\ndump 301\nclick 324\n");
+    ProgramRun run = Run("menu 122\nclick 329\nanswer yes\nclick 331\ndump 301\nclick 324\n");
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kDeleted, "text 301 \"40\"", "end BEARBEITEN 0"));
+                ElementsAre(kAskDelete, kDeleted, "text 301 \"40\"", "end BEARBEITEN 0"));
     EXPECT_THAT(Numbers(Stored()), ElementsAre(5, 40));
 
-    run = Run("menu 122\nclick 331\nclick 331\n");
-    EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kDeleted, kDeleted, "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok",
-                            "end BEARBEITEN 0"));
+    run = Run("menu 122\nanswer yes\nclick 331\nanswer yes\nclick 331\n");
+    EXPECT_THAT(
+        LinesAfter(run, "dialog BEARBEITEN"),
+        ElementsAre(kAskDelete, kDeleted, kAskDelete, kDeleted,
+                    "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok", "end BEARBEITEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
 
@@ -319,7 +304,7 @@ TEST_F(RecordDialogTest, EditingFromTheTableOpensTheChosenLine) {
 
 TEST_F(RecordDialogTest, DeletingTheLastEntryFromTheTableClosesTheTable) {
     MakeCollection({Numbered(7)});
-    const ProgramRun run = Run("menu 123\ndblclick 600 0\nclick 331\ncaption\n");
+    const ProgramRun run = Run("menu 123\ndblclick 600 0\nanswer yes\nclick 331\ncaption\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(LinesStartingWith(run, "end "), testing::Contains("end TABELLE 1"));
     EXPECT_TRUE(Stored().empty());

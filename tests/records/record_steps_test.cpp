@@ -214,20 +214,36 @@ TEST_F(RecordStepsTest, FieldsReadBeforeTheErrorKeepTheirText) {
 TEST(NormalisePrice, TableOfInputs) {
     struct Case {
         const char* input;
-        bool valid;
+        PriceCheck check;
         const char* output;
-    } cases[] = {{"3", true, "3.00"},      {"3,5", true, "3.5"},
-                 {"", true, ".00"},        {"1234567", true, "123456.00"},
-                 {"1.2.3", true, "1.2.3"}, {"12,50", true, "12.50"},
-                 {"12a", false, nullptr},  {"1 2", false, nullptr}};
+    } cases[] = {{"3", PriceCheck::kValid, "3.00"},
+                 {"3,5", PriceCheck::kValid, "3.5"},
+                 {"", PriceCheck::kValid, ".00"},
+                 {"123456", PriceCheck::kValid, "123456.00"},
+                 {"12,50", PriceCheck::kValid, "12.50"},
+                 {".5", PriceCheck::kValid, ".5"},
+                 {"5.", PriceCheck::kValid, "5."},
+                 {"1234567", PriceCheck::kWrongForm, nullptr},
+                 {"1234567.5", PriceCheck::kWrongForm, nullptr},
+                 {"1.2.3", PriceCheck::kWrongForm, nullptr},
+                 {".", PriceCheck::kWrongForm, nullptr},
+                 {",", PriceCheck::kWrongForm, nullptr},
+                 {"12a", PriceCheck::kWrongCharacter, nullptr},
+                 {"1 2", PriceCheck::kWrongCharacter, nullptr}};
     for (const Case& c : cases) {
         char text[16];
         std::strcpy(text, c.input);
-        EXPECT_EQ(NormalisePrice(text), c.valid) << c.input;
-        if (c.valid) {
+        EXPECT_EQ(NormalisePrice(text), c.check) << c.input;
+        if (c.output) {
             EXPECT_STREQ(text, c.output) << c.input;
         }
     }
+}
+
+TEST(CheckQuantity, DigitsWithBlanksAroundThemOnly) {
+    for (const char* valid : {"", " ", "0", "9999999", " 12 "}) EXPECT_TRUE(CheckQuantity(valid)) << valid;
+    for (const char* invalid : {"-1", "+1", "1e3", "nan", "1 2", "1.5"})
+        EXPECT_FALSE(CheckQuantity(invalid)) << invalid;
 }
 
 TEST(ErhaltungDisplayText, EveryCode) {

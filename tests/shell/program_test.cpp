@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "collections/collection_state.h"
 #include "pictures/dib_file.h"
@@ -17,6 +19,7 @@
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "tests/engine/host_conditions.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -64,6 +67,28 @@ TEST_F(ProgramTest, KeepsAPictureViewerEntryThatIsThere) {
     EXPECT_STREQ(value, "gimp ^.bmp");
     ProfileString("extensions", "dib", "", value, sizeof value);
     EXPECT_STREQ(value, "showdib.exe ^.dib");
+}
+
+TEST_F(ProgramTest, AProfileThatCannotBeWrittenIsReportedOnceAndKeptAsItWas) {
+    const std::filesystem::path folder = scratch_.Profile().parent_path();
+    enginetest::ScratchMount full(folder, "16k");
+    if (!full.mounted()) GTEST_SKIP() << "no file system of its own can be mounted here";
+    const std::string before = "[extensions]\ndib=xv ^.dib\n";
+    std::ofstream(scratch_.Profile(), std::ios::binary) << before;
+    {
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler << block << std::flush) {
+        }
+    }
+    const auto run = RunProgram("quit\n");
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "box error \"Warnung\" \"Die Einstellungen konnten nicht in die Datei\\n" +
+                            scratch_.Profile().string() +
+                            "\\ngeschrieben werden.\\nDie bisherige Datei bleibt unverändert.\" -> ok");
+    EXPECT_EQ(ReadFile(scratch_.Profile()), before);
 }
 
 TEST_F(ProgramTest, RegistersTheStampDictionary) {

@@ -1,0 +1,105 @@
+// The check of a typed entry: the fields are read in a fixed order, and the
+// first one the record cannot take as typed is reported, emptied and
+// focused. Nothing is cut or read as something else.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/db.h"
+#include "pictures/picture_choice.h"
+#include "records/record_form.h"
+#include "records/record_steps.h"
+#include "records/record_texts.h"
+#include "resources/record_templates.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+using namespace record_form;
+
+namespace {
+
+enum class Check { kDigits, kCondition, kPrice, kQuantity, kFreeText };
+
+struct TypedField {
+    int control;
+    const char* name;
+    char* text;
+    int characters;  // as many as the field's control takes
+    Check check;
+    const char* wrong_character;  // the field's own error text; null for free text
+};
+
+bool RefuseField(WindowHandle dialog, int control, const char* message) {
+    ShowErrorBox(dialog, message, texts::kCaptionInputError);
+    SetControlText(dialog, control, "");
+    FocusControl(dialog, control);
+    return false;
+}
+
+bool RefuseNamedField(WindowHandle dialog, const TypedField& field, const char* format) {
+    char message[256];
+    std::snprintf(message, sizeof message, format, field.name);
+    return RefuseField(dialog, field.control, message);
+}
+
+// Reads one field into its text and checks it; false when it was refused.
+bool ReadField(WindowHandle dialog, const TypedField& field) {
+    ControlText(dialog, field.control, field.text, field.characters + 1);
+    if (ControlTextIncomplete(dialog, field.control))
+        return RefuseNamedField(dialog, field, texts::kErrorUnrepresentable);
+    switch (field.check) {
+        case Check::kDigits:
+            return CheckDigits(field.text) || RefuseField(dialog, field.control, field.wrong_character);
+        case Check::kCondition:
+            return CheckDigitRange(field.text, '0', '8') ||
+                   RefuseField(dialog, field.control, field.wrong_character);
+        case Check::kQuantity:
+            return CheckQuantity(field.text) || RefuseField(dialog, field.control, field.wrong_character);
+        case Check::kPrice:
+            switch (NormalisePrice(field.text)) {
+                case PriceCheck::kValid:
+                    return true;
+                case PriceCheck::kWrongCharacter:
+                    return RefuseField(dialog, field.control, field.wrong_character);
+                case PriceCheck::kWrongForm:
+                    return RefuseNamedField(dialog, field, texts::kErrorPriceForm);
+            }
+            return false;
+        case Check::kFreeText:
+            return !HasControlCharacter(field.text) ||
+                   RefuseNamedField(dialog, field, texts::kErrorControlCharacter);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReadAndCheckRecordTexts(WindowHandle dialog) {
+    ClearRecordTexts();
+    // An empty form would become an entry with catalogue number 0.
+    if (!PictureChosen && ReadFormTexts(dialog).Empty()) {
+        ShowErrorBox(dialog, texts::kErrorEmptyForm, texts::kCaptionInputError);
+        FocusControl(dialog, kKatalognummer);
+        return false;
+    }
+    const TypedField fields[] = {
+        {kKatalognummer, "Katalognummer", RecordTexts.katalognummer, 6, Check::kDigits,
+         texts::kErrorKatalognummer},
+        {kErhaltung, "Erhaltung", RecordTexts.erhaltung, 2, Check::kCondition, texts::kErrorErhaltung},
+        {kKatalogpreis, "Katalogpreis", RecordTexts.katalogpreis, 9, Check::kPrice,
+         texts::kErrorKatalogpreis},
+        {kEinkaufspreis, "Einkaufspreis", RecordTexts.einkaufspreis, 9, Check::kPrice,
+         texts::kErrorEinkaufspreis},
+        {kVerkaufspreis, "Verkaufspreis", RecordTexts.verkaufspreis, 9, Check::kPrice,
+         texts::kErrorVerkaufspreis},
+        {kKennung, "Kennung", RecordTexts.kennung, 7, Check::kFreeText, nullptr},
+        {kMenge, "Menge", RecordTexts.menge, 7, Check::kQuantity, texts::kErrorMenge},
+        {kKennzeichen, "Kennzeichen", RecordTexts.kennzeichen, 6, Check::kFreeText, nullptr},
+    };
+    for (const TypedField& field : fields) {
+        if (!ReadField(dialog, field)) return false;
+    }
+    UpperCaseMarks(RecordTexts.kennzeichen);
+    const char* picture = PictureChosen ? ChosenPicture : NoPictureMarker;
+    std::memcpy(RecordTexts.bild, picture, DbStrLenMax(picture, sizeof RecordTexts.bild - 1));
+    return true;
+}

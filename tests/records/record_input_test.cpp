@@ -1,0 +1,212 @@
+// What a collector types into the record dialogs reaches the collection as
+// typed or not at all: a value the record cannot take is refused with the
+// field named, a change is never dropped or stored without being asked, and
+// every entry keeps its own picture. Each scenario runs the real program on
+// the scripted backend against a collection made behind its back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/collections/stock_lists.h"
+#include "tests/records/record_program_fixture.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using record_program_testing::NumberOnlyEntry;
+using stock_lists::Stamp;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing_program::LinesStartingWith;
+using testing_program::ProgramRun;
+
+const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
+const std::string kAskStore =
+    "box question \"Warnung\" \"Der Datensatz wurde geändert.\\nSollen die Änderungen gespeichert "
+    "werden?\"";
+const std::string kAskDelete = "box question \"Warnung\" \"Soll dieser Datensatz wirklich gelöscht werden?\"";
+
+class RecordInputTest : public record_program_testing::RecordProgramTest {
+protected:
+    // A picture file in the scratch directory, by its full path.
+    std::string PictureFile(const std::string& name) {
+        fs::copy_file(fs::path(VELMARO_RESOURCES_DIR) / "demo.rle", name);
+        return (fs::canonical(scratch_.Path()) / name).string();
+    }
+};
+
+// --- values the record cannot take -----------------------------------------------
+
+struct RefusedValue {
+    int control;
+    const char* typed;  // script quoting
+    const char* field;  // as the message names it
+    const char* reason;
+};
+
+TEST_F(RecordInputTest, AValueTheRecordCannotTakeIsRefusedWithItsFieldNamedAndNothingIsStored) {
+    MakeCollection({});
+    const RefusedValue cases[] = {
+        {312, "123456789", "Katalogpreis", "höchstens 6 Stellen vor dem Komma"},
+        {312, "1234567.5", "Katalogpreis", "höchstens 6 Stellen vor dem Komma"},
+        {312, "1.2.3", "Katalogpreis", "höchstens ein Komma"},
+        {314, "...", "Einkaufspreis", "mindestens eine Ziffer"},
+        {317, ",", "Verkaufspreis", "mindestens eine Ziffer"},
+        {307, "nan", "Menge", "Verwenden Sie nur Zahlen"},
+        {307, "1e308", "Menge", "Verwenden Sie nur Zahlen"},
+        {307, "-999999", "Menge", "Verwenden Sie nur Zahlen"},
+        {302, "Post\\thor", "Kennung", "Steuerzeichen"},
+        {310, "V\\nT", "Kennzeichen", "Steuerzeichen"},
+        {302, "Łódź", "Kennung", "nicht speichern kann"},
+    };
+    for (const RefusedValue& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const std::string control = std::to_string(c.control);
+        const ProgramRun run = Run("menu 121\ntype 301 \"5\"\ntype " + control + " \"" + c.typed +
+                                   "\"\nclick 321\ndump " + control + "\ndump 301\nclick 324\n");
+        EXPECT_EQ(run.exit_code, 0);
+        const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], HasSubstr("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"" +
+                                        std::string(c.field) + "\\\"."));
+        EXPECT_THAT(boxes[0], HasSubstr(c.reason));
+        EXPECT_THAT(LinesStartingWith(run, "text "),
+                    ElementsAre("text " + control + " \"\"", "text 301 \"5\""))
+            << "the refused field is emptied, the others keep what was typed";
+        EXPECT_THAT(Stored(), IsEmpty());
+    }
+}
+
+TEST_F(RecordInputTest, ValuesThatFitAreStoredAsTypedAndTheMarksInUpperCase) {
+    MakeCollection({});
+    const ProgramRun run =
+        Run("menu 121\ntype 301 \"7\"\ntype 307 \"9999999\"\ntype 310 \"gvx\"\ntype 312 \"123456\"\n"
+            "type 314 \"12,5\"\ntype 317 \"999999.99\"\nclick 321\nclick 324\n");
+    EXPECT_THAT(
+        LinesStartingWith(run, "box "),
+        ElementsAre("box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
+    Stamp expected = NumberOnlyEntry(7);
+    expected.menge = "9999999";
+    expected.kennzeichen = "GVX";
+    expected.katalogpreis = "123456.00";
+    expected.einkaufspreis = "12.5";
+    expected.verkaufspreis = "999999.99";
+    EXPECT_THAT(Stored(), ElementsAre(expected));
+}
+
+TEST_F(RecordInputTest, AnEmptyFormIsNotStored) {
+    MakeCollection({});
+    const ProgramRun run = Run("menu 121\nclick 321\nclick 324\n");
+    EXPECT_THAT(
+        LinesStartingWith(run, "box "),
+        ElementsAre("box error \"Fehler  (Eingabe)\" \"Es wurden keine Daten eingegeben.\\nEin leerer "
+                    "Datensatz wird nicht gespeichert.\" -> ok"));
+    EXPECT_THAT(Stored(), IsEmpty());
+}
+
+TEST_F(RecordInputTest, ALowerCaseMarkIsStoredInUpperCaseAndFound) {
+    MakeCollection({NumberOnlyEntry(5)});
+    const ProgramRun run = Run("menu 122\ntype 310 \"g\"\nclick 321\ndump 310\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "text 310"), ElementsAre("text 310 \"G\""));
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored()[0].kennzeichen, "G");
+}
+
+// --- fields show no more than they store --------------------------------------------
+
+TEST_F(RecordInputTest, TheOwnerDataFieldLandTakesTheTwentyCharactersItStores) {
+    MakeCollection({});
+    const ProgramRun run = Run("menu 170\ntype 1207 \"Vereinigtes Koenigreich\"\ndump 1207\nclick 1211\n");
+    EXPECT_THAT(LinesStartingWith(run, "text 1207"), ElementsAre("text 1207 \"Vereinigtes Koenigre\""));
+    EXPECT_EQ(stock_lists::OwnerOf("BESTAND").land, std::string("Vereinigtes Koenigre"));
+}
+
+// --- pictures while editing -----------------------------------------------------------
+
+TEST_F(RecordInputTest, AnEntryChangedOnlyInItsMarkKeepsItsPicture) {
+    Stamp stamp = NumberOnlyEntry(12);
+    stamp.bild = "/bilder/alt.bmp";
+    MakeCollection({stamp});
+    const ProgramRun run = Run("menu 122\ntype 310 \"T\"\nclick 321\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kChanged));
+    stamp.kennzeichen = "T";
+    EXPECT_THAT(Stored(), ElementsAre(stamp));
+}
+
+TEST_F(RecordInputTest, APictureChosenForOneEntryStaysWithIt) {
+    Stamp second = NumberOnlyEntry(2);
+    second.bild = "/bilder/zwei.bmp";
+    MakeCollection({NumberOnlyEntry(1), second});
+    const std::string picture = PictureFile("posthorn.rle");
+    const ProgramRun run =
+        Run("menu 122\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\nclick 321\nclick 329\nclick 321\n"
+            "click 330\nclick 321\nclick 324\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kChanged, kChanged, kChanged));
+    Stamp first = NumberOnlyEntry(1);
+    first.bild = picture;
+    EXPECT_THAT(Stored(), ElementsAre(first, second));
+}
+
+// --- typed changes and deletions ----------------------------------------------------
+
+struct LeavingCase {
+    const char* answer;
+    const char* button;
+    std::vector<std::string> fields_after;  // dump 301, dump 307
+    const char* stored_menge;               // of entry 5
+};
+
+TEST_F(RecordInputTest, AChangeIsStoredDroppedOrKeptAsTheUserAnswersBeforeStepping) {
+    const LeavingCase cases[] = {
+        {"yes", "329", {"text 301 \"12\"", "text 307 \"\""}, "99"},
+        {"no", "329", {"text 301 \"12\"", "text 307 \"\""}, ""},
+        {"cancel", "329", {"text 301 \"5\"", "text 307 \"99\""}, ""},
+        {"no", "330", {"text 301 \"5\"", "text 307 \"\""}, ""},
+    };
+    for (const LeavingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " " + c.button);
+        MakeCollection({NumberOnlyEntry(5), NumberOnlyEntry(12)});
+        const ProgramRun run = Run("menu 122\ntype 307 \"99\"\nanswer " + std::string(c.answer) + "\nclick " +
+                                   c.button + "\ndump 301\ndump 307\nclick 324\n");
+        EXPECT_EQ(run.exit_code, 0);
+        const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0], kAskStore + " -> " + c.answer);
+        EXPECT_EQ(LinesStartingWith(run, "text "), c.fields_after);
+        const std::vector<Stamp> stored = Stored();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0].menge, c.stored_menge);
+        EXPECT_EQ(stored[1], NumberOnlyEntry(12));
+        fs::remove("BESTAND.ZBK");
+        fs::remove("BESTAND.IDX");
+    }
+}
+
+TEST_F(RecordInputTest, SteppingOverAnUnchangedEntryAsksNothing) {
+    MakeCollection({NumberOnlyEntry(5), NumberOnlyEntry(12)});
+    const ProgramRun run = Run("menu 122\nclick 329\nclick 330\ndump 301\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "box "), IsEmpty());
+    EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 301 \"5\""));
+}
+
+TEST_F(RecordInputTest, DeletingAsksFirstAndNoKeepsTheEntry) {
+    MakeCollection({NumberOnlyEntry(5), NumberOnlyEntry(12)});
+    ProgramRun run = Run("menu 122\nanswer no\nclick 331\ndump 301\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kAskDelete + " -> no"));
+    EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 301 \"5\""));
+    EXPECT_THAT(Stored(), ElementsAre(NumberOnlyEntry(5), NumberOnlyEntry(12)));
+
+    run = Run("menu 122\nanswer yes\nclick 331\ndump 301\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "box "),
+                ElementsAre(kAskDelete + " -> yes",
+                            "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok"));
+    EXPECT_THAT(Stored(), ElementsAre(NumberOnlyEntry(12)));
+}
+
+}  // namespace

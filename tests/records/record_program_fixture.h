@@ -1,0 +1,47 @@
+// The real program on the scripted backend, run with the collection
+// BESTAND open: made behind its back beforehand and read back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/db.h"
+#include "records/stamp_dictionary.h"
+#include "tests/collections/stock_lists.h"
+#include "tests/support/program_run.h"
+
+namespace record_program_testing {
+
+// An entry stored from a form with only its catalogue number typed.
+inline stock_lists::Stamp NumberOnlyEntry(uint32_t katalognummer) {
+    stock_lists::Stamp stamp;
+    stamp.katalognummer = katalognummer;
+    stamp.katalogpreis = stamp.einkaufspreis = stamp.verkaufspreis = ".00";
+    stamp.bild = "\xF8";
+    return stamp;
+}
+
+class RecordProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
+            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        }
+    }
+
+    void MakeCollection(const std::vector<stock_lists::Stamp>& stamps) {
+        stock_lists::MakeList("BESTAND", stock_lists::Owner("Europa", "Meier", '0'), stamps);
+    }
+    std::vector<stock_lists::Stamp> Stored() { return stock_lists::RecordsOf("BESTAND"); }
+    // Opens BESTAND with Datei, Öffnen, then does `actions`.
+    testing_program::ProgramRun Run(const std::string& actions) {
+        return testing_program::RunProgram("menu 112\ntype 101 \"BESTAND\"\nclick 1\n" + actions);
+    }
+
+    testing_program::ScratchDirectory scratch_{"velmaro-record-dialogs"};
+};
+
+}  // namespace record_program_testing
