@@ -5,13 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "engine/db.h"
 #include "engine/db_check.h"
+#include "platform/text/codepages.h"
 #include "records/stamp_dictionary.h"
+#include "shell/host_failure_texts.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
 
@@ -29,6 +32,13 @@ int Usage() {
     return kNotConsistent;
 }
 
+// The program's own words for a failure of the host (its texts are in the
+// Windows character set), or the status's number.
+std::string FailureReason(EngineStatus status) {
+    if (std::optional<std::string> text = HostFailureText(status)) return platform::Cp1252ToUtf8(*text);
+    return "Fehler " + std::to_string(status) + ".";
+}
+
 // Copies both files to backups under one number that neither has used
 // (.bak, .bak2, ...), so no earlier backup is ever overwritten.  Each copy
 // is written under a temporary name and renamed only when complete; when
@@ -42,14 +52,17 @@ bool BackUp(const std::vector<std::string>& paths) {
         std::error_code error;
         if (!fs::exists(path, error)) continue;
         const std::string backup = DbNumberedName(path + ".bak", number), temporary = backup + "~";
-        fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::rename(temporary, backup, error);
-        if (error) {
+        // Copied through the engine, whose statuses say which failure it was
+        // (the host's own copy calls a full disk an input/output error).
+        const EngineStatus copied = DbCopyFile(path.c_str(), temporary.c_str());
+        if (copied == kDbOk) fs::rename(temporary, backup, error);
+        if (copied != kDbOk || error) {
             // Cleaning up must not replace the reason of the failure.
             std::error_code ignored;
             fs::remove(temporary, ignored);
             for (const std::string& done : made) fs::remove(done, ignored);
-            std::cout << "Die Sicherung von " << path << " ist fehlgeschlagen: " << error.message() << ".\n"
+            std::cout << "Die Sicherung von " << path << " ist fehlgeschlagen: "
+                      << (copied != kDbOk ? FailureReason(copied) : error.message() + ".") << "\n"
                       << "Es wurde nichts verändert.\n";
             return false;
         }
@@ -59,17 +72,21 @@ bool BackUp(const std::vector<std::string>& paths) {
     return true;
 }
 
-void ExplainRepairFailure(EngineStatus status) {
-    if (status == kSysFileInUse)
+void ExplainRepairFailure(EngineStatus status, const RepairSummary& summary) {
+    const size_t lost = summary.lostRecords.size();
+    if (lost != 0)
+        std::cout << "Die Wiederherstellung hätte " << RecordCountText(lost)
+                  << (lost == 1 ? " verloren, der sich jetzt lesen lässt;\n"
+                                : " verloren, die sich jetzt lesen lassen;\n")
+                  << "sie wurde deshalb nicht ausgeführt.\n";
+    else if (status == kSysFileInUse)
         std::cout << "Die Sammlung ist gerade geöffnet, in Velmaro oder einem anderen Programm.\n"
                   << "Bitte schließen Sie sie dort zuerst.\n";
     else if (status == kDbWrongFormat)
         std::cout << "Der Dateikopf der Datendatei ist zu stark beschädigt oder widerspricht dem Index;\n"
                   << "die Sammlung lässt sich nicht sicher wiederherstellen.\n";
-    else if (status == kSysDiskFull)
-        std::cout << "Die Wiederherstellung ist fehlgeschlagen: Der Datenträger ist voll.\n";
     else
-        std::cout << "Die Wiederherstellung ist fehlgeschlagen (Fehler " << status << ").\n";
+        std::cout << "Die Wiederherstellung ist fehlgeschlagen: " << FailureReason(status) << "\n";
     std::cout << "Die Sammlung wurde nicht verändert.\n";
 }
 
@@ -105,7 +122,7 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
     RepairSummary summary;
     EngineStatus status = DbRepairPair(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, &summary);
     if (status != kDbOk) {
-        ExplainRepairFailure(status);
+        ExplainRepairFailure(status, summary);
         return kNotConsistent;
     }
     ReportRepair(summary);
