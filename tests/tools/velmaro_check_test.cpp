@@ -51,6 +51,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Every record the program's walk in file order delivers, on a read-only open.
+    size_t RecordsTheProgramReads() {
+        OpenRequest request{};
+        request.modeMask = request.modeValues = kFileReadOnly | kOpenMustExist | kOpenAcceptMarked;
+        uint16_t handle = 0;
+        const EngineStatus status = OpenCollection("SAMMLUNG", &handle, &request);
+        EXPECT_TRUE(status == kDbOk || status == kDbCheckValueError) << status;
+        const size_t count = handle != 0 ? RecordsOf(handle).size() : 0;
+        if (handle != 0) DbClose(handle);
+        return count;
+    }
+
     std::string output_;
 };
 
@@ -224,19 +236,7 @@ const ReadableCollection kReadableCollections[] = {
 };
 
 class ReadableCollections : public VelmaroCheckTest,
-                            public ::testing::WithParamInterface<ReadableCollection> {
-protected:
-    size_t RecordsTheProgramReads() {
-        OpenRequest request{};
-        request.modeMask = request.modeValues = kFileReadOnly | kOpenMustExist | kOpenAcceptMarked;
-        uint16_t handle = 0;
-        const EngineStatus status = OpenCollection("SAMMLUNG", &handle, &request);
-        EXPECT_TRUE(status == kDbOk || status == kDbCheckValueError) << status;
-        const size_t count = handle != 0 ? RecordsOf(handle).size() : 0;
-        if (handle != 0) DbClose(handle);
-        return count;
-    }
-};
+                            public ::testing::WithParamInterface<ReadableCollection> {};
 
 TEST_P(ReadableCollections, LoseNoRecordInTheRepair) {
     const ReadableCollection& c = GetParam();
@@ -260,6 +260,28 @@ INSTANTIATE_TEST_SUITE_P(Tool, ReadableCollections, ::testing::ValuesIn(kReadabl
                          [](const ::testing::TestParamInfo<ReadableCollection>& info) {
                              return info.param.name;
                          });
+
+// A record whose check value no longer fits its bytes cannot be kept in the
+// collection: it goes to the side file as stored, and the report names it.
+TEST_F(VelmaroCheckTest, ARecordThatDoesNotReadIsSetAsideAndNamed) {
+    dictionary_[0].flags = kFileCheckValue;
+    MakePair(12, true);
+    dictionary_[0].flags = 0;
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+    const size_t damaged = kFirstSlot + 5 * kSlot;
+    data[damaged + 6 + 20] ^= 0x01;
+    WriteFileBytes(dataPath_, data);
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 0) << output_;
+    EXPECT_NE(output_.find("1 Datensatz ließ sich nicht lesen oder nicht in den Index aufnehmen und steht "
+                           "jetzt in der Datei " +
+                           dataPath_ + ".rest."),
+              std::string::npos)
+        << output_;
+    EXPECT_EQ(
+        ReadFileBytes(dataPath_ + ".rest"),
+        std::vector<uint8_t>(data.begin() + damaged + 6, data.begin() + damaged + 6 + kStampRecordBytes));
+    EXPECT_EQ(RecordsTheProgramReads(), 14u);
+}
 
 TEST_F(VelmaroCheckTest, ARepairThatWouldLoseRecordsIsRefusedWithTheReason) {
     dictionary_[0].flags = kFileVariableLength;  // read by the file's flags, not the stamp layout

@@ -104,7 +104,7 @@ void ReportRepair(const RepairSummary& summary) {
     if (!summary.setAside.empty())
         std::cout << RecordCountText(summary.setAside.size())
                   << (summary.setAside.size() == 1 ? " ließ" : " ließen")
-                  << " sich nicht in den Index aufnehmen und "
+                  << " sich nicht lesen oder nicht in den Index aufnehmen und "
                   << (summary.setAside.size() == 1 ? "steht" : "stehen") << " jetzt in der Datei "
                   << summary.sideFile << ".\n";
     std::cout << "Der Index wurde aus den Datensätzen neu aufgebaut.\n\n";
