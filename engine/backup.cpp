@@ -27,13 +27,15 @@ EngineStatus DbBackUpPair(const char* dataPath, const char* indexPath, std::vect
         std::error_code error;
         if (!fs::exists(path, error)) continue;
         const std::string backup = DbNumberedName(path + ".bak", number), temporary = backup + "~";
-        fs::copy_file(path, temporary, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::rename(temporary, backup, error);
-        if (error) {
+        // The engine's copy tells a full disk from other failures, where the
+        // host's own copy may call it an input/output error.
+        const EngineStatus copied = DbCopyFile(path.c_str(), temporary.c_str());
+        if (copied == kDbOk) fs::rename(temporary, backup, error);
+        if (copied != kDbOk || error) {
             RemoveAll({temporary});
             RemoveAll(*made);
             made->clear();
-            return HostFailure(error.value());
+            return copied != kDbOk ? copied : HostFailure(error.value());
         }
         made->push_back(backup);
     }

@@ -104,18 +104,27 @@ struct RepairSummary {
     unsigned headerFieldsCorrected = 0;
     std::vector<uint32_t> setAside;  // positions of records moved to the side file
     std::string sideFile;            // its name; empty when nothing was set aside
+    // Records that DbReadAt delivered before the repair and that would
+    // neither read after it nor be set aside; the repair then refused.
+    std::vector<uint32_t> lostRecords;
 };
 
 // Rebuilds the closed pair `dataPath` / `indexPath` in place.
 // The data file header is first settled as DbCompareDataHeader describes.
 // Its slot fields are then rebuilt from the record slots read up to the end
 // of the file, so that records written behind a stale end of data are taken
-// in.  A slot counts as a record only when its header reads exactly as the
-// engine writes one in use; every other slot before the last record becomes
-// a free slot, and a lock left in a slot is cleared.  The password check,
-// time stamps and owner data are kept.  The index is built anew from the
-// records; a record that no key accepts is set aside into a side file
+// in.  Before the stored end of data a slot counts as a record when the
+// program takes it for one (marked in use); behind it only when its header
+// reads exactly as the engine writes one in use.  Every other slot before
+// the last record becomes a free slot; each record's header is written as
+// the engine writes it (a lock left in it cleared).  Record check values
+// and enciphering that the header and its own entry table agree on are
+// kept, whatever the dictionary says.  The password check, time stamps and
+// owner data are kept.  The index is built anew from the records; a record
+// that no key accepts or that does not read is set aside into a side file
 // (`dataPath`.rest, numbered as DbNumberedName does) and its slot freed.
+// Every record that DbReadAt delivers before the repair reads after it or
+// is set aside; a repair that would lose one is refused.
 // `dictionaryId` names the registered dictionary the collection was made
 // from, 0 for none.
 // Statuses: 0; kDbIllegalParameter for a null argument; kDbNotFound for a
@@ -124,9 +133,10 @@ struct RepairSummary {
 // records lie, its sources disagree without a dictionary, a variable-length
 // walk breaks off before the stored end of data, or the entry table names
 // no index to rebuild; kDbRejected when the password check does not let the
-// pair open; other kSys... host failures (kSysDiskFull when the copies do
-// not fit).  On every failure both files are left unchanged and
-// summary->sideFile is empty.
+// pair open, or when the repair would lose records the program reads
+// (summary->lostRecords names them); other kSys... host failures
+// (kSysDiskFull when the copies do not fit).  On every failure both files
+// are left unchanged and summary->sideFile is empty.
 EngineStatus DbRepairPair(const char* dataPath, const char* indexPath, uint16_t dictionaryId,
                           RepairSummary* summary);
 
@@ -140,6 +150,11 @@ EngineStatus DbRepairPair(const char* dataPath, const char* indexPath, uint16_t 
 // failure (kSysDiskFull when a copy does not fit); DbLastHostError tells
 // the host's reason.
 EngineStatus DbBackUpPair(const char* dataPath, const char* indexPath, std::vector<std::string>* made);
+// Copies the file `from` into `to`, which is created or emptied; on a
+// failure `to` is removed again.  Statuses: 0; kDbIllegalParameter for a
+// null name; the kSys... host failure (kSysDiskFull when the copy does not
+// fit).
+EngineStatus DbCopyFile(const char* from, const char* to);
 
 // `base` for number 1, else `base` followed by the number ("X.bak2").
 std::string DbNumberedName(const std::string& base, unsigned number);

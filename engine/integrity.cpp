@@ -324,6 +324,18 @@ struct PairSlots {
     std::vector<Slot> slots;
 };
 
+// Hands DbReadAt's answer for each slot in use, in file order, to `take`.
+template <typename Take>
+void ReadSlotsInUse(uint16_t handle, const FileControlBlock& data, const std::vector<Slot>& slots,
+                    Take take) {
+    std::vector<uint8_t> bytes(data.unitSize());
+    for (const Slot& slot : slots) {
+        if (!slot.inUse) continue;
+        RecordBuffer record{0, bytes.data(), data.unitSize(), 0, slot.position};
+        take(slot.position, DbReadAt(handle, &record));
+    }
+}
+
 bool ReadPairSlots(uint16_t handle, IntegrityReport& report, PairSlots& pair) {
     uint16_t dataHandle;
     pair.data = FileOfPair(handle, false, dataHandle);
@@ -472,16 +484,13 @@ bool CheckRecordAccess(uint16_t handle, IntegrityReport& report, RecordAccess& a
     if (!ReadPairSlots(handle, report, pair)) return false;
     FileControlBlock* data = pair.data;
     FileControlBlock* index = pair.index;
-    std::vector<uint8_t> bytes(data->unitSize());
-    for (const Slot& slot : pair.slots) {
-        if (!slot.inUse) continue;
+    ReadSlotsInUse(handle, *data, pair.slots, [&](uint32_t position, EngineStatus status) {
         ++access.records;
-        RecordBuffer record{0, bytes.data(), data->unitSize(), 0, slot.position};
-        const EngineStatus status = DbReadAt(handle, &record);
-        if (status == kDbOk) continue;
+        if (status == kDbOk) return;
         if (access.unreadable++ == 0) access.firstFailure = status;
-        Add(report, "data: record %u reads with status 0x%04X", slot.position, status);
-    }
+        Add(report, "data: record %u reads with status 0x%04X", position, status);
+    });
+    std::vector<uint8_t> bytes(data->unitSize());
     std::vector<uint16_t> walks{data->entries()[0].id};
     const uint16_t entries = std::min(index->entryCount(), index->keyCursorCapacity);
     for (uint16_t k = 2; k < entries; ++k) {
@@ -504,4 +513,19 @@ bool CheckRecordAccess(uint16_t handle, IntegrityReport& report, RecordAccess& a
             status);
     }
     return report.size() == before;
+}
+
+std::vector<uint32_t> ReadableRecords(uint16_t handle) {
+    std::vector<uint32_t> readable;
+    uint16_t dataHandle;
+    const FileControlBlock* data = FileOfPair(handle, false, dataHandle);
+    if (data == nullptr) return readable;
+    IntegrityReport ignored;
+    std::vector<Slot> slots;
+    // A walk that stops early still gives the slots before the stop.
+    (void)ReadSlots(*data, ignored, slots);
+    ReadSlotsInUse(dataHandle, *data, slots, [&](uint32_t position, EngineStatus status) {
+        if (status == kDbOk) readable.push_back(position);
+    });
+    return readable;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/db.h"
 #include "engine/db_check.h"
@@ -34,3 +35,9 @@ bool CheckPairKeys(uint16_t handle, IntegrityReport& report);
 // walk with DbStep from the start, in physical order and along every
 // maintained key, meets every record and then ends with kDbNotFound.
 bool CheckRecordAccess(uint16_t handle, IntegrityReport& report, RecordAccess& access);
+
+// The records in use of the data file of `handle` (either file of a pair,
+// or a data file opened alone) that DbReadAt delivers, by position in file
+// order: the slots walked from the data start to the end of data as the
+// program's physical order walks them.
+std::vector<uint32_t> ReadableRecords(uint16_t handle);

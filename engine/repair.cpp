@@ -13,6 +13,7 @@
 #include "engine/filepairs.h"
 #include "engine/frame.h"
 #include "engine/host_errors.h"
+#include "engine/integrity.h"
 #include "engine/keymaint.h"
 #include "engine/recordio.h"
 #include "engine/sysfile.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr uint16_t kFreePositionKey = 0x7001;
 constexpr uint16_t kFreeLengthKey = 0x7002;
 constexpr uint8_t kStatusInUseLocked = rec::kStatusInUse | rec::kStatusLocked;
+// How the record bytes are stored: the program reads them by the file's
+// own flags, whatever dictionary it opens the file with.
+constexpr uint16_t kRecordFormatFlags = kFileCheckValue | kFileEnciphered;
 // More entries than any dictionary can lay out; a larger count is damage.
 constexpr uint16_t kMostEntries = 2000;
 constexpr uint32_t kCopyChunk = 32768;
@@ -37,15 +41,33 @@ struct SlotGeometry {
     uint32_t headerSize() const { return variable ? rec::kHeaderVariable : rec::kHeaderFixed; }
 };
 
+bool UsableLength(const uint8_t* h, const SlotGeometry& g) {
+    const uint16_t length = Load16(h + rec::kLengthOffset);
+    return !g.variable || (length != 0 && length <= g.recordLength);
+}
+
 // A slot header exactly as the engine writes one of a record in use.
 bool IsRecordHeader(const uint8_t* h, const SlotGeometry& g) {
     const uint8_t status = h[rec::kStatusOffset];
     if ((status != rec::kStatusInUse && status != kStatusInUseLocked) || h[rec::kStatusOffset + 1] != 0)
         return false;
     if (h[2] != 0 || h[3] != 0 || (!g.checkValue && (h[0] != 0 || h[1] != 0))) return false;
-    if (!g.variable) return true;
-    const uint16_t length = Load16(h + rec::kLengthOffset);
-    return length != 0 && length <= g.recordLength;
+    return UsableLength(h, g);
+}
+
+// Inside the stored data area the program takes every slot marked in use
+// for a record, whatever the words it does not read hold; so must the repair.
+bool IsRecordInDataArea(const uint8_t* h, const SlotGeometry& g) {
+    return (h[rec::kStatusOffset] & rec::kStatusInUse) != 0 && UsableLength(h, g);
+}
+
+// The header the engine writes for the record whose header is `h`: the
+// check value and length kept, the words it does not use cleared, unlocked.
+void MakeRecordHeader(const uint8_t* h, const SlotGeometry& g, uint8_t* made) {
+    std::memset(made, 0, rec::kHeaderVariable);
+    if (g.checkValue) std::memcpy(made, h, 2);
+    made[rec::kStatusOffset] = rec::kStatusInUse;
+    if (g.variable) std::memcpy(made + rec::kLengthOffset, h + rec::kLengthOffset, 2);
 }
 
 bool IsFreeHeader(const uint8_t* h) { return h[rec::kStatusOffset] == 0 && h[rec::kStatusOffset + 1] == 0; }
@@ -66,8 +88,8 @@ EngineStatus Survey(const SlotGeometry& g, SlotSurvey& survey) {
         const auto at = static_cast<uint32_t>(position);
         EngineStatus status = ReadAt(at, g.headerSize(), h, g.sysSlot);
         if (status != kDbOk) return status;
-        const bool record = IsRecordHeader(h, g);
         const bool beyond = at >= g.storedEnd;
+        const bool record = beyond ? IsRecordHeader(h, g) : IsRecordInDataArea(h, g);
         uint16_t length = g.recordLength;
         if (g.variable) {
             // Behind the stored end only records say where the next slot lies.
@@ -82,7 +104,7 @@ EngineStatus Survey(const SlotGeometry& g, SlotSurvey& survey) {
         if (next > g.fileSize) break;
         if (record) {
             survey.records.push_back(at);
-            if (h[rec::kStatusOffset] == kStatusInUseLocked) survey.lockedRecords.push_back(at);
+            if (h[rec::kStatusOffset] & rec::kStatusLocked) survey.lockedRecords.push_back(at);
             if (beyond) ++survey.recordsBeyondEnd;
             lastRecordEnd = static_cast<uint32_t>(next);
         } else {
@@ -207,6 +229,11 @@ EngineStatus SettleDataHeader(HeaderImage& image, const char* indexPath, uint16_
         // The index file's entry gets its header size when the first index
         // is made, which may be after the data file took its copy.
         if (own.size() > 1) trusted[1].keyStart = own[1].keyStart;
+        // Check values and cipher that the header and its own table agree
+        // on were made so; dropping them would leave the records unreadable.
+        const uint16_t storedFormat = Load16(image.bytes.data() + hdr::kFileFlags) & kRecordFormatFlags;
+        if (!own.empty() && (own[0].flags & kRecordFormatFlags) == storedFormat)
+            trusted[0].flags = static_cast<uint16_t>((trusted[0].flags & ~kRecordFormatFlags) | storedFormat);
         if (!SameLayouts(own, trusted) && !(haveIndex && SameLayouts(KeyedFields(trusted), indexKeys)))
             return kDbWrongFormat;
     } else {
@@ -262,12 +289,16 @@ EngineStatus ChainFreeSlots(uint16_t sysSlot, const std::vector<uint32_t>& slots
     return kDbOk;
 }
 
-// A lock outlives no program: one found in a closed file is stale.
-EngineStatus ClearLocks(uint16_t sysSlot, const std::vector<uint32_t>& locked) {
-    for (uint32_t position : locked) {
-        const uint8_t status = rec::kStatusInUse;
-        EngineStatus written = WriteAt(position + rec::kStatusOffset, 1, &status, sysSlot);
-        if (written != kDbOk) return written;
+// Writes every record's header as the engine writes it.  A lock outlives
+// no program: one found in a closed file is stale.
+EngineStatus NormaliseRecordHeaders(const SlotGeometry& g, const std::vector<uint32_t>& records) {
+    uint8_t h[rec::kHeaderVariable], made[rec::kHeaderVariable];
+    for (uint32_t position : records) {
+        EngineStatus status = ReadAt(position, g.headerSize(), h, g.sysSlot);
+        if (status != kDbOk) return status;
+        MakeRecordHeader(h, g, made);
+        if (std::memcmp(h, made, g.headerSize()) == 0) continue;
+        if ((status = WriteAt(position, g.headerSize(), made, g.sysSlot)) != kDbOk) return status;
     }
     return kDbOk;
 }
@@ -310,7 +341,7 @@ EngineStatus RewriteDataFile(uint16_t sysSlot, const char* indexPath, uint16_t d
 
     uint32_t freeHead = 0;
     if ((status = ChainFreeSlots(sysSlot, survey.freeSlots, freeHead)) != kDbOk) return status;
-    if ((status = ClearLocks(sysSlot, survey.lockedRecords)) != kDbOk) return status;
+    if ((status = NormaliseRecordHeaders(g, survey.records)) != kDbOk) return status;
     const uint32_t unit = std::max<uint32_t>(1, Load16(head + hdr::kGrowthUnit)) * kBlockSize;
     const uint64_t allocated = (static_cast<uint64_t>(survey.newEnd) + unit - 1) / unit * unit;
     if (allocated > UINT32_MAX) return kDbWrongFormat;
@@ -421,6 +452,34 @@ private:
 // the host or of the engine's own writes.
 bool IsRefusal(EngineStatus status) {
     return status != kDbOk && status != kDbIoError && status >= kDbIllegalParameter && status < kSysDiskFull;
+}
+
+// The records the program reads in the data file at `path`, opened alone
+// and read-only, by position.  A file the engine refuses to open holds none.
+EngineStatus ReadableRecordsOf(const std::string& path, std::vector<uint32_t>& positions) {
+    positions.clear();
+    OpenRequest request{};
+    request.dataName = path.c_str();
+    request.modeMask = request.modeValues = kFileReadOnly | kOpenAcceptMarked | kOpenMustExist;
+    uint16_t handle = 0;
+    EngineStatus status = OpenPair(nullptr, &request, &handle);
+    // An open mark does not keep the program from reading.
+    if (status == kDbCheckValueError && handle != 0) status = kDbOk;
+    if (status == kDbOk) positions = ReadableRecords(handle);
+    if (handle != 0) (void)DbClose(handle);
+    return IsRefusal(status) || status == kSysShortTransfer ? kDbOk : status;
+}
+
+// The records of `before` that are neither in `after` nor set aside.
+std::vector<uint32_t> LostRecords(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                                  std::vector<uint32_t> setAside) {
+    std::sort(setAside.begin(), setAside.end());
+    std::vector<uint32_t> lost;
+    for (uint32_t position : before)
+        if (!std::binary_search(after.begin(), after.end(), position) &&
+            !std::binary_search(setAside.begin(), setAside.end(), position))
+            lost.push_back(position);
+    return lost;
 }
 
 EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey, SideFile& side,
@@ -536,6 +595,20 @@ EngineStatus RepairCopies(RepairWork& work, const char* indexPath, uint16_t dict
     return noneMore.empty() ? status : kDbWrongFormat;
 }
 
+// RepairCopies, refused with kDbRejected when a record that the program
+// reads in the original would neither read in the repaired copy nor have
+// been set aside.
+EngineStatus RepairCopiesKeepingRecords(RepairWork& work, const char* indexPath, uint16_t dictionaryId,
+                                        RepairSummary& summary) {
+    std::vector<uint32_t> before, after;
+    EngineStatus status = ReadableRecordsOf(work.data, before);
+    if (status == kDbOk) status = RepairCopies(work, indexPath, dictionaryId, summary);
+    if (status == kDbOk) status = ReadableRecordsOf(work.data, after);
+    if (status != kDbOk) return status;
+    summary.lostRecords = LostRecords(before, after, summary.setAside);
+    return summary.lostRecords.empty() ? kDbOk : kDbRejected;
+}
+
 // Puts the repaired copies in place of the originals.
 EngineStatus Commit(RepairWork& work, const char* dataPath, const char* indexPath, RepairSummary& summary) {
     EngineStatus status = work.side.Close();
@@ -601,7 +674,7 @@ EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSumma
     RepairWork work{std::string(dataPath) + "~", std::string(indexPath) + "~",
                     SideFile(std::string(dataPath) + ".rest~")};
     status = CopyToNewFile(original, work.data);
-    if (status == kDbOk) status = RepairCopies(work, indexPath, dictionaryId, summary);
+    if (status == kDbOk) status = RepairCopiesKeepingRecords(work, indexPath, dictionaryId, summary);
     if (status == kDbOk) status = Commit(work, dataPath, indexPath, summary);
     (void)SysFileClose(original);
     if (status != kDbOk) {
@@ -610,6 +683,18 @@ EngineStatus RepairPair(const char* dataPath, const char* indexPath, RepairSumma
             (void)DbDeleteFile(temporary.c_str());
         summary.sideFile.clear();
     }
+    return status;
+}
+
+EngineStatus DbCopyFile(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return kDbIllegalParameter;
+    EngineStatus status = EnsureInitialised();
+    uint16_t source = 0;
+    if (status == kDbOk) status = SysFileOpen(from, kSysModeReadOnly, 0, &source);
+    if (status != kDbOk) return status;
+    status = CopyToNewFile(source, to);
+    (void)SysFileClose(source);
+    if (status != kDbOk) (void)DbDeleteFile(to);
     return status;
 }
 

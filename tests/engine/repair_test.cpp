@@ -78,6 +78,20 @@ protected:
         return names;
     }
 
+    // The records the program reads in the data file, opened alone and
+    // read-only: every record its walk in file order delivers.
+    RecordSet WhatTheProgramReads() {
+        OpenRequest request{};
+        request.dataName = dataPath_.c_str();
+        request.modeMask = request.modeValues = kReadOnly | kOpenAcceptMarked;
+        uint16_t handle = 0;
+        const EngineStatus status = DbOpenPair(1, &request, &handle);
+        RecordSet records;
+        if (status == kDbOk || (status == kDbCheckValueError && handle != 0)) records = RecordsOf(handle);
+        if (handle != 0) DbClose(handle);
+        return records;
+    }
+
     uint32_t positions_[64] = {};
 };
 
@@ -215,6 +229,90 @@ TEST_F(RepairTest, AnUnreadableSlotBecomesFreeAndIsCounted) {
     expected.erase(expected.find(StampRecord(3, "K", '1')));
     EXPECT_EQ(RepairAndRead(summary), expected);
     EXPECT_EQ(summary.survey.damagedSlots, 1u);
+}
+
+// Collections the program reads in full that the repair must keep whole,
+// repaired with the stamp layout, which switches neither check values nor
+// enciphering on.
+struct ReadableCollection {
+    const char* name;
+    uint16_t madeWithFlags;  // of the data file entry the pair is created from
+    std::function<void(std::vector<uint8_t>& data, const uint32_t* positions)> damage;
+    bool leftOpenAfterMore;  // more records written behind a stale end of data
+};
+
+void PrintTo(const ReadableCollection& c, std::ostream* out) { *out << c.name; }
+
+const ReadableCollection kReadableCollections[] = {
+    {"CheckValues", kFileCheckValue, nullptr, false},
+    {"CheckValuesLeftOpen", kFileCheckValue, nullptr, true},
+    {"CheckValuesAndCipher", kFileCheckValue | kFileEnciphered, nullptr, false},
+    {"StrayByteInTheCheckWord", 0, [](std::vector<uint8_t>& d, const uint32_t* p) { d[p[3] + 1] = 0x5A; },
+     false},
+    {"StrayByteInTheLinkWord", 0, [](std::vector<uint8_t>& d, const uint32_t* p) { d[p[7] + 3] = 0x01; },
+     false},
+};
+
+class ReadableCollections : public RepairTest, public ::testing::WithParamInterface<ReadableCollection> {};
+
+TEST_P(ReadableCollections, KeepEveryRecordTheProgramReads) {
+    const ReadableCollection& c = GetParam();
+    dictionary_[0].flags = c.madeWithFlags;
+    MakePair(30);
+    if (c.leftOpenAfterMore)
+        CrashAfter([&](uint16_t handle) {
+            for (int i = 31; i <= 40; ++i) ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1')), kDbOk);
+        });
+    dictionary_[0].flags = 0;
+    if (c.damage) {
+        std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+        c.damage(data, positions_);
+        WriteFileBytes(dataPath_, data);
+    }
+    // A pair left open is work enough; otherwise a missing index is.
+    if (!c.leftOpenAfterMore) std::filesystem::remove(indexPath_);
+    const RecordSet before = WhatTheProgramReads();
+    ASSERT_EQ(before, Numbers(1, 30));
+    RepairSummary summary;
+    const RecordSet after = RepairAndRead(summary, 1);
+    EXPECT_EQ(after, Numbers(1, c.leftOpenAfterMore ? 40 : 30));
+    EXPECT_TRUE(summary.setAside.empty());
+    EXPECT_EQ(WhatTheProgramReads(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Repair, ReadableCollections, ::testing::ValuesIn(kReadableCollections),
+                         [](const ::testing::TestParamInfo<ReadableCollection>& info) {
+                             return info.param.name;
+                         });
+
+// A collection of variable-length records reads in the program by its own
+// flags; laid out by the stamp dictionary's fixed-length slots its records
+// would be lost, so the repair refuses and names them.
+TEST_F(RepairTest, ARepairThatWouldLoseReadableRecordsIsRefusedUnchanged) {
+    dictionary_[0].flags = kFileVariableLength;
+    MakePair(12);
+    dictionary_[0].flags = 0;
+    ASSERT_EQ(WhatTheProgramReads(), Numbers(1, 12));
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    const std::set<std::string> files = FilesThere();
+    RepairSummary summary;
+    EXPECT_EQ(RepairPair(dataPath_.c_str(), indexPath_.c_str(), summary, 1), kDbRejected);
+    EXPECT_FALSE(summary.lostRecords.empty());
+    EXPECT_TRUE(summary.sideFile.empty());
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+    EXPECT_EQ(FilesThere(), files);
+}
+
+TEST_F(RepairTest, ACopyIsExactAndAMissingSourceLeavesNoCopy) {
+    MakePair(5);
+    const std::string copy = dir_.File("KOPIE");
+    ASSERT_EQ(DbCopyFile(dataPath_.c_str(), copy.c_str()), kDbOk);
+    EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(dataPath_));
+    const std::string missing = dir_.File("FEHLT"), target = dir_.File("ZIEL");
+    EXPECT_EQ(DbCopyFile(missing.c_str(), target.c_str()), kSysFileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(DbCopyFile(nullptr, target.c_str()), kDbIllegalParameter);
 }
 
 TEST_F(RepairTest, ACollectionInUseIsLeftAlone) {

@@ -51,6 +51,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Every record the program's walk in file order delivers, on a read-only open.
+    size_t RecordsTheProgramReads() {
+        OpenRequest request{};
+        request.modeMask = request.modeValues = kFileReadOnly | kOpenMustExist | kOpenAcceptMarked;
+        uint16_t handle = 0;
+        const EngineStatus status = OpenCollection("SAMMLUNG", &handle, &request);
+        EXPECT_TRUE(status == kDbOk || status == kDbCheckValueError) << status;
+        const size_t count = handle != 0 ? RecordsOf(handle).size() : 0;
+        if (handle != 0) DbClose(handle);
+        return count;
+    }
+
     std::string output_;
 };
 
@@ -207,6 +219,82 @@ TEST_F(VelmaroCheckTest, ARefusedRepairChangesNothingAndASecondKeepsTheFirstBack
     EXPECT_EQ(ReadFileBytes(dataPath_ + ".bak2"), data);
 }
 
+// The records the program reads, counted before and after a repair from the
+// command line: collections left open whose records the program reads in full.
+struct ReadableCollection {
+    const char* name;
+    int count;
+    uint16_t madeWithFlags;  // of the data file entry the pair is created from
+    size_t strayByte;        // offset of a byte written into the data file, 0 for none
+};
+
+void PrintTo(const ReadableCollection& c, std::ostream* out) { *out << c.name; }
+
+const ReadableCollection kReadableCollections[] = {
+    {"CheckValues", 600, kFileCheckValue, 0},
+    {"StrayByteInTheCheckWord", 12, 0, kFirstSlot + 3 * kSlot + 1},
+};
+
+class ReadableCollections : public VelmaroCheckTest,
+                            public ::testing::WithParamInterface<ReadableCollection> {};
+
+TEST_P(ReadableCollections, LoseNoRecordInTheRepair) {
+    const ReadableCollection& c = GetParam();
+    dictionary_[0].flags = c.madeWithFlags;
+    MakePair(c.count, true);
+    dictionary_[0].flags = 0;
+    if (c.strayByte != 0) {
+        std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+        data[c.strayByte] = 0x5A;
+        WriteFileBytes(dataPath_, data);
+    }
+    const size_t before = RecordsTheProgramReads();
+    ASSERT_EQ(before, static_cast<size_t>(c.count));
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 0) << output_;
+    const size_t all = before + 3;  // with those behind the stale end of data
+    EXPECT_NE(output_.find("Wiederhergestellt: " + RecordCountText(all)), std::string::npos) << output_;
+    EXPECT_EQ(RecordsTheProgramReads(), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, ReadableCollections, ::testing::ValuesIn(kReadableCollections),
+                         [](const ::testing::TestParamInfo<ReadableCollection>& info) {
+                             return info.param.name;
+                         });
+
+// A record whose check value no longer fits its bytes cannot be kept in the
+// collection: it goes to the side file as stored, and the report names it.
+TEST_F(VelmaroCheckTest, ARecordThatDoesNotReadIsSetAsideAndNamed) {
+    dictionary_[0].flags = kFileCheckValue;
+    MakePair(12, true);
+    dictionary_[0].flags = 0;
+    std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+    const size_t damaged = kFirstSlot + 5 * kSlot;
+    data[damaged + 6 + 20] ^= 0x01;
+    WriteFileBytes(dataPath_, data);
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 0) << output_;
+    EXPECT_NE(output_.find("1 Datensatz ließ sich nicht lesen oder nicht in den Index aufnehmen und steht "
+                           "jetzt in der Datei " +
+                           dataPath_ + ".rest."),
+              std::string::npos)
+        << output_;
+    EXPECT_EQ(
+        ReadFileBytes(dataPath_ + ".rest"),
+        std::vector<uint8_t>(data.begin() + damaged + 6, data.begin() + damaged + 6 + kStampRecordBytes));
+    EXPECT_EQ(RecordsTheProgramReads(), 14u);
+}
+
+TEST_F(VelmaroCheckTest, ARepairThatWouldLoseRecordsIsRefusedWithTheReason) {
+    dictionary_[0].flags = kFileVariableLength;  // read by the file's flags, not the stamp layout
+    MakePair(12, false);
+    dictionary_[0].flags = 0;
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 1) << output_;
+    EXPECT_NE(output_.find("verloren, die sich jetzt lesen lassen"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("Die Sammlung wurde nicht verändert."), std::string::npos) << output_;
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+}
+
 // A full disk, for real: the collection on a small file system of its own.
 class FullDisk : public VelmaroCheckTest {
 protected:
@@ -261,6 +349,29 @@ TEST_F(FullDisk, ABackupThatDoesNotFitLeavesNoCutCopyAndNoChange) {
     EXPECT_EQ(ReadFileBytes(dataPath_), data);
     EXPECT_EQ(ReadFileBytes(indexPath_), index);
 }
+
+// Wherever the disk runs full, in either backup or in the repair, the
+// message names the full disk and both files stay as they were.
+class FullDiskAt : public FullDisk, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullDiskAt, IsNamedAndChangesNothing) {
+    const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);
+    const std::string where = GetParam();
+    LeaveFree(where == "DataBackup"    ? 8 * 1024
+              : where == "IndexBackup" ? data.size() + index.size() / 2
+                                       : data.size() + index.size() + data.size() / 2);
+    EXPECT_EQ(RunTool("--repair " + dataPath_), 1) << output_;
+    EXPECT_NE(output_.find("ist fehlgeschlagen: Der Datenträger ist voll."), std::string::npos) << output_;
+    EXPECT_EQ(ReadFileBytes(dataPath_), data);
+    EXPECT_EQ(ReadFileBytes(indexPath_), index);
+    for (const std::string& name : FilesThere())
+        EXPECT_NE(name.back(), '~') << "work file " << name << " left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, FullDiskAt, ::testing::Values("DataBackup", "IndexBackup", "Repair"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(FullDisk, ARepairThatDoesNotFitChangesNothing) {
     const std::vector<uint8_t> data = ReadFileBytes(dataPath_), index = ReadFileBytes(indexPath_);

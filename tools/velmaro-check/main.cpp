@@ -4,12 +4,15 @@
 // Exit status 0 when the collection is (now) consistent, else 1.
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/db.h"
 #include "engine/db_check.h"
+#include "platform/text/codepages.h"
 #include "records/stamp_dictionary.h"
+#include "shell/host_failure_texts.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
 
@@ -25,12 +28,19 @@ int Usage() {
     return kNotConsistent;
 }
 
+// The program's own words for a failure of the host (its texts are in the
+// Windows character set), or the status's number.
+std::string FailureReason(EngineStatus status) {
+    if (std::optional<std::string> text = HostFailureText(status)) return platform::Cp1252ToUtf8(*text);
+    return "Fehler " + std::to_string(status) + ".";
+}
+
 // Backs both files up (.bak, .bak2, ...) before anything is changed.
 bool BackUp(const std::string& dataPath, const std::string& indexPath) {
     std::vector<std::string> made;
-    if (DbBackUpPair(dataPath.c_str(), indexPath.c_str(), &made) != kDbOk) {
-        std::cout << "Die Sicherung der Sammlung ist fehlgeschlagen: " << std::strerror(DbLastHostError())
-                  << ".\n"
+    if (const EngineStatus status = DbBackUpPair(dataPath.c_str(), indexPath.c_str(), &made);
+        status != kDbOk) {
+        std::cout << "Die Sicherung der Sammlung ist fehlgeschlagen: " << FailureReason(status) << "\n"
                   << "Es wurde nichts verändert.\n";
         return false;
     }
@@ -38,17 +48,21 @@ bool BackUp(const std::string& dataPath, const std::string& indexPath) {
     return true;
 }
 
-void ExplainRepairFailure(EngineStatus status) {
-    if (status == kSysFileInUse)
+void ExplainRepairFailure(EngineStatus status, const RepairSummary& summary) {
+    const size_t lost = summary.lostRecords.size();
+    if (lost != 0)
+        std::cout << "Die Wiederherstellung hätte " << RecordCountText(lost)
+                  << (lost == 1 ? " verloren, der sich jetzt lesen lässt;\n"
+                                : " verloren, die sich jetzt lesen lassen;\n")
+                  << "sie wurde deshalb nicht ausgeführt.\n";
+    else if (status == kSysFileInUse)
         std::cout << "Die Sammlung ist gerade geöffnet, in Velmaro oder einem anderen Programm.\n"
                   << "Bitte schließen Sie sie dort zuerst.\n";
     else if (status == kDbWrongFormat)
         std::cout << "Der Dateikopf der Datendatei ist zu stark beschädigt oder widerspricht dem Index;\n"
                   << "die Sammlung lässt sich nicht sicher wiederherstellen.\n";
-    else if (status == kSysDiskFull)
-        std::cout << "Die Wiederherstellung ist fehlgeschlagen: Der Datenträger ist voll.\n";
     else
-        std::cout << "Die Wiederherstellung ist fehlgeschlagen (Fehler " << status << ").\n";
+        std::cout << "Die Wiederherstellung ist fehlgeschlagen: " << FailureReason(status) << "\n";
     std::cout << "Die Sammlung wurde nicht verändert.\n";
 }
 
@@ -66,7 +80,7 @@ void ReportRepair(const RepairSummary& summary) {
     if (!summary.setAside.empty())
         std::cout << RecordCountText(summary.setAside.size())
                   << (summary.setAside.size() == 1 ? " ließ" : " ließen")
-                  << " sich nicht in den Index aufnehmen und "
+                  << " sich nicht lesen oder nicht in den Index aufnehmen und "
                   << (summary.setAside.size() == 1 ? "steht" : "stehen") << " jetzt in der Datei "
                   << summary.sideFile << ".\n";
     std::cout << "Der Index wurde aus den Datensätzen neu aufgebaut.\n\n";
@@ -84,7 +98,7 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
     RepairSummary summary;
     EngineStatus status = DbRepairPair(dataPath.c_str(), indexPath.c_str(), kStampDictionaryId, &summary);
     if (status != kDbOk) {
-        ExplainRepairFailure(status);
+        ExplainRepairFailure(status, summary);
         return kNotConsistent;
     }
     ReportRepair(summary);
