@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
 
     FieldSelection.fill(1);
-    CopyName(PrintExportName, data);
-    CopyName(ExportName, (folder / "BENCH.txt").string());
+    PrintExportName = data;
+    ExportName = (folder / "BENCH.txt").string();
     double best_scan = 1e300, best_load = 1e300, best_export = 1e300;
     for (int round = 1; round <= rounds; ++round) {
         auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,4 @@
 // The main window's caption, which names the open collection.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "collections/collection_state.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
+#include "shell/message_boxes.h"
 #include "shell/texts.h"
 
 void SetCollectionCaption(const char* data_name) {
@@ -23,8 +23,7 @@ void SetCollectionCaption(const char* data_name) {
     const std::string extension(dot ? dot : "");
     const std::string sammelgebiet(OwnerText(OwnerData.sammelgebiet));
     const std::string nachname(OwnerText(OwnerData.nachname));
-    char caption[kFileNameSize + sizeof OwnerData + 32];
-    std::snprintf(caption, sizeof caption, texts::kCollectionCaption, name.c_str(), extension.c_str(),
-                  sammelgebiet.c_str(), ListKindName(OwnerData.list_kind), nachname.c_str());
-    SetWindowCaption(MainWindow(), caption);
+    SetWindowCaption(MainWindow(),
+                     FormatText(texts::kCollectionCaption, name.c_str(), extension.c_str(),
+                                sammelgebiet.c_str(), ListKindName(OwnerData.list_kind), nachname.c_str()));
 }

@@ -1,6 +1,6 @@
 // The menu commands Öffnen and Löschen, and the collection named on the
 // command line.
-#include <cstring>
+#include <string>
 
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
@@ -39,9 +39,7 @@ void DeleteCollectionFiles(const char* data_name) {
         ShowEngineError(MainWindow(), LastEngineStatus);
         return;
     }
-    char index_name[kFileNameSize];
-    IndexNameOf(data_name, index_name);
-    LastEngineStatus = DbDeleteFile(DiskName(index_name).c_str());
+    LastEngineStatus = DbDeleteFile(DiskName(IndexNameOf(data_name).c_str()).c_str());
     if (LastEngineStatus != kDbOk && LastEngineStatus != kSysFileNotFound)
         ShowEngineError(MainWindow(), LastEngineStatus);
 }
@@ -49,9 +47,9 @@ void DeleteCollectionFiles(const char* data_name) {
 }  // namespace
 
 void OpenChosenCollection() {
-    if (OpenCollectionOf(MainWindow(), ChosenPath)) ReadOwnerData(MainWindow());
+    if (OpenCollectionOf(MainWindow(), ChosenPath.c_str())) ReadOwnerData(MainWindow());
     FileBoxCancelled = false;
-    SetCollectionCaption(ChosenPath);
+    SetCollectionCaption(ChosenPath.c_str());
 }
 
 void OpenCommand() {
@@ -64,19 +62,20 @@ void DeleteCommand() {
     CloseBeforeChoice(kFileBoxDelete);
     // Enter must not delete.
     if (ChooseCollection(texts::kDeleteBoxTitle) &&
-        AskQuestionAbout(texts::kDeleteQuestion, ChosenPath, texts::kCaptionWarning, BoxDefault::kSecond))
-        DeleteCollectionFiles(ChosenPath);
-    std::memset(ChosenPath, 0, sizeof ChosenPath);
+        AskQuestionAbout(texts::kDeleteQuestion, ChosenPath.c_str(), texts::kCaptionWarning,
+                         BoxDefault::kSecond))
+        DeleteCollectionFiles(ChosenPath.c_str());
+    ChosenPath.clear();
 }
 
 // The name is taken as the file box takes a typed one: without an extension
 // it gets that of the collection pattern, and it must name an existing file.
 void OpenCollectionAtStart(const char* name) {
-    char data_name[kFileNameSize];
-    CopyName(data_name, name);
-    const char* slash = std::strrchr(data_name, '/');
-    if (!std::strchr(slash ? slash : data_name, '.')) ReplaceExtension(data_name, kDataExtension);
-    if (!FindExistingFile(data_name, ChosenPath, kFileNameSize)) {
+    std::string data_name = name;
+    const size_t slash = data_name.rfind('/');
+    if (data_name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        ReplaceExtension(data_name, kDataExtension);
+    if (!FindExistingFile(data_name.c_str(), ChosenPath)) {
         LastEngineStatus = kSysFileNotFound;
         ShowEngineError(MainWindow(), LastEngineStatus);
         return;

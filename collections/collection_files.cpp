@@ -47,7 +47,8 @@ bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_
 
 namespace {
 
-enum class Access { kChange, kRead };
+// kChangeOrRead falls back to reading a pair that cannot be written.
+enum class Access { kChangeOrRead, kChange, kRead };
 
 // An existing pair only: a missing file is not created, so that a data
 // file without its index never opens as an empty collection.
@@ -87,13 +88,12 @@ bool OpenExistingPair(WindowHandle owner, const char* data_name, const char* ind
     for (bool may_repair = true;; may_repair = false) {
         LastEngineStatus = OpenExisting(data, index, access, request, handle);
         *read_only = access == Access::kRead;
-        if (access == Access::kChange && CannotWrite(LastEngineStatus)) {
+        if (access == Access::kChangeOrRead && CannotWrite(LastEngineStatus)) {
             LastEngineStatus = OpenExisting(data, index, Access::kRead, request, handle);
             *read_only = LastEngineStatus == kDbOk;
             if (*read_only) {
-                char notice[sizeof texts::kReadOnlyNotice + kFileNameSize];
-                std::snprintf(notice, sizeof notice, texts::kReadOnlyNotice, data_name);
-                ShowInformationBox(owner, notice, texts::kCaptionNotice);
+                ShowInformationBox(owner, FormatText(texts::kReadOnlyNotice, data_name),
+                                   texts::kCaptionNotice);
             }
         }
         if (LastEngineStatus == kDbOk) return true;
@@ -115,7 +115,7 @@ void TakeOpenPair(uint16_t handle, const char* data_name, bool read_only) {
     CollectionHandle = handle;
     CollectionOpen = true;
     CollectionReadOnly = read_only;
-    CopyName(CollectionDataName, data_name);
+    CollectionDataName = data_name;
 }
 
 bool OpenCollectionWith(WindowHandle owner, const char* data_name, const char* index_name, Access access) {
@@ -131,45 +131,42 @@ bool OpenCollectionWith(WindowHandle owner, const char* data_name, const char* i
 
 }  // namespace
 
-void ReplaceExtension(char* name, const char* extension) {
-    const char* slash = std::strrchr(name, '/');
-    char* component = slash ? name + (slash - name) + 1 : name;
-    char* at = component + std::strcspn(component, ".");
-    const size_t offset = static_cast<size_t>(at - name);
-    const size_t room = offset < kFileNameSize - 1 ? kFileNameSize - 1 - offset : 0;
-    const size_t length = std::min(std::strlen(extension), room);
-    std::memcpy(at, extension, length);
-    at[length] = '\0';
+void ReplaceExtension(std::string& name, std::string_view extension) {
+    const size_t slash = name.rfind('/');
+    const size_t component = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = name.find('.', component);
+    name.replace(dot == std::string::npos ? name.size() : dot, std::string::npos, extension);
 }
 
-PairNames PairNamesOf(const char* name) {
-    PairNames names;
-    CopyName(names.data, name);
-    CopyName(names.index, name);
+PairNames PairNamesOf(std::string_view name) {
+    PairNames names{std::string(name), std::string(name)};
     ReplaceExtension(names.data, kDataExtension);
     ReplaceExtension(names.index, kIndexExtension);
     return names;
 }
 
-void IndexNameOf(const char* data_name, char (&index_name)[kFileNameSize]) {
-    CopyName(index_name, data_name);
+std::string IndexNameOf(std::string_view data_name) {
+    std::string index_name(data_name);
     ReplaceExtension(index_name, kIndexExtension);
+    return index_name;
 }
 
 bool OpenCollectionOf(WindowHandle owner, const char* data_name) {
-    char index_name[kFileNameSize];
-    IndexNameOf(data_name, index_name);
-    return OpenCollection(owner, data_name, index_name);
+    return OpenCollection(owner, data_name, IndexNameOf(data_name).c_str());
 }
 
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name) {
-    return OpenCollectionWith(owner, data_name, index_name, Access::kChange);
+    return OpenCollectionWith(owner, data_name, index_name, Access::kChangeOrRead);
+}
+
+bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char* index_name,
+                           uint16_t* handle) {
+    bool read_only = false;
+    return OpenExistingPair(owner, data_name, index_name, Access::kChange, handle, &read_only);
 }
 
 bool OpenCollectionForReading(WindowHandle owner, const char* data_name) {
-    char index_name[kFileNameSize];
-    IndexNameOf(data_name, index_name);
-    return OpenCollectionWith(owner, data_name, index_name, Access::kRead);
+    return OpenCollectionWith(owner, data_name, IndexNameOf(data_name).c_str(), Access::kRead);
 }
 
 bool RefuseChangeIfReadOnly(WindowHandle owner) {

@@ -3,9 +3,8 @@
 // window's caption that names the open collection.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "collections/collection_state.h"
@@ -13,29 +12,20 @@
 
 // Writes `extension` (with its dot) over the name's last component from its
 // first '.', or at its end when it has none; a dot in a directory part is
-// left alone. `name` is a buffer of kFileNameSize characters, which the
-// result never passes (an extension that does not fit is cut).
-void ReplaceExtension(char* name, const char* extension);
+// left alone.
+void ReplaceExtension(std::string& name, std::string_view extension);
 
 inline constexpr char kDataExtension[] = ".ZBK";
 inline constexpr char kIndexExtension[] = ".IDX";
 
 // The two files a typed name stands for, in the name's folder.
 struct PairNames {
-    char data[kFileNameSize];
-    char index[kFileNameSize];
+    std::string data;
+    std::string index;
 };
-PairNames PairNamesOf(const char* name);
+PairNames PairNamesOf(std::string_view name);
 // The index file beside the data file `data_name`.
-void IndexNameOf(const char* data_name, char (&index_name)[kFileNameSize]);
-
-// Copies a name into a fixed buffer, cut to fit and always terminated.
-template <size_t N>
-void CopyName(char (&target)[N], std::string_view name) {
-    const size_t length = std::min(name.size(), N - 1);
-    name.copy(target, length);
-    target[length] = '\0';
-}
+std::string IndexNameOf(std::string_view data_name);
 
 // Creates the pair, runs the owner data dialog on it and closes it again;
 // no collection is open afterwards.
@@ -44,6 +34,12 @@ void CreateCollection(WindowHandle owner, const char* data_name, const char* ind
 // exist; names are resolved on disk without regard to letter case. Reports
 // a failure, after which nothing stays open.
 bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_name, uint16_t* handle);
+// Opens an existing pair of the stamp dictionary to be changed, never
+// creating a file: a missing or foreign index and a pair left marked open
+// are offered for repair as for OpenCollection. Reports a failure, after
+// which nothing stays open.
+bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char* index_name,
+                           uint16_t* handle);
 // Opens the existing pair and allocates MainRecord and SecondRecord; true
 // when open. A pair on a read-only medium (or of read-only files) opens for
 // reading, which the user is told. A missing or foreign index and a pair

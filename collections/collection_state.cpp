@@ -5,5 +5,5 @@ bool CollectionReadOnly = false;
 uint16_t CollectionHandle = 0;
 RecordBuffer MainRecord{};
 RecordBuffer SecondRecord{};
-char CollectionDataName[kFileNameSize] = {};
-char ChosenPath[kFileNameSize] = {};
+std::string CollectionDataName;
+std::string ChosenPath;

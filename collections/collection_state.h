@@ -1,13 +1,10 @@
 // The open collection of the main window: at most one at a time.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/db.h"
-
-// File names and paths hold at most this many characters, the zero included.
-inline constexpr size_t kFileNameSize = 128;
 
 extern bool CollectionOpen;
 // The open collection was opened only for reading (print and export, or a
@@ -21,6 +18,6 @@ extern RecordBuffer MainRecord;
 extern RecordBuffer SecondRecord;
 // The data file name of the open collection (or of the one being opened or
 // created), CP1252, as the caption shows it.
-extern char CollectionDataName[kFileNameSize];
+extern std::string CollectionDataName;
 // Full path of the last file chosen in the file selection box.
-extern char ChosenPath[kFileNameSize];
+extern std::string ChosenPath;

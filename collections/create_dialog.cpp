@@ -1,6 +1,5 @@
 // The menu command Neu: the dialog ANLEGEN names a new collection, moving
 // through the directories on the way, and creates it.
-#include <cstring>
 #include <string>
 
 #include "collections/collection_files.h"
@@ -20,11 +19,11 @@ namespace {
 // Combined with a chosen directory into a navigation text; a typed pattern
 // replaces it for later uses of the dialog as well. It is kept whole: names
 // here are not limited to the old 8.3 form.
-char g_pattern[kFileNameSize] = "*.ZBK";
+std::string g_pattern = "*.ZBK";
 // A directory chosen with a single click, followed by the pattern.
-char g_pending[kFileNameSize] = "";
+std::string g_pending;
 
-bool HasWildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
+bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // Lists the subdirectories of the remembered directory, which becomes the
 // current one. It is kept as an absolute path, so that it names the same
@@ -32,34 +31,30 @@ bool HasWildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr;
 // that cannot be entered any more is forgotten, and so is a way up ("..")
 // once it has been taken.
 void ListRememberedDirectory(WindowHandle dialog) {
-    if (!ListSubdirectories(dialog, kDirectories, RememberedDirectory, kDirectoryPath)) {
-        RememberedDirectory[0] = '\0';
+    if (!ListSubdirectories(dialog, kDirectories, RememberedDirectory.c_str(), kDirectoryPath)) {
+        RememberedDirectory.clear();
         ListSubdirectories(dialog, kDirectories, ".", kDirectoryPath);
     }
-    if (RememberedDirectory[0] == '\0') return;
-    if (std::strstr(RememberedDirectory, "..") ||
-        CurrentDirectoryName(RememberedDirectory, sizeof RememberedDirectory) == 0) {
-        RememberedDirectory[0] = '\0';
-    }
+    if (RememberedDirectory.empty()) return;
+    RememberedDirectory =
+        RememberedDirectory.find("..") == std::string::npos ? CurrentDirectoryName() : std::string();
 }
 
 // A text with '*' or '?': the part up to its last '/' is the directory to
 // go to, the rest the new pattern.
 void Navigate(WindowHandle dialog, const std::string& text) {
     const size_t slash = text.rfind('/');
-    if (slash != std::string::npos)
-        CopyName(RememberedDirectory, std::string_view(text).substr(0, slash + 1));
-    CopyName(g_pattern, slash == std::string::npos ? text : text.substr(slash + 1));
+    if (slash != std::string::npos) RememberedDirectory = text.substr(0, slash + 1);
+    g_pattern = slash == std::string::npos ? text : text.substr(slash + 1);
     // The pending text named a directory relative to the one just left.
-    g_pending[0] = '\0';
+    g_pending.clear();
     ListRememberedDirectory(dialog);
     FocusControl(dialog, kName);
 }
 
 void RememberChosenDirectory(WindowHandle dialog) {
-    char path[kFileNameSize];
-    if (ListSelectedPath(dialog, kDirectories, path, sizeof path))
-        CopyName(g_pending, std::string(path) + g_pattern);
+    std::string path;
+    if (ListSelectedPath(dialog, kDirectories, path)) g_pending = path + g_pattern;
 }
 
 // A name that is taken is never created over: an existing collection is
@@ -67,36 +62,37 @@ void RememberChosenDirectory(WindowHandle dialog) {
 // left without its data file, which would refuse every entry of a new
 // one, goes only when the user agrees. False when nothing was done.
 bool CreateOrOpen(WindowHandle dialog, const PairNames& names) {
-    char found[kFileNameSize];
-    if (FindExistingFile(names.data, found, sizeof found)) {
-        if (!AskQuestionAbout(texts::kCollectionExists, found, texts::kCaptionNotice, BoxDefault::kFirst))
+    std::string found;
+    if (FindExistingFile(names.data.c_str(), found)) {
+        if (!AskQuestionAbout(texts::kCollectionExists, found.c_str(), texts::kCaptionNotice,
+                              BoxDefault::kFirst))
             return false;
-        CopyName(ChosenPath, found);
+        ChosenPath = found;
         OpenChosenCollection();
         return true;
     }
-    if (FindExistingFile(names.index, found, sizeof found)) {
-        if (!AskQuestionAbout(texts::kLeftoverIndex, found, texts::kCaptionWarning, BoxDefault::kSecond))
+    if (FindExistingFile(names.index.c_str(), found)) {
+        if (!AskQuestionAbout(texts::kLeftoverIndex, found.c_str(), texts::kCaptionWarning,
+                              BoxDefault::kSecond))
             return false;
-        LastEngineStatus = DbDeleteFile(DiskName(found).c_str());
+        LastEngineStatus = DbDeleteFile(DiskName(found.c_str()).c_str());
         if (LastEngineStatus != kDbOk) {
             ShowEngineError(dialog, LastEngineStatus);
             return false;
         }
     }
-    CreateCollection(dialog, names.data, names.index);
+    CreateCollection(dialog, names.data.c_str(), names.index.c_str());
     return true;
 }
 
 void Create(WindowHandle dialog) {
-    char name[kFileNameSize];
-    ControlText(dialog, kName, name, sizeof name);
-    if (name[0] == '\0') CopyName(name, g_pending);
+    std::string name = ControlText(dialog, kName);
+    if (name.empty()) name = g_pending;
     if (HasWildcard(name)) {
         Navigate(dialog, name);
         return;
     }
-    if (name[0] == '\0') {
+    if (name.empty()) {
         ShowErrorBox(dialog, texts::kNoFileNameChosen, nullptr);
         return;
     }
@@ -112,7 +108,7 @@ void Create(WindowHandle dialog) {
 intptr_t ANLEGENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second) {
     switch (message) {
         case kMsgInitDialog:
-            g_pending[0] = '\0';
+            g_pending.clear();
             ListRememberedDirectory(dialog);
             SelectAllText(dialog, kName);
             FocusControl(dialog, kName);

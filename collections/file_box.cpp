@@ -1,7 +1,5 @@
 #include "collections/file_box.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,22 +35,14 @@ struct FileBoxRun {
     std::string title;
     uint32_t flags = 0;
     int help_code = 0;
-    char pattern[kFileNameSize] = {};  // the current pattern
-    char name[kFileNameSize] = {};     // the name typed or chosen; the full path at the end
+    std::string pattern;  // the current pattern
+    std::string name;     // the name typed or chosen; the full path at the end
 };
 FileBoxRun g_box;
 
-// Copies `text` into a buffer of kFileNameSize, cut to fit.
-void Store(char* buffer, std::string_view text) {
-    const size_t count = std::min(text.size(), kFileNameSize - 1);
-    std::memmove(buffer, text.data(), count);
-    buffer[count] = '\0';
-}
-
 // "sub/" names the directory "sub"; the root keeps its '/'.
-void DropTrailingSlash(char* name) {
-    const size_t length = std::strlen(name);
-    if (length > 1 && name[length - 1] == '/') name[length - 1] = '\0';
+void DropTrailingSlash(std::string& name) {
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
 }
 
 char UpperCp1252(char c) {
@@ -75,7 +65,7 @@ char UpperCp1252(char c) {
 // The extension of the current pattern, from its first '.' to its end or
 // the first ';' (".ZBK" for "*.ZBK"); empty when it has none.
 std::string_view PatternExtension() {
-    std::string_view pattern(g_box.pattern);
+    std::string_view pattern = g_box.pattern;
     pattern = pattern.substr(0, pattern.find(';'));
     const size_t dot = pattern.find('.');
     return dot == std::string_view::npos ? std::string_view() : pattern.substr(dot);
@@ -85,11 +75,10 @@ std::string_view PatternExtension() {
 // current pattern. Only the last part of the path counts: directory names
 // here often hold a dot.
 void CompleteName() {
-    for (char* c = g_box.name; *c; ++c) *c = UpperCp1252(*c);
-    const std::string_view name(g_box.name);
-    const size_t last_slash = name.rfind('/');
-    const std::string_view last = last_slash == std::string_view::npos ? name : name.substr(last_slash + 1);
-    if (last.find('.') == std::string_view::npos) Store(g_box.name, std::string(name) += PatternExtension());
+    for (char& c : g_box.name) c = UpperCp1252(c);
+    const size_t last_slash = g_box.name.rfind('/');
+    const size_t last = last_slash == std::string::npos ? 0 : last_slash + 1;
+    if (g_box.name.find('.', last) == std::string::npos) g_box.name += PatternExtension();
 }
 
 // Lists the subdirectories of the directory part of `text` (which makes it
@@ -114,7 +103,7 @@ void FillLists(WindowHandle dialog, std::string_view text) {
     }
     ListSetRedraw(dialog, kFileList, true);
     InvalidateArea(ControlHandle(dialog, kFileList), nullptr, true);
-    Store(g_box.pattern, patterns);
+    g_box.pattern = patterns;
 }
 
 void Start(WindowHandle dialog) {
@@ -132,19 +121,19 @@ void Start(WindowHandle dialog) {
 // Button 1: a directory to change into, a pattern to list, or a file name
 // that must name an existing file.
 void Choose(WindowHandle dialog) {
-    ControlText(dialog, kNameField, g_box.name, kFileNameSize);
+    g_box.name = ControlText(dialog, kNameField);
     DropTrailingSlash(g_box.name);
-    if (ChangeDirectory(g_box.name)) Store(g_box.name, g_box.pattern);
-    if (std::strpbrk(g_box.name, "*?")) {
+    if (ChangeDirectory(g_box.name.c_str())) g_box.name = g_box.pattern;
+    if (g_box.name.find_first_of("*?") != std::string::npos) {
         FillLists(dialog, std::string(g_box.name));
         SetControlText(dialog, kNameField, g_box.pattern);
         return;
     }
     CompleteName();
-    char full_path[kFileNameSize];
-    if (FindExistingFile(g_box.name, full_path, kFileNameSize)) {
-        Store(g_box.name, full_path);
-        Store(ChosenPath, full_path);
+    std::string full_path;
+    if (FindExistingFile(g_box.name.c_str(), full_path)) {
+        g_box.name = full_path;
+        ChosenPath = full_path;
         EndModalDialog(dialog, 1);
     } else if (g_box.flags & kFileBoxMustExist) {
         Beep();
@@ -156,7 +145,7 @@ void Choose(WindowHandle dialog) {
 // A list entry goes into the name field as a path: a directory without its
 // brackets and without a '/' behind.
 void TakeListSelection(WindowHandle dialog, int list) {
-    ListSelectedPath(dialog, list, g_box.name, kFileNameSize);
+    ListSelectedPath(dialog, list, g_box.name);
     DropTrailingSlash(g_box.name);
     SetControlText(dialog, kNameField, g_box.name);
 }
@@ -165,8 +154,7 @@ void Command(WindowHandle dialog, int id, intptr_t notification) {
     switch (id) {
         case kNameField:
             if (notification == kNotifyEditChanged) {
-                char first[2];
-                EnableControl(dialog, kChoose, ControlText(dialog, kNameField, first, sizeof first) > 0);
+                EnableControl(dialog, kChoose, !ControlText(dialog, kNameField).empty());
             }
             return;
         case kFileList:
@@ -195,20 +183,18 @@ void Command(WindowHandle dialog, int id, intptr_t notification) {
 }  // namespace
 
 uint16_t ShowFileBox(WindowHandle owner, const char* title, uint32_t flags, const char* pattern,
-                     char* result) {
+                     std::string& result) {
     const ModeKind* kind = KindOfMode(FileBoxMode);
     // A box that cannot be shown chose nothing; callers then go no further.
     if (!kind) {
         FileBoxCancelled = true;
         return 0;
     }
-    g_box = FileBoxRun{title ? title : "", flags, kind->help_code};
-    Store(g_box.pattern, pattern ? pattern : "");
-    if (result) Store(g_box.name, std::string_view(result, strnlen(result, kFileNameSize)));
+    g_box = FileBoxRun{title ? title : "", flags, kind->help_code, pattern ? pattern : "", result};
     const int answer = RunModalDialog(owner, *kind->dialog, DLGFNAUF, 0);
     if (answer < 0) FileBoxCancelled = true;
     if (answer <= 0) return 0;
-    if (result) Store(result, g_box.name);
+    result = g_box.name;
     return static_cast<uint16_t>(answer);
 }
 

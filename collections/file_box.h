@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 
@@ -23,9 +24,9 @@ inline constexpr uint32_t kFileBoxFlags = 0x114000;
 // Runs the box of the current FileBoxMode. 0 when cancelled (FileBoxCancelled
 // is set) or when a missing file ends a box without kFileBoxMustExist;
 // `result` is then unchanged. Otherwise the existence test's result, and
-// `result` (128 characters) holds the full path, also copied to ChosenPath.
+// `result` holds the full path, also copied to ChosenPath.
 // A directory the user changed into stays the current directory.
 uint16_t ShowFileBox(WindowHandle owner, const char* title, uint32_t flags, const char* pattern,
-                     char* result);
+                     std::string& result);
 
 intptr_t DLGFNAUF(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

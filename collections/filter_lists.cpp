@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include <cstring>
+#include <string>
 
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
@@ -29,13 +29,12 @@ char g_target_kind = '1';
 // The source's name and extension, as typed; and, by any other spelling of
 // its path, the source file itself, which would be overwritten by its own
 // filter.
-bool NamesSource(const char* target_data_name) {
-    const char* slash = std::strrchr(ChosenPath, '/');
-    const char* source_file = slash ? slash + 1 : ChosenPath;
-    if (strcasecmp(source_file, target_data_name) == 0) return true;
-    char target_path[kFileNameSize];
-    return FindExistingFile(target_data_name, target_path, sizeof target_path) &&
-           std::strcmp(target_path, ChosenPath) == 0;
+bool NamesSource(const std::string& target_data_name) {
+    const size_t slash = ChosenPath.rfind('/');
+    const char* source_file = ChosenPath.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+    if (strcasecmp(source_file, target_data_name.c_str()) == 0) return true;
+    std::string target_path;
+    return FindExistingFile(target_data_name.c_str(), target_path) && target_path == ChosenPath;
 }
 
 void RefuseName(WindowHandle dialog, const char* text) {
@@ -44,9 +43,8 @@ void RefuseName(WindowHandle dialog, const char* text) {
 }
 
 void Create(WindowHandle dialog) {
-    char name[kFileNameSize] = {};
-    ControlText(dialog, kTargetName, name, sizeof name);
-    if (name[0] == '\0') {
+    const std::string name = ControlText(dialog, kTargetName);
+    if (name.empty()) {
         RefuseName(dialog, texts::kInvalidTargetName);
         return;
     }
@@ -59,7 +57,7 @@ void Create(WindowHandle dialog) {
         FocusControl(dialog, kTargetName);
         return;
     }
-    RunFilter(dialog, g_target_kind, names.data, names.index);
+    RunFilter(dialog, g_target_kind, names.data.c_str(), names.index.c_str());
     EndModalDialog(dialog, kCreate);
 }
 
@@ -99,7 +97,7 @@ intptr_t FILTERNDLG(WindowHandle dialog, MessageId message, uintptr_t first, int
 void FilterListCommand(char kind) {
     g_target_kind = kind;
     if (ChooseOwnCollection(kFileBoxFilterOrExport, texts::kFilterBoxTitle, ChosenPath) &&
-        OpenOwnStockList(ChosenPath)) {
+        OpenOwnStockList(ChosenPath.c_str())) {
         const EditBrushScope brush(kEditCyan);
         ClearRecordTexts();
         RunModalDialog(MainWindow(), FILTER_LISTEN, FILTERNDLG, 0);

@@ -1,6 +1,5 @@
 #include "collections/filter_target.h"
 
-#include <cstdio>
 #include <string>
 
 #include "collections/collection_state.h"
@@ -18,9 +17,7 @@ namespace {
 // writing a byte: the pair may yet be refused. False, shown, when it
 // cannot be read.
 bool StoredKind(WindowHandle dialog, const char* data_name, char& kind) {
-    char index_name[kFileNameSize];
-    IndexNameOf(data_name, index_name);
-    const std::string data = DiskName(data_name), index = DiskName(index_name);
+    const std::string data = DiskName(data_name), index = DiskName(IndexNameOf(data_name).c_str());
     OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, kFileReadOnly, kFileReadOnly, 0, 0};
     uint16_t handle = 0;
     LastEngineStatus = DbOpenPair(kStampDictionaryId, &request, &handle);
@@ -38,15 +35,14 @@ bool StoredKind(WindowHandle dialog, const char* data_name, char& kind) {
 }
 
 void RefuseTarget(WindowHandle dialog, char kind, const char* path) {
-    char text[sizeof texts::kTargetNotOfTheKind + 2 * kFileNameSize];
-    std::snprintf(text, sizeof text, texts::kTargetNotOfTheKind, path, ListKindName(kind));
-    ShowErrorBox(dialog, text, texts::kCaptionFileNameError);
+    ShowErrorBox(dialog, FormatText(texts::kTargetNotOfTheKind, path, ListKindName(kind)),
+                 texts::kCaptionFileNameError);
 }
 
 // The list keeps its files; the engine empties them, so that the run fills
 // it anew rather than doubling it.
 bool EmptyFilterList(WindowHandle dialog, const PairNames& names) {
-    if (!OpenTarget(dialog, names.data, names.index)) return false;
+    if (!OpenTarget(dialog, names.data.c_str(), names.index.c_str())) return false;
     RecordBuffer all{0, nullptr, 0, 0, kAllRecords};
     LastEngineStatus = DbDelete(TargetHandle, &all);
     const bool emptied = LastEngineStatus == kDbOk;
@@ -57,14 +53,15 @@ bool EmptyFilterList(WindowHandle dialog, const PairNames& names) {
 }  // namespace
 
 bool ClaimFilterTarget(WindowHandle dialog, char kind, const PairNames& names) {
-    char found[kFileNameSize];
-    if (!FindExistingFile(names.data, found, sizeof found)) return true;
+    std::string found;
+    if (!FindExistingFile(names.data.c_str(), found)) return true;
     char stored = 0;
-    if (!StoredKind(dialog, found, stored)) return false;
+    if (!StoredKind(dialog, found.c_str(), stored)) return false;
     if (stored != kind) {
-        RefuseTarget(dialog, kind, found);
+        RefuseTarget(dialog, kind, found.c_str());
         return false;
     }
-    return AskQuestionAbout(texts::kReplaceFilterList, found, texts::kCaptionWarning, BoxDefault::kSecond) &&
+    return AskQuestionAbout(texts::kReplaceFilterList, found.c_str(), texts::kCaptionWarning,
+                            BoxDefault::kSecond) &&
            EmptyFilterList(dialog, names);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "collections/collection_files.h"
@@ -99,9 +100,7 @@ bool CompareForeignRecords(WindowHandle main_window, Counts& counts) {
 // Opens the foreign file and compares it; false when a failure cut the run
 // short. A foreign file that cannot be opened ends it at once (`opened`).
 bool RunComparison(WindowHandle main_window, const char* foreign_name, Counts& counts, bool& opened) {
-    char index_name[kFileNameSize];
-    IndexNameOf(foreign_name, index_name);
-    opened = OpenTarget(main_window, foreign_name, index_name);
+    opened = OpenExistingTarget(main_window, foreign_name, IndexNameOf(foreign_name).c_str());
     if (!opened) return false;
     bool complete = false;
     LastEngineStatus = DbRewind(TargetHandle, field::kKatalognummer);
@@ -153,7 +152,7 @@ MatchResult MatchForeignRecord(WindowHandle main_window) {
 }
 
 void CompareLists(WindowHandle main_window) {
-    char foreign_name[kFileNameSize] = {};
+    std::string foreign_name;
     if (ShowFileBox(main_window, texts::kForeignFileBoxTitle, kFileBoxFlags, texts::kCollectionPattern,
                     foreign_name) == 0 ||
         FileBoxCancelled)
@@ -163,7 +162,7 @@ void CompareLists(WindowHandle main_window) {
     bool complete = false;
     {
         const LongRunCursor busy(main_window);
-        complete = RunComparison(main_window, foreign_name, counts, opened);
+        complete = RunComparison(main_window, foreign_name.c_str(), counts, opened);
         if (!opened) ShowErrorBox(main_window, texts::kForeignFileNotOpened, texts::kCaptionFileNameError);
     }
     if (!opened) return;
@@ -178,9 +177,9 @@ void CompareLists(WindowHandle main_window) {
 }
 
 void CompareListsCommand() {
-    char own_name[kFileNameSize] = {};
+    std::string own_name;
     if (ChooseOwnCollection(kFileBoxComparison, texts::kOwnFileBoxTitle, own_name) &&
-        OpenOwnStockList(own_name))
+        OpenOwnStockList(own_name.c_str()))
         CompareLists(MainWindow());
     CloseOwnCollection();
 }

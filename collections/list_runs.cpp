@@ -13,13 +13,28 @@ constexpr uint16_t kInfoUserData = 4;
 bool TargetOpen = false;
 uint16_t TargetHandle = 0;
 
-bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_name) {
+namespace {
+
+using PairOpening = bool (*)(WindowHandle, const char*, const char*, uint16_t*);
+
+bool OpenTargetWith(PairOpening open_pair, WindowHandle owner, const char* data_name,
+                    const char* index_name) {
     if (TargetOpen) CloseTarget(owner);
     uint16_t handle = 0;
-    if (!OpenStampPair(owner, data_name, index_name, &handle)) return false;
+    if (!open_pair(owner, data_name, index_name, &handle)) return false;
     TargetHandle = handle;
     TargetOpen = true;
     return true;
+}
+
+}  // namespace
+
+bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_name) {
+    return OpenTargetWith(OpenStampPair, owner, data_name, index_name);
+}
+
+bool OpenExistingTarget(WindowHandle owner, const char* data_name, const char* index_name) {
+    return OpenTargetWith(OpenExistingStampPair, owner, data_name, index_name);
 }
 
 bool CloseTarget(WindowHandle owner) {

@@ -17,6 +17,9 @@ extern uint16_t TargetHandle;
 // Opens the pair as the target (creating a file that is missing), closing
 // a target still open first. A failure is shown; nothing stays open then.
 bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_name);
+// The same for a pair that must exist, such as a foreign list received:
+// nothing is created (collection_files.h, OpenExistingStampPair).
+bool OpenExistingTarget(WindowHandle owner, const char* data_name, const char* index_name);
 // Closes the target, if open. False, shown, when the close failed: what was
 // written may then not have reached the disk.
 bool CloseTarget(WindowHandle owner);

@@ -9,7 +9,7 @@
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
-bool ChooseOwnCollection(uint16_t mode, const char* title, char* result) {
+bool ChooseOwnCollection(uint16_t mode, const char* title, std::string& result) {
     SetWindowCaption(MainWindow(), texts::kMainCaption);
     FileBoxCancelled = false;
     FileBoxMode = mode;

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Closes an open collection, then runs the box of `mode` under `title`;
-// true when a file was chosen into `result` (kFileNameSize characters).
-bool ChooseOwnCollection(uint16_t mode, const char* title, char* result);
+// true when a file was chosen into `result`.
+bool ChooseOwnCollection(uint16_t mode, const char* title, std::string& result);
 // Opens the collection `data_name`, rewinds it and reads its OwnerData.
 // A filter file and an empty collection are refused; the caption names an
 // own stock list. True when the run may start.

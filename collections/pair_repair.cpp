@@ -14,27 +14,18 @@
 
 namespace {
 
-// Room for a text with two paths and a line of reason.
-constexpr size_t kMessageSize = 4 * kFileNameSize + 512;
-
-std::string Formatted(const char* format, const char* first, const char* second = "") {
-    char text[kMessageSize];
-    std::snprintf(text, sizeof text, format, first, second);
-    return text;
-}
-
 // The repair keeps backups of both files, so Ja is the safe default.
 bool Ask(PairTrouble trouble, const char* data_name, const char* index_name) {
     constexpr BoxDefault kRepair = BoxDefault::kFirst;
     switch (trouble) {
         case PairTrouble::kIndexMissing:
-            return AskQuestion(Formatted(texts::kIndexMissingQuestion, data_name, index_name),
+            return AskQuestion(FormatText(texts::kIndexMissingQuestion, data_name, index_name),
                                texts::kCaptionWarning, kRepair);
         case PairTrouble::kIndexForeign:
-            return AskQuestion(Formatted(texts::kIndexForeignQuestion, index_name, data_name),
+            return AskQuestion(FormatText(texts::kIndexForeignQuestion, index_name, data_name),
                                texts::kCaptionWarning, kRepair);
         case PairTrouble::kNotClosed:
-            return AskQuestion(Formatted(texts::kNotClosedQuestion, data_name), texts::kCaptionWarning,
+            return AskQuestion(FormatText(texts::kNotClosedQuestion, data_name), texts::kCaptionWarning,
                                kRepair);
         case PairTrouble::kNone:
             break;
@@ -50,12 +41,11 @@ std::string ReasonOf(EngineStatus status) {
 
 void TellRepaired(WindowHandle owner, const char* data_name, const RepairSummary& summary,
                   const std::string& backup) {
-    char text[kMessageSize];
-    int length = std::snprintf(text, sizeof text, texts::kRepaired, data_name,
-                               static_cast<unsigned long>(summary.survey.records.size()), backup.c_str());
-    if (!summary.setAside.empty() && length >= 0 && static_cast<size_t>(length) < sizeof text)
-        std::snprintf(text + length, sizeof text - static_cast<size_t>(length), texts::kRepairSetAside,
-                      static_cast<unsigned long>(summary.setAside.size()), summary.sideFile.c_str());
+    std::string text = FormatText(texts::kRepaired, data_name,
+                                  static_cast<unsigned long>(summary.survey.records.size()), backup.c_str());
+    if (!summary.setAside.empty())
+        text += FormatText(texts::kRepairSetAside, static_cast<unsigned long>(summary.setAside.size()),
+                           summary.sideFile.c_str());
     ShowInformationBox(owner, text, texts::kCaptionInformationFile);
 }
 
@@ -63,21 +53,21 @@ void TellRepaired(WindowHandle owner, const char* data_name, const RepairSummary
 
 bool OfferRepair(WindowHandle owner, PairTrouble trouble, const char* data_name, const char* index_name) {
     if (!Ask(trouble, data_name, index_name)) {
-        ShowErrorBox(owner, Formatted(texts::kNotOpened, data_name), texts::kCaptionNotice);
+        ShowErrorBox(owner, FormatText(texts::kNotOpened, data_name), texts::kCaptionNotice);
         return false;
     }
     const std::string data = DiskName(data_name), index = DiskName(index_name);
     std::vector<std::string> backups;
     LastEngineStatus = DbBackUpPair(data.c_str(), index.c_str(), &backups);
     if (LastEngineStatus != kDbOk) {
-        ShowErrorBox(owner, Formatted(texts::kBackUpFailed, data_name) + ReasonOf(LastEngineStatus),
+        ShowErrorBox(owner, FormatText(texts::kBackUpFailed, data_name) + ReasonOf(LastEngineStatus),
                      texts::kCaptionEngineError);
         return false;
     }
     RepairSummary summary;
     LastEngineStatus = DbRepairPair(data.c_str(), index.c_str(), kStampDictionaryId, &summary);
     if (LastEngineStatus != kDbOk) {
-        ShowErrorBox(owner, Formatted(texts::kRepairFailed, data_name) + ReasonOf(LastEngineStatus),
+        ShowErrorBox(owner, FormatText(texts::kRepairFailed, data_name) + ReasonOf(LastEngineStatus),
                      texts::kCaptionEngineError);
         return false;
     }

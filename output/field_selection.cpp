@@ -10,7 +10,7 @@
 #include "shell/texts.h"
 
 FieldFlags FieldSelection{};
-char PrintExportName[kFileNameSize] = {};
+std::string PrintExportName;
 
 namespace {
 
@@ -67,9 +67,9 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     if (CollectionOpen) CloseOpenCollection();
     if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
         !FileBoxCancelled) {
-        if (OpenCollectionForReading(main, ChosenPath)) {
+        if (OpenCollectionForReading(main, ChosenPath.c_str())) {
             ReadOwnerData(main);
-            SetCollectionCaption(ChosenPath);
+            SetCollectionCaption(ChosenPath.c_str());
             const EditBrushScope brush(kEditYellow);
             prepare();
             RunModalDialog(main, dialog, procedure, 0);

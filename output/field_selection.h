@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "collections/collection_state.h"
 #include "platform/templates.h"
@@ -26,7 +27,7 @@ using FieldFlags = std::array<uint16_t, kColumnCount>;
 // Set from the field dialog's check boxes just before the output runs.
 extern FieldFlags FieldSelection;
 // Full path of the collection chosen for printing or export (CP1252).
-extern char PrintExportName[kFileNameSize];
+extern std::string PrintExportName;
 
 // Reads the eight check boxes of EXPORTWAHL or DATENWAHL into FieldSelection.
 void ReadFieldSelection(WindowHandle dialog);

@@ -50,9 +50,7 @@ struct PageLayout {
     }
 
     void PrintHeader(const PrintedLines& lines) {
-        char header[sizeof texts::kPrintPageHeader + kFileNameSize + 24];
-        std::snprintf(header, sizeof header, texts::kPrintPageHeader, PrintExportName, page);
-        Print(header);
+        Print(FormatText(texts::kPrintPageHeader, PrintExportName.c_str(), page));
         Print(lines.heading);
         Print(lines.underline);
         ++page;
@@ -158,8 +156,8 @@ DeviceEntry SplitDeviceEntry(std::string_view entry) {
 }
 
 DrawContext OpenDefaultPrinter() {
-    char entry[kDeviceEntrySize];
-    if (ProfileString("windows", "Device", "", entry, sizeof entry) == 0) return 0;
+    const std::string entry = ProfileString("windows", "Device", "");
+    if (entry.empty()) return 0;
     const DeviceEntry parts = SplitDeviceEntry(entry);
     return OpenPrinter(parts.driver.c_str(), parts.device.c_str(), parts.port.c_str());
 }
@@ -174,15 +172,13 @@ void PrintCollection(WindowHandle dialog) {
     const DrawContext printer = OpenDefaultPrinter();
     if (printer == 0) {
         SetCursorShape(saved_cursor);
-        char text[sizeof texts::kNoPrinter + kFileNameSize];
-        std::snprintf(text, sizeof text, texts::kNoPrinter, PrintExportName);
-        ShowPrintError(dialog, text);
+        ShowPrintError(dialog, FormatText(texts::kNoPrinter, PrintExportName.c_str()).c_str());
         return;
     }
     PrintOnPrinter(dialog, printer, saved_cursor, walk);
     // Deleting the context also drops a document that was not ended.
     DeleteContext(printer);
-    std::memset(PrintExportName, 0, sizeof PrintExportName);
+    PrintExportName.clear();
 }
 
 intptr_t DRUCKENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {

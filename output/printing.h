@@ -8,9 +8,6 @@
 
 #include "platform/types.h"
 
-// The profile's [windows] Device entry holds at most this many characters.
-inline constexpr int kDeviceEntrySize = 256;
-
 // Druck/Export, Drucken.
 void PrintCommand();
 

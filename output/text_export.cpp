@@ -18,7 +18,7 @@
 #include "shell/program_state.h"
 #include "shell/texts.h"
 
-char ExportName[kFileNameSize] = {};
+std::string ExportName;
 
 namespace {
 
@@ -29,22 +29,20 @@ constexpr size_t kLineEndLength = sizeof kLineEnd - 1;
 constexpr size_t kBlockBytes = size_t{1} << 16;
 
 void FormExportName() {
-    CopyName(ExportName, PrintExportName);
+    ExportName = PrintExportName;
     ReplaceExtension(ExportName, kExportExtension);
 }
 
 // Both failures are told in the same system-modal notice, with the file's name.
 void TellExportFailed(WindowHandle dialog, const char* format) {
-    char text[sizeof texts::kExportIncomplete + kFileNameSize];
-    std::snprintf(text, sizeof text, format, ExportName);
-    ShowInformationBox(dialog, text, texts::kCaptionNotice);
+    ShowInformationBox(dialog, FormatText(format, ExportName.c_str()), texts::kCaptionNotice);
 }
 
 // An export that did not reach every record is not put in the file's place.
 void TellExportStopped(WindowHandle dialog, const RecordWalk& walk) {
-    char text[sizeof texts::kExportStopped + kFileNameSize + 48];
-    std::snprintf(text, sizeof text, texts::kExportStopped, walk.Read(), walk.Held(), ExportName);
-    ShowInformationBox(dialog, text, texts::kCaptionNotice);
+    ShowInformationBox(dialog,
+                       FormatText(texts::kExportStopped, walk.Read(), walk.Held(), ExportName.c_str()),
+                       texts::kCaptionNotice);
 }
 
 // The export runs under the wait cursor with the mouse held by the dialog.
@@ -61,7 +59,7 @@ void ExportWithWaitCursor(WindowHandle dialog) {
 void ExportText(WindowHandle dialog) {
     RecordWalk walk;
     if (!walk.Start(dialog)) return;
-    ReplacingFile file(DiskName(ExportName));
+    ReplacingFile file(DiskName(ExportName.c_str()));
     if (!file.Open()) {
         TellExportFailed(dialog, texts::kExportCannotOpen);
         return;

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "collections/collection_state.h"
 #include "platform/types.h"
 
 // PrintExportName with the extension ".txt" (CP1252).
-extern char ExportName[kFileNameSize];
+extern std::string ExportName;
 
 // Druck/Export, Datenexport.
 void ExportCommand();

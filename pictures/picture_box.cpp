@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,7 +21,7 @@ namespace {
 
 // The box's file pattern, kept for the rest of the run. A typed pattern is
 // kept whole: names here are longer than the 8.3 names it was made for.
-char Pattern[kPathSize] = "*.BMP";
+std::string Pattern = "*.BMP";
 
 // Invalidated when a preview has been loaded, in client pixels.
 constexpr Rect kPreviewArea{3, 3, 201, 299};
@@ -31,12 +30,12 @@ constexpr Rect kPreviewArea{3, 3, 201, 299};
 constexpr int kPictureNameLength = sizeof RecordTexts.bild - 1;
 
 void FillLists(WindowHandle dialog) {
-    ListSubdirectories(dialog, kDirectories, RememberedDirectory, kDirectoryPath);
+    ListSubdirectories(dialog, kDirectories, RememberedDirectory.c_str(), kDirectoryPath);
     ListClear(dialog, kFiles);
-    ListAddMatchingFiles(dialog, kFiles, Pattern);
+    ListAddMatchingFiles(dialog, kFiles, Pattern.c_str());
     // Entered once, the directory is the current one: a relative name such
     // as "../" would lead elsewhere the next time.
-    RememberedDirectory[0] = '\0';
+    RememberedDirectory.clear();
 }
 
 void ShowInNameField(WindowHandle dialog, std::string_view text) {
@@ -46,21 +45,17 @@ void ShowInNameField(WindowHandle dialog, std::string_view text) {
 
 // A directory is offered with the pattern behind it, a file by its name.
 void TakeListSelection(WindowHandle dialog, int list) {
-    char path[kPathSize];
-    const bool directory = ListSelectedPath(dialog, list, path, sizeof path);
-    ShowInNameField(dialog, directory ? std::string(path) + Pattern : std::string(path));
+    std::string path;
+    const bool directory = ListSelectedPath(dialog, list, path);
+    ShowInNameField(dialog, directory ? path + Pattern : path);
 }
 
 // A wildcard name: its directory part (up to the last '/') is entered and
 // its pattern becomes the box's pattern.
-void ChangeListing(WindowHandle dialog, const char* name) {
-    const char* pattern = name;
-    if (const char* slash = std::strrchr(name, '/')) {
-        pattern = slash + 1;
-        std::snprintf(RememberedDirectory, sizeof RememberedDirectory, "%.*s",
-                      static_cast<int>(pattern - name), name);
-    }
-    std::snprintf(Pattern, sizeof Pattern, "%s", pattern);
+void ChangeListing(WindowHandle dialog, const std::string& name) {
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) RememberedDirectory = name.substr(0, slash + 1);
+    Pattern = slash == std::string::npos ? name : name.substr(slash + 1);
     FillLists(dialog);
 }
 
@@ -74,55 +69,51 @@ void Preview(WindowHandle dialog, const char* name) {
 
 // "zeigen", Enter and a double click in a list.
 void Show(WindowHandle dialog) {
-    char name[kPathSize];
-    ControlText(dialog, kName, name, sizeof name);
-    if (std::strpbrk(name, "*?")) {
+    const std::string name = ControlText(dialog, kName);
+    if (name.find_first_of("*?") != std::string::npos) {
         ChangeListing(dialog, name);
-    } else if (name[0] == '\0') {
+    } else if (name.empty()) {
         ShowErrorBox(dialog, texts::kNoFileNameChosen, nullptr);
     } else {
-        Preview(dialog, name);
+        Preview(dialog, name.c_str());
     }
 }
 
 // The full path of `name`: as typed when absolute, else in the current
 // directory. Empty, after its message, when it has no name the program can
 // store.
-std::string FullPictureName(const char* name) {
-    if (name[0] == '/') return name;
-    char directory[4096];
-    if (CurrentDirectoryName(directory, sizeof directory) == 0) {
+std::string FullPictureName(const std::string& name) {
+    if (name.front() == '/') return name;
+    std::string path = CurrentDirectoryName();
+    if (path.empty()) {
         ShowErrorBox(MainWindow(), texts::kPictureDirectoryUnnamed, texts::kCaptionWarning);
         return {};
     }
-    std::string path = directory;
     if (path.back() != '/') path += '/';
     return path + name;
 }
 
 // Attaches the picture `name` to the entry. A name longer than the entry's
 // picture field would name another file once cut: it is refused.
-void Attach(const char* name) {
+void Attach(const std::string& name) {
     const std::string path = FullPictureName(name);
     if (path.empty()) return;
     if (path.size() > static_cast<size_t>(kPictureNameLength)) {
-        char text[160];
-        std::snprintf(text, sizeof text, texts::kPicturePathTooLong, kPictureNameLength);
-        ShowErrorBox(MainWindow(), text, texts::kCaptionWarning);
+        ShowErrorBox(MainWindow(), FormatText(texts::kPicturePathTooLong, kPictureNameLength),
+                     texts::kCaptionWarning);
         return;
     }
-    std::snprintf(ChosenPicture, sizeof ChosenPicture, "%s", path.c_str());
+    ChosenPicture = path;
     // The name is no longer than the path, which fits.
-    std::snprintf(RecordTexts.bild, sizeof RecordTexts.bild, "%.*s", kPictureNameLength, name);
+    std::snprintf(RecordTexts.bild, sizeof RecordTexts.bild, "%.*s", kPictureNameLength, name.c_str());
     PictureChosen = true;
 }
 
 // "speichern": a pattern or an empty name chooses no file. The box ends
 // either way.
 void Save(WindowHandle dialog) {
-    char name[kPathSize];
-    ControlText(dialog, kName, name, sizeof name);
-    if (name[0] == '\0' || std::strchr(name, '*')) {
+    const std::string name = ControlText(dialog, kName);
+    if (name.empty() || name.find('*') != std::string::npos) {
         ShowErrorBox(MainWindow(), texts::kNoFileChosen, texts::kCaptionWarning);
     } else {
         Attach(name);
@@ -131,7 +122,7 @@ void Save(WindowHandle dialog) {
 }
 
 void Open(WindowHandle dialog) {
-    RememberedDirectory[0] = '\0';
+    RememberedDirectory.clear();
     TitleReloadPending = false;
     PictureChosen = false;
     FillLists(dialog);

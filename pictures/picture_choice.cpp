@@ -1,4 +1,4 @@
 #include "pictures/picture_choice.h"
 
 bool PictureChosen = false;
-char ChosenPicture[kPathSize] = {};
+std::string ChosenPicture;

@@ -1,7 +1,8 @@
 // The picture chosen in the picture box since it was last opened.
 #pragma once
 
-constexpr int kPathSize = 128;
+#include <string>
 
 extern bool PictureChosen;
-extern char ChosenPicture[kPathSize];
+// Its full path, never longer than an entry's picture field holds.
+extern std::string ChosenPicture;

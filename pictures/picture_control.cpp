@@ -11,7 +11,7 @@ namespace {
 // The entry's own picture, or the demonstration picture for an entry without one.
 const char* PictureOfEntry() {
     const char* name = RecordTexts.bild;
-    return name[0] == '\0' || name[0] == NoPictureMarker[0] ? DemoPicturePath : name;
+    return name[0] == '\0' || name[0] == NoPictureMarker[0] ? DemoPicturePath.c_str() : name;
 }
 
 void Paint(WindowHandle window) {

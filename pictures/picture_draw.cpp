@@ -77,7 +77,7 @@ void DrawPicture(WindowHandle window, DrawContext context, bool centred) {
 }
 
 void DrawDibBands(WindowHandle window, DrawContext context) {
-    const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture);
+    const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture.c_str());
     if (!file || PictureState.header_block.empty()) return;
     const dib::InfoHeader header = dib::LoadInfoHeader(PictureState.header_block.data());
     const bool top_down = header.height < 0;

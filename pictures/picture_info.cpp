@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "pictures/picture_display.h"
 #include "pictures/picture_state.h"
 #include "platform/windows.h"
@@ -7,10 +5,8 @@
 #include "shell/texts.h"
 
 void ShowPictureInfo() {
-    // Room for the longest name ShownPicture holds and both numbers.
-    char text[kShownPictureSize + 64];
-    const char* name = PictureState.drawn_name ? PictureState.drawn_name : "";
-    std::snprintf(text, sizeof text, texts::kPictureInfo, name, PictureState.drawn_width,
-                  PictureState.drawn_height);
-    ShowInformationBox(MainWindow(), text, texts::kCaptionInformationPicture);
+    ShowInformationBox(MainWindow(),
+                       FormatText(texts::kPictureInfo, PictureState.drawn_name.c_str(),
+                                  PictureState.drawn_width, PictureState.drawn_height),
+                       texts::kCaptionInformationPicture);
 }

@@ -45,16 +45,16 @@ void FreePicture() {
 uint16_t LoadPicture(WindowHandle) {
     FreePicture();
     {
-        const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture);
+        const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture.c_str());
         if (!file) {
-            ShowPictureError(texts::kPictureCannotOpen, ShownPicture);
+            ShowPictureError(texts::kPictureCannotOpen, ShownPicture.c_str());
             return 0;
         }
         PictureState.header_block = ReadDibHeader(*file);
         PictureState.bits_offset = static_cast<uint32_t>(file->Tell());
     }
     if (PictureState.header_block.empty()) {
-        ShowPictureError(texts::kPictureNotADib, ShownPicture);
+        ShowPictureError(texts::kPictureNotADib, ShownPicture.c_str());
         return 0;
     }
     PictureState.palette = CreateDibPalette(PictureState.header_block);
@@ -70,7 +70,7 @@ uint16_t LoadPicture(WindowHandle) {
     }
     PalettePresent = 1;
 
-    PictureState.whole_dib = ReadWholeDib(ShownPicture);
+    PictureState.whole_dib = ReadWholeDib(ShownPicture.c_str());
     if (PictureState.whole_dib.empty()) {
         if (header.compression == dib::kCompressionNone) return 1;
         ShowPictureError(texts::kPictureRleUnreadable);

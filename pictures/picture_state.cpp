@@ -1,5 +1,5 @@
 #include "pictures/picture_state.h"
 
-char ShownPicture[kShownPictureSize] = {};
+std::string ShownPicture;
 PictureStateData PictureState;
 uint16_t PalettePresent = 0;

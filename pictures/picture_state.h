@@ -5,15 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "pictures/dib_file.h"
 #include "platform/types.h"
 
-// ShownPicture holds a path of at most this many characters, its end included.
-inline constexpr size_t kShownPictureSize = 128;
-
-// The path of the picture to load next (CP1252, zero-terminated).
-extern char ShownPicture[kShownPictureSize];
+// The path of the picture to load next (CP1252).
+extern std::string ShownPicture;
 
 struct PictureStateData {
     Palette palette = 0;
@@ -28,7 +26,7 @@ struct PictureStateData {
     // Set by DrawPicture for the picture information.
     uint16_t drawn_width = 0;
     uint16_t drawn_height = 0;
-    const char* drawn_name = nullptr;
+    std::string drawn_name;
 };
 
 extern PictureStateData PictureState;

@@ -21,12 +21,10 @@ bool CanOpenForReading(const char* name);
 
 // The existence test of the file selection box: true when `name` names an
 // existing ordinary file; `full_path` then receives its absolute path as on
-// disk, in CP1252. False also when that path does not fit into `size` - 1
-// characters: a cut path would name another file.
-bool FindExistingFile(const char* name, char* full_path, int size);
+// disk, in CP1252.
+bool FindExistingFile(const char* name, std::string& full_path);
 
 // Makes the directory current; false, nothing changed, when it cannot be.
 bool ChangeDirectory(const char* name);
-// The current directory in CP1252; the characters copied (0 when it cannot
-// be given in CP1252).
-int CurrentDirectoryName(char* buffer, int size);
+// The current directory in CP1252; empty when it cannot be given in CP1252.
+std::string CurrentDirectoryName();

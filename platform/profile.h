@@ -9,9 +9,8 @@
 #include <string>
 
 std::string ProfilePath();
-// Copies the entry's value (or `fallback` when there is none) into the
-// buffer; returns the characters copied.
-int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer, int size);
+// The entry's value, or `fallback` when there is none.
+std::string ProfileString(const char* section, const char* entry, const char* fallback);
 // Adds or replaces one entry and keeps the rest of the file as it was; the
 // file is replaced atomically. False when it cannot be written.
 bool WriteProfileString(const char* section, const char* entry, const char* value);

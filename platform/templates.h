@@ -41,9 +41,10 @@ constexpr uint32_t kStyleTabStops = 0x0004;   // list box: expands tabs at its t
 constexpr uint32_t kStyleSorted = 0x0008;     // list box: keeps its lines sorted
 constexpr uint32_t kStyleScrollBar = 0x0010;  // list box: vertical scroll bar
 constexpr uint32_t kStyleDisabled = 0x0020;   // starts disabled
-// edit: scrolls sideways and keeps up to kScrollingEditCapacity characters
+// edit: scrolls sideways and keeps up to kScrollingEditCapacity characters,
+// a path as long as the system allows one
 constexpr uint32_t kStyleAutoScroll = 0x0040;
-constexpr int kScrollingEditCapacity = 127;
+constexpr int kScrollingEditCapacity = 4095;
 
 struct ControlTemplate {
     int id;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/messages.h"
@@ -76,6 +77,8 @@ int ControlId(WindowHandle control);
 // --- controls ------------------------------------------------------------
 
 int ControlText(WindowHandle dialog, int id, char* buffer, int size);
+// The whole text of the control, for texts of no fixed length such as paths.
+std::string ControlText(WindowHandle dialog, int id);
 // True when the user typed characters into the edit field that CP1252 cannot
 // hold: they stand in its text as '?'. Setting the text clears it.
 bool ControlTextIncomplete(WindowHandle dialog, int id);
@@ -120,7 +123,8 @@ bool ListSubdirectories(WindowHandle dialog, int id, const char* directory, int 
 void ListAddMatchingFiles(WindowHandle dialog, int id, const char* pattern);
 // The selected line as a path: a file by its name, a directory entry as its
 // name with a '/' behind ("../" for "[..]"). True when it is a directory.
-bool ListSelectedPath(WindowHandle dialog, int id, char* buffer, int size);
+// Empty when nothing is selected.
+bool ListSelectedPath(WindowHandle dialog, int id, std::string& path);
 
 // --- message boxes -------------------------------------------------------
 

@@ -152,7 +152,7 @@ void Click(WindowHandle dialog, int button) {
             Delete(dialog);
             return;
         case kCancel:
-            SetShownPicture(TitlePicturePath);
+            SetShownPicture(TitlePicturePath.c_str());
             TitleReloadPending = true;
             EndModalDialog(dialog, 0);
             return;

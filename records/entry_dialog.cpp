@@ -36,7 +36,7 @@ void Click(WindowHandle dialog, int button) {
             Store(dialog);
             return;
         case kCancel:
-            SetShownPicture(TitlePicturePath);
+            SetShownPicture(TitlePicturePath.c_str());
             EndModalDialog(dialog, 0);
             return;
         case kHelp:

@@ -99,7 +99,7 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
         if (!ReadField(dialog, field)) return false;
     }
     UpperCaseMarks(RecordTexts.kennzeichen);
-    const char* picture = PictureChosen ? ChosenPicture : NoPictureMarker;
+    const char* picture = PictureChosen ? ChosenPicture.c_str() : NoPictureMarker;
     std::memcpy(RecordTexts.bild, picture, DbStrLenMax(picture, sizeof RecordTexts.bild - 1));
     return true;
 }

@@ -91,7 +91,7 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
 // picture; its path may be longer than a Bild text holds.
 void StartWithDemonstrationPicture() {
     RecordTexts.bild[0] = '\0';
-    SetShownPicture(DemoPicturePath);
+    SetShownPicture(DemoPicturePath.c_str());
 }
 
 void ShowRecordTexts(WindowHandle dialog) {
@@ -122,9 +122,7 @@ FormTexts ReadFormTexts(WindowHandle dialog) {
     FormTexts form;
     static_assert(std::size(kEntryFields) == std::tuple_size_v<decltype(form.fields)>);
     for (size_t i = 0; i < form.fields.size(); ++i) {
-        char text[kScrollingEditCapacity + 1];
-        const int length = ControlText(dialog, kEntryFields[i], text, sizeof text);
-        form.fields[i].assign(text, static_cast<size_t>(length));
+        form.fields[i] = ControlText(dialog, kEntryFields[i]);
     }
     return form;
 }

@@ -119,7 +119,7 @@ void PageForward(WindowHandle dialog) {
 }
 
 void End(WindowHandle dialog) {
-    SetShownPicture(TitlePicturePath);
+    SetShownPicture(TitlePicturePath.c_str());
     EndModalDialog(dialog, 1);
 }
 

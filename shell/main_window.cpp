@@ -39,13 +39,13 @@ constexpr HelpTopic kHelpTopics[] = {
 
 // A title picture that cannot be loaded leaves PalettePresent clear.
 void LoadTitle(WindowHandle window) {
-    if (LoadShownPicture(window, TitlePicturePath) == ShownPictureLoad::kLoaded) {
+    if (LoadShownPicture(window, TitlePicturePath.c_str()) == ShownPictureLoad::kLoaded) {
         InvalidateArea(window, &kTitleArea, true);
     }
 }
 
 void Paint(WindowHandle window) {
-    SetShownPicture(TitlePicturePath);
+    SetShownPicture(TitlePicturePath.c_str());
     const DrawContext context = BeginPainting(window);
     DrawPicture(window, context, false);
     EndPainting(window, context);
@@ -79,7 +79,7 @@ void FollowPaletteChange(WindowHandle window, WindowHandle changer) {
 void ShowHelpFor(WindowHandle window, int code) {
     for (const HelpTopic& topic : kHelpTopics) {
         if (topic.code == code) {
-            ShowHelpTopic(window, HelpFilePath, topic.context);
+            ShowHelpTopic(window, HelpFilePath.c_str(), topic.context);
             return;
         }
     }
@@ -97,7 +97,7 @@ intptr_t KeyDown(WindowHandle window, Key key, uintptr_t first, intptr_t second)
             SetCursorShape(CursorShape::kHelp);
             return DefaultWindowProcedure(window, kMsgKeyDown, first, second);
         }
-        ShowHelpContents(window, HelpFilePath);
+        ShowHelpContents(window, HelpFilePath.c_str());
     } else if (key == Key::kEscape && HelpMode) {
         LeaveHelpMode();
     }
@@ -105,7 +105,7 @@ intptr_t KeyDown(WindowHandle window, Key key, uintptr_t first, intptr_t second)
 }
 
 void ShutDown(WindowHandle window) {
-    QuitHelp(window, HelpFilePath);
+    QuitHelp(window, HelpFilePath.c_str());
     FreePicture();
     DbFreeBuffer(&MainRecord);
     DbFreeBuffer(&SecondRecord);
@@ -150,7 +150,7 @@ intptr_t MAINWNDPROC(WindowHandle window, MessageId message, uintptr_t first, in
         case kMsgLeftButtonDown:
             if (!HelpMode) return DefaultWindowProcedure(window, message, first, second);
             LeaveHelpMode();
-            ShowHelpTopic(window, HelpFilePath, kMainWindowContext);
+            ShowHelpTopic(window, HelpFilePath.c_str(), kMainWindowContext);
             return 0;
         case kMsgCommand:
             RunMenuCommand(window, static_cast<int>(first));

@@ -90,7 +90,7 @@ void WriteOwnerDataCommand(WindowHandle main_window) {
         const EditBrushScope brush(kEditCyan);
         RunOwnerDataDialog(main_window);
     }
-    SetCollectionCaption(CollectionDataName);
+    SetCollectionCaption(CollectionDataName.c_str());
 }
 
 void End(WindowHandle main_window) {
@@ -173,10 +173,10 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             ShowPictureInfo();
             return;
         case kHelpInformation:
-            ShowHelpTopic(main_window, HelpFilePath, kInformationContext);
+            ShowHelpTopic(main_window, HelpFilePath.c_str(), kInformationContext);
             return;
         case kHelpContents:
-            ShowHelpContents(main_window, HelpFilePath);
+            ShowHelpContents(main_window, HelpFilePath.c_str());
             return;
         default:
             return;

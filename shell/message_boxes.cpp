@@ -36,11 +36,7 @@ bool AskQuestion(std::string_view text, const char* caption, BoxDefault default_
 }
 
 bool AskQuestionAbout(const char* format, const char* name, const char* caption, BoxDefault default_button) {
-    const int length = std::snprintf(nullptr, 0, format, name);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, name);
-    text.pop_back();
-    return AskQuestion(text, caption, default_button);
+    return AskQuestion(FormatText(format, name), caption, default_button);
 }
 
 BoxAnswer AskYesNoCancel(std::string_view text, const char* caption) {

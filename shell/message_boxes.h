@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/format_text.h"
 #include "engine/db.h"
 #include "platform/windows.h"
 

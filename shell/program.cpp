@@ -41,8 +41,7 @@ bool RegisterWindowClasses() {
 // Adds a profile entry only when it is missing; existing values are kept.
 // False when the entry was missing and could not be written.
 bool AddProfileEntryIfMissing(const char* section, const char* entry, const char* value) {
-    char existing[kProfileValueSize];
-    if (ProfileString(section, entry, "", existing, sizeof existing) != 0) return true;
+    if (!ProfileString(section, entry, "").empty()) return true;
     return WriteProfileString(section, entry, value);
 }
 
@@ -54,19 +53,12 @@ void ReportProfileNotWritten(WindowHandle main) {
     ShowErrorBox(main, message, texts::kCaptionWarning);
 }
 
-// directory + "/" + file; empty when it does not fit, so that the file
-// counts as missing instead of naming another one.
-void BuildProgramPath(char (&path)[kProgramPathSize], const std::string& directory, const char* file) {
-    const int length = std::snprintf(path, sizeof path, "%s/%s", directory.c_str(), file);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof path) path[0] = '\0';
-}
-
 // The state a program run starts from.
 void ResetProgramState() {
     HelpMode = false;
     TitleReloadPending = false;
     EditBrush = 0;
-    RememberedDirectory[0] = '\0';
+    RememberedDirectory.clear();
     CollectionOpen = false;
     CollectionReadOnly = false;
     CollectionHandle = 0;
@@ -79,9 +71,9 @@ bool StartInstance(const ProgramStart& start) {
     ResetProgramState();
     bool profile_written = AddProfileEntryIfMissing("extensions", "bmp", "showdib.exe ^.bmp");
     profile_written = AddProfileEntryIfMissing("extensions", "dib", "showdib.exe ^.dib") && profile_written;
-    BuildProgramPath(TitlePicturePath, start.files_directory, "titel.rle");
-    BuildProgramPath(DemoPicturePath, start.files_directory, "demo.rle");
-    BuildProgramPath(HelpFilePath, start.files_directory, "hilfe.hlp");
+    TitlePicturePath = start.files_directory + "/titel.rle";
+    DemoPicturePath = start.files_directory + "/demo.rle";
+    HelpFilePath = start.files_directory + "/hilfe.hlp";
     GraphicsOn = true;
 
     const WindowHandle main = CreateAppWindow(WindowSpec{kMainWindowClass, texts::kMainCaption, kWindowMain});

@@ -3,14 +3,14 @@
 #include "platform/graphics.h"
 #include "platform/windows.h"
 
-char TitlePicturePath[kProgramPathSize] = {};
-char DemoPicturePath[kProgramPathSize] = {};
-char HelpFilePath[kProgramPathSize] = {};
+std::string TitlePicturePath;
+std::string DemoPicturePath;
+std::string HelpFilePath;
 bool GraphicsOn = false;
 bool HelpMode = false;
 bool TitleReloadPending = false;
 Brush EditBrush = 0;
-char RememberedDirectory[kProgramPathSize] = {};
+std::string RememberedDirectory;
 
 void RequestHelp(int code) { SendToWindow(MainWindow(), WM_SHOWHELP, static_cast<uintptr_t>(code), 0); }
 

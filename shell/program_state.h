@@ -2,20 +2,16 @@
 // dialogs, the collection commands and the picture display share.
 #pragma once
 
-#include <cstddef>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/types.h"
 
-// Paths of the program's own files hold at most this many characters, the
-// terminating zero included.
-inline constexpr size_t kProgramPathSize = 128;
-
 // The three program files, built at start-up from the folder that holds
 // them beside the program (CP1252).
-extern char TitlePicturePath[kProgramPathSize];
-extern char DemoPicturePath[kProgramPathSize];
-extern char HelpFilePath[kProgramPathSize];
+extern std::string TitlePicturePath;
+extern std::string DemoPicturePath;
+extern std::string HelpFilePath;
 
 // Pictures are loaded and shown automatically; on at start-up, switched by
 // the graphics switch dialog.
@@ -77,4 +73,4 @@ void RequestHelp(int code);
 
 // The directory the create dialog lists (CP1252), shared with the picture
 // box, which empties it whenever it opens.
-extern char RememberedDirectory[kProgramPathSize];
+extern std::string RememberedDirectory;

@@ -276,7 +276,8 @@ inline constexpr const char* kNoFileNameChosen = "Kein Dateiname gew\xE4hlt !";
 inline constexpr const char* kNoFileChosen = "Es wurde keine Datei gew\xE4hlt !";
 // Format: the most characters a picture name may have.
 inline constexpr char kPicturePathTooLong[] =
-    "Der Dateiname mit Verzeichnis ist l\xE4nger als %d Zeichen.\nDie Grafik wird nicht \xFC"
+    "Der Dateiname mit Verzeichnis ist l\xE4nger als die %d Zeichen des Feldes Bild.\nDie Grafik wird nicht "
+    "\xFC"
     "bernommen !";
 inline constexpr const char* kPictureDirectoryUnnamed =
     "Der Name des aktuellen Verzeichnisses ist nicht darstellbar.\nDie Grafik wird nicht \xFC"

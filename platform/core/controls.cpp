@@ -34,6 +34,11 @@ int ControlText(WindowHandle dialog, int id, char* buffer, int size) {
     return CopyOut(control ? std::string_view(control->text) : std::string_view(), buffer, size);
 }
 
+std::string ControlText(WindowHandle dialog, int id) {
+    const WindowObject* control = FindControl(dialog, id);
+    return control ? control->text : std::string();
+}
+
 bool ControlTextIncomplete(WindowHandle dialog, int id) {
     const WindowObject* control = FindControl(dialog, id);
     return control && control->incomplete;

@@ -68,19 +68,14 @@ void ListAddMatchingFiles(WindowHandle dialog, int id, const char* pattern) {
     for (const std::string& name : SortedNames(false, pattern)) ListAddLine(dialog, id, name);
 }
 
-bool ListSelectedPath(WindowHandle dialog, int id, char* buffer, int size) {
+bool ListSelectedPath(WindowHandle dialog, int id, std::string& path) {
     const WindowObject* list = FindControl(dialog, id);
     if (!list || !list->IsList() || list->selection < 0) {
-        if (buffer && size >= 1) buffer[0] = '\0';
+        path.clear();
         return false;
     }
-    std::string line = list->lines[list->selection];
-    const bool directory = line.size() >= 2 && line.front() == '[' && line.back() == ']';
-    if (directory) line = line.substr(1, line.size() - 2) + "/";
-    if (buffer && size >= 1) {
-        const int count = std::min<int>(static_cast<int>(line.size()), size - 1);
-        std::copy_n(line.begin(), count, buffer);
-        buffer[count] = '\0';
-    }
+    path = list->lines[list->selection];
+    const bool directory = path.size() >= 2 && path.front() == '[' && path.back() == ']';
+    if (directory) path = path.substr(1, path.size() - 2) + "/";
     return directory;
 }

@@ -80,8 +80,8 @@ bool CanOpenForReading(const char* name) {
     return access(disk.c_str(), R_OK) == 0;
 }
 
-bool FindExistingFile(const char* name, char* full_path, int size) {
-    if (!name || !full_path || size < 1) return false;
+bool FindExistingFile(const char* name, std::string& full_path) {
+    if (!name) return false;
     const fs::path disk = DiskName(name);
     if (!IsRegularFile(disk.string())) return false;
     // The directory's real path, the file's own name as it is on disk.
@@ -90,10 +90,7 @@ bool FindExistingFile(const char* name, char* full_path, int size) {
         fs::canonical(disk.has_parent_path() ? disk.parent_path() : fs::path("."), error);
     std::string path;
     if (error || !ProgramNameOf((directory / disk.filename()).string(), path)) return false;
-    // A cut path would name another file.
-    if (path.size() >= static_cast<size_t>(size)) return false;
-    std::copy(path.begin(), path.end(), full_path);
-    full_path[path.size()] = '\0';
+    full_path = std::move(path);
     return true;
 }
 
@@ -108,12 +105,4 @@ bool ChangeDirectory(const char* name) {
     return chdir(target.c_str()) == 0;
 }
 
-int CurrentDirectoryName(char* buffer, int size) {
-    if (!buffer || size < 1) return 0;
-    const std::optional<std::string> current = CurrentDirectoryInCp1252();
-    const std::string_view name = current ? std::string_view(*current) : std::string_view();
-    const int count = std::min<int>(static_cast<int>(name.size()), size - 1);
-    std::copy_n(name.begin(), count, buffer);
-    buffer[count] = '\0';
-    return count;
-}
+std::string CurrentDirectoryName() { return CurrentDirectoryInCp1252().value_or(""); }

@@ -34,8 +34,7 @@ std::string ProfilePath() {
     return (base / "velmaro" / "win.ini").string();
 }
 
-int ProfileString(const char* section, const char* entry, const char* fallback, char* buffer, int size) {
-    if (!buffer || size < 1) return 0;
+std::string ProfileString(const char* section, const char* entry, const char* fallback) {
     std::string value = fallback ? fallback : "";
     if (section && entry) {
         if (auto found = LoadProfile().Value(section, entry)) {
@@ -44,10 +43,7 @@ int ProfileString(const char* section, const char* entry, const char* fallback, 
             value = platform::DefaultDeviceEntry();
         }
     }
-    const int count = std::min<int>(static_cast<int>(value.size()), size - 1);
-    std::copy_n(value.begin(), count, buffer);
-    buffer[count] = '\0';
-    return count;
+    return value;
 }
 
 bool WriteProfileString(const char* section, const char* entry, const char* value) {

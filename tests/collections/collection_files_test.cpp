@@ -52,24 +52,21 @@ TEST(ReplaceExtensionTest, ReplacesFromTheFirstDotOfTheLastComponentOnly) {
         {"", ".ZBK", ".ZBK"},
     };
     for (const auto& c : cases) {
-        char name[kFileNameSize] = {};
-        std::strcpy(name, c.name);
+        std::string name = c.name;
         ReplaceExtension(name, c.extension);
-        EXPECT_STREQ(name, c.expected) << c.name;
+        EXPECT_EQ(name, c.expected) << c.name;
     }
 }
 
-TEST(ReplaceExtensionTest, NeverWritesPastTheNameBuffer) {
-    struct {
-        char name[kFileNameSize];
-        char guard[8];
-    } buffer;
-    std::memset(buffer.name, 'A', sizeof buffer.name - 1);
-    buffer.name[kFileNameSize - 1] = '\0';
-    std::memset(buffer.guard, 'G', sizeof buffer.guard);
-    ReplaceExtension(buffer.name, ".ZBK");
-    EXPECT_EQ(std::strlen(buffer.name), kFileNameSize - 1);
-    EXPECT_EQ(std::string(buffer.guard, sizeof buffer.guard), std::string(sizeof buffer.guard, 'G'));
+// Data and index names of a long path stay apart: cut to one length, both
+// would name the same file.
+TEST(ReplaceExtensionTest, KeepsTheWholeExtensionOfALongName) {
+    for (const size_t length : {123u, 124u, 125u, 126u, 300u}) {
+        const std::string base(length, 'A');
+        const PairNames names = PairNamesOf(base);
+        EXPECT_EQ(names.data, base + ".ZBK") << length;
+        EXPECT_EQ(names.index, base + ".IDX") << length;
+    }
 }
 
 // --- create -----------------------------------------------------------------
@@ -147,7 +144,7 @@ TEST_F(CreateTest, ANewCollectionInADirectoryReachedThroughTheListIsCreatedThere
     EXPECT_STREQ(ReadStoredArea((root_ / "SUB" / "NEU").string()).block.sammelgebiet, "Deutschland");
     // The directory is remembered as a whole path: wherever the program
     // stands, the dialog opens there again.
-    EXPECT_STREQ(RememberedDirectory, Path("SUB").c_str());
+    EXPECT_EQ(RememberedDirectory, Path("SUB").c_str());
     fs::current_path(root_);
     const CommandRun again = Run("dump 403\nclick 2\n", CreateCommand);
     EXPECT_EQ(DirectoryShown(again), "text 403 \"" + Path("SUB") + "\"");
@@ -171,7 +168,7 @@ TEST_F(CreateTest, APatternNavigatesAndKeepsTheDialogOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         fs::current_path(root_);
-        std::memset(RememberedDirectory, 0, sizeof RememberedDirectory);
+        RememberedDirectory.clear();
         const CommandRun run =
             Run(std::string("type 401 \"") + c.typed + "\"\nclick 1\ndump 403\nclick 2\n", CreateCommand);
         ASSERT_TRUE(run.finished);
@@ -179,7 +176,7 @@ TEST_F(CreateTest, APatternNavigatesAndKeepsTheDialogOpen) {
         EXPECT_FALSE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_EQ(run.Count("end ANLEGEN 2"), 1);
-        EXPECT_STREQ(RememberedDirectory, c.remembered.c_str());
+        EXPECT_EQ(RememberedDirectory, c.remembered.c_str());
         EXPECT_EQ(fs::current_path(), fs::path(c.shown));
     }
     EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"SUB"}));
@@ -372,7 +369,7 @@ TEST_F(OpenTest, NamesResolveOnDiskWithoutRegardToLetterCase) {
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(CollectionOpen);
         EXPECT_TRUE(run.boxes.empty());
-        EXPECT_STREQ(ChosenPath, Path(data).c_str());
+        EXPECT_EQ(ChosenPath, Path(data).c_str());
         EXPECT_EQ(run.caption, data + ", , eigene Bestandsliste, ");
         // No second pair in another letter case.
         EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{data, std::string(c.on_disk) + ".IDX"}));
@@ -641,7 +638,7 @@ TEST_F(DeleteTest, OnlyYesDeletesAndThenBothFiles) {
         EXPECT_EQ(run.boxes[0].style.default_button, BoxDefault::kSecond);
         EXPECT_EQ(fs::exists(root_ / "ALT.ZBK"), !c.deleted);
         EXPECT_EQ(fs::exists(root_ / "ALT.IDX"), !c.deleted);
-        EXPECT_EQ(std::string(ChosenPath, sizeof ChosenPath), std::string(sizeof ChosenPath, '\0'));
+        EXPECT_EQ(ChosenPath, "");
     }
 }
 
@@ -659,7 +656,7 @@ TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     const CommandRun run = Run("click 2\n", [] {
         OpenCollectionAtStart("OFFEN");
         ASSERT_TRUE(CollectionOpen);
-        std::strcpy(ChosenPath, "vorher");
+        ChosenPath = "vorher";
         DeleteCommand();
     });
     ASSERT_TRUE(run.finished);
@@ -667,7 +664,7 @@ TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     EXPECT_EQ(run.caption, "VELMARO");
     EXPECT_TRUE(run.boxes.empty());
     EXPECT_TRUE(FileBoxCancelled);
-    EXPECT_EQ(std::string(ChosenPath, sizeof ChosenPath), std::string(sizeof ChosenPath, '\0'));
+    EXPECT_EQ(ChosenPath, "");
     EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"OFFEN.ZBK", "OFFEN.IDX"}));
 }
 

@@ -88,9 +88,9 @@ protected:
         OwnerData = OwnerDataBlock{};
         LastEngineStatus = 0;
         EditBrush = 0;
-        std::memset(ChosenPath, 0, sizeof ChosenPath);
-        std::memset(CollectionDataName, 0, sizeof CollectionDataName);
-        std::memset(RememberedDirectory, 0, sizeof RememberedDirectory);
+        ChosenPath.clear();
+        CollectionDataName.clear();
+        RememberedDirectory.clear();
         HelpCodes().clear();
     }
 

@@ -110,15 +110,14 @@ protected:
     // Runs a caller of the box under `script`, from the scratch root.
     Outcome Run(const std::string& script, const BoxCall& call = {}) {
         fs::current_path(root_);
-        std::memset(ChosenPath, 0, sizeof ChosenPath);
+        ChosenPath.clear();
         FileBoxCancelled = false;
         FileBoxMode = call.mode;
         session_.reset();
         session_ = std::make_unique<platform::ScriptedSession>(script);
         Outcome outcome;
         session_exit_ = session_->Run([&] {
-            char buffer[kFileNameSize] = {};
-            std::strncpy(buffer, call.buffer.c_str(), sizeof buffer - 1);
+            std::string buffer = call.buffer;
             outcome.result =
                 ShowFileBox(MakeMainWindow(), call.title.c_str(), call.flags, call.pattern.c_str(), buffer);
             outcome.returned = true;
@@ -133,15 +132,11 @@ protected:
         const platform::WindowObject* dialog = platform::TopDialog();
         return dialog ? dialog->handle : 0;
     }
-    std::string Text(int id) {
-        char text[kFileNameSize * 2];
-        ControlText(Box(), id, text, sizeof text);
-        return text;
-    }
+    std::string Text(int id) { return ControlText(Box(), id); }
     std::vector<std::string> Lines(int id) {
         std::vector<std::string> lines;
         for (int i = 0; i < ListCount(Box(), id); ++i) {
-            char line[kFileNameSize];
+            char line[4096];
             ListLine(Box(), id, i, line, sizeof line);
             lines.emplace_back(line);
         }
@@ -190,7 +185,7 @@ TEST_F(FileBoxTest, ATypedNameIsCompletedAndChosenAsTheFullPathOnDisk) {
         ASSERT_TRUE(outcome.returned);
         EXPECT_NE(outcome.result, 0);
         EXPECT_EQ(outcome.buffer, Path(c.on_disk));
-        EXPECT_STREQ(ChosenPath, Path(c.on_disk).c_str());
+        EXPECT_EQ(ChosenPath, Path(c.on_disk).c_str());
         EXPECT_FALSE(FileBoxCancelled);
     }
 }
@@ -249,7 +244,7 @@ TEST_F(FileBoxTest, StarDotStarListsEveryFileAndANameWithoutDotThenBeeps) {
                 ElementsAre("ANDERE.ZBK", "MEINE.IDX", "MEINE.ZBK", "notiz.txt", "Tausch.zbk"));
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(Text(kNameField), "MEINE");
-    EXPECT_STREQ(ChosenPath, "");
+    EXPECT_EQ(ChosenPath, "");
 }
 
 TEST_F(FileBoxTest, AMissingFileBeepsAndKeepsTheBoxOpen) {
@@ -257,7 +252,7 @@ TEST_F(FileBoxTest, AMissingFileBeepsAndKeepsTheBoxOpen) {
     ASSERT_FALSE(outcome.returned);
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(Text(kNameField), "FEHLT");
-    EXPECT_STREQ(ChosenPath, "");
+    EXPECT_EQ(ChosenPath, "");
 }
 
 TEST_F(FileBoxTest, WithoutMustExistAMissingFileEndsTheBoxWithNothingChosen) {
@@ -316,7 +311,7 @@ TEST_F(FileBoxTest, CancellingSetsTheFlagAndLeavesTheResultBuffer) {
         EXPECT_EQ(outcome.result, 0);
         EXPECT_TRUE(FileBoxCancelled);
         EXPECT_EQ(outcome.buffer, "ALT.ZBK");
-        EXPECT_STREQ(ChosenPath, "");
+        EXPECT_EQ(ChosenPath, "");
     }
 }
 
@@ -376,15 +371,16 @@ TEST_F(FileBoxTest, ATitleReplacesTheCaptionAndTheBoxHidesTheMarkerStrip) {
     EXPECT_EQ(box.Height(), DialogUnitsToPixels(120));
 }
 
-TEST_F(FileBoxTest, LongTextsAreCutToTheBuffers) {
+// A path is never cut: a cut one would name another file.
+TEST_F(FileBoxTest, LongTextsAreKeptWhole) {
     const std::string pattern = "*.ZBK" + std::string(300, 'X');
     const Outcome outcome =
-        Run("type 101 \"" + std::string(127, 'N') + "\"\nkey ENTER\n", BoxCall().Pattern(pattern));
+        Run("type 101 \"" + std::string(300, 'N') + "\"\nkey ENTER\n", BoxCall().Pattern(pattern));
     ASSERT_FALSE(outcome.returned);
-    EXPECT_EQ(Text(kNameField), std::string(127, 'N'));
+    EXPECT_EQ(Text(kNameField), std::string(300, 'N'));
     EXPECT_EQ(Beeps(), 1);
     Run("", BoxCall().Pattern(pattern));
-    EXPECT_EQ(Text(kNameField), pattern.substr(0, kFileNameSize - 1));
+    EXPECT_EQ(Text(kNameField), pattern);
 }
 
 }  // namespace

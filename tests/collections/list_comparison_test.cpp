@@ -215,6 +215,39 @@ TEST_F(ListComparisonTest, AForeignFileThatCannotBeOpenedIsReportedTwice) {
     EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
 }
 
+// The foreign list was received and must be whole: a missing index is never
+// made empty, only rebuilt from the records when the user agrees.
+TEST_F(ListComparisonTest, AForeignListWithoutItsIndexIsOfferedForRepairAndNeverCreated) {
+    for (const char* answer : {"no", "yes"}) {
+        SCOPED_TRACE(answer);
+        for (const char* name : {"EIGEN.ZBK", "EIGEN.IDX", "FREMD.ZBK", "FREMD.IDX"}) fs::remove(name);
+        MakeList("EIGEN", Owner("Europa", "Meier", '0'), {Own(5, "a", "1", "A")});
+        MakeList("FREMD", Owner("Asien", "Schulz", '1'), {Foreign(5, "a", "1")});
+        fs::remove("FREMD.IDX");
+        const std::string data = (fs::canonical(".") / "FREMD.ZBK").string();
+        const ProgramRun run =
+            RunProgram("menu 140\ntype 101 \"EIGEN\"\nclick 1\ntype 101 \"FREMD\"\nanswer " +
+                       std::string(answer) + "\nclick 1\n");
+        const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(
+            boxes.front().rfind("box question \"Warnung\" \"Zur Datei " + data + " fehlt die Indexdatei ", 0),
+            0u)
+            << boxes.front();
+        if (std::string(answer) == "no") {
+            EXPECT_THAT(
+                boxes,
+                ElementsAre(
+                    boxes.front(), Box("error", "Hinweis", "Die Datei " + data + " wurde nicht geöffnet."),
+                    Box("error", "Fehler  (Dateiname)", "Filterdatei konnte nicht geöffnet werden.")));
+            EXPECT_FALSE(fs::exists("FREMD.IDX"));
+        } else {
+            EXPECT_EQ(boxes.back(), Counted("       1", "       1"));
+            EXPECT_TRUE(fs::exists("FREMD.IDX"));
+        }
+    }
+}
+
 TEST_F(ListComparisonTest, CancellingEitherBoxEndsWithoutAMessage) {
     MakeList("EIGEN", Owner("Europa", "Meier", '0'), {Own(5, "a", "1", "A")});
     for (const std::string actions : {"click 2\n", "type 101 \"EIGEN\"\nclick 1\nclick 2\n"}) {

@@ -14,11 +14,7 @@
 namespace output_testing {
 namespace {
 
-std::string DeviceEntryRead() {
-    char value[kDeviceEntrySize];
-    ProfileString("windows", "Device", "", value, sizeof value);
-    return value;
-}
+std::string DeviceEntryRead() { return ProfileString("windows", "Device", ""); }
 
 TEST_F(OutputTest, WithoutADeviceEntryTheProfileNamesTheDefaultPrinterOrElseAPdfAtHome) {
     platform::ScriptedSession session("");

@@ -101,12 +101,12 @@ protected:
         dir_ = fs::canonical(dir_);
         fs::current_path(dir_);
 
-        std::snprintf(DemoPicturePath, sizeof DemoPicturePath, "%s", (dir_ / "demo.rle").c_str());
+        DemoPicturePath = (dir_ / "demo.rle").string();
         GraphicsOn = true;
         TitleReloadPending = false;
         PictureChosen = false;
-        ChosenPicture[0] = '\0';
-        RememberedDirectory[0] = '\0';
+        ChosenPicture.clear();
+        RememberedDirectory.clear();
         ClearRecordTexts();
         FreePicture();
         PictureState = PictureStateData{};
@@ -273,7 +273,7 @@ TEST_F(PictureDisplayTest, EmptyNameBoxIsOwnedByTheBox) {
 }
 
 TEST_F(PictureDisplayTest, OpeningListsBmpFilesAndDirectoriesWithThePatternSelected) {
-    std::snprintf(RememberedDirectory, sizeof RememberedDirectory, "bilder/");
+    RememberedDirectory = "bilder/";
     TitleReloadPending = true;
     PictureChosen = true;
     RunBox("dump 401\ndump 403\ndump 404\ndump 406\n");
@@ -328,7 +328,7 @@ TEST_F(PictureDisplayTest, ListSelectionsFillTheNameFieldAndDoubleClicksShow) {
     EXPECT_TRUE(Recorded("  \"blau.bmp\""));
     EXPECT_EQ(fs::current_path(), dir_ / "bilder");
     EXPECT_TRUE(TitleReloadPending) << "the double click on blau.bmp showed it";
-    EXPECT_STREQ(ShownPicture, "blau.bmp");
+    EXPECT_EQ(ShownPicture, "blau.bmp");
 }
 
 // A directory reached through a relative name is entered once: a new
@@ -366,7 +366,7 @@ TEST_P(PictureBoxRefusalTest, SaveWithoutAFileAttachesNothing) {
     EXPECT_EQ(Boxes()[0].owner, MainWindow());
     EXPECT_TRUE(Recorded("end OPEN 0")) << "the box ends";
     EXPECT_FALSE(PictureChosen);
-    EXPECT_STREQ(ChosenPicture, "");
+    EXPECT_EQ(ChosenPicture, "");
     EXPECT_STREQ(RecordTexts.bild, "\xF8");
 }
 
@@ -383,7 +383,7 @@ TEST_F(PictureDisplayTest, SaveAfterPreviewAttachesThePictureInTheCurrentDirecto
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Recorded("end OPEN 1"));
     EXPECT_TRUE(PictureChosen);
-    EXPECT_EQ(std::string(ChosenPicture), (dir_ / "demo.rle").string());
+    EXPECT_EQ(ChosenPicture, (dir_ / "demo.rle").string());
     EXPECT_STREQ(RecordTexts.bild, "demo.rle");
     EXPECT_TRUE(TitleReloadPending) << "the main window reloads its title after the box";
 }
@@ -392,7 +392,7 @@ TEST_F(PictureDisplayTest, SaveTakesAnAbsoluteNameAsItIs) {
     const std::string name = (dir_ / "bilder" / "blau.bmp").string();
     RunBox("type 401 \"" + name + "\"\nclick 408\n");
     EXPECT_TRUE(PictureChosen);
-    EXPECT_EQ(std::string(ChosenPicture), name);
+    EXPECT_EQ(ChosenPicture, name);
     EXPECT_EQ(std::string(RecordTexts.bild), name);
 }
 
@@ -410,12 +410,14 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
         if (length == room) {
             EXPECT_TRUE(Boxes().empty());
             EXPECT_TRUE(PictureChosen);
-            EXPECT_EQ(std::string(ChosenPicture), (dir_ / name).string());
+            EXPECT_EQ(ChosenPicture, (dir_ / name).string());
         } else {
             ASSERT_EQ(Boxes().size(), 1u);
-            EXPECT_EQ(Boxes()[0].text,
-                      "Der Dateiname mit Verzeichnis ist länger als 70 Zeichen.\nDie Grafik wird nicht "
-                      "übernommen !");
+            EXPECT_EQ(
+                Boxes()[0].text,
+                "Der Dateiname mit Verzeichnis ist länger als die 70 Zeichen des Feldes Bild.\nDie Grafik "
+                "wird nicht "
+                "übernommen !");
             EXPECT_EQ(Boxes()[0].caption, "Warnung");
             EXPECT_EQ(Boxes()[0].kind, "error");
             EXPECT_FALSE(PictureChosen);

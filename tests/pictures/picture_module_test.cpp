@@ -134,12 +134,11 @@ TEST_F(PictureModuleTest, MissingFileCannotBeOpened) {
     ExpectEmptyState();
 }
 
-TEST_F(PictureModuleTest, MessageIsCutToItsBufferWhateverTheNameLength) {
-    const std::string path = (dir_ / std::string(200, 'x')).string().substr(0, kShownPictureSize - 1);
+TEST_F(PictureModuleTest, MessageNamesTheWholePathWhateverItsLength) {
+    const std::string path = (dir_ / std::string(200, 'x') / "bild.bmp").string();
     EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
     ASSERT_EQ(Boxes().size(), 1u);
-    const std::string full = "Datei '" + path + "' kann nicht geöffnet werden !";
-    EXPECT_EQ(Boxes().front().text, full.substr(0, kPictureMessageSize - 1));
+    EXPECT_EQ(Boxes().front().text, "Datei '" + path + "' kann nicht geöffnet werden !");
 }
 
 TEST_F(PictureModuleTest, FailedLoadReleasesThePictureLoadedBefore) {

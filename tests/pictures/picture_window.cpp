@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/format_text.h"
 #include "pictures/picture_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/graphics.h"
@@ -37,7 +38,7 @@ WindowHandle PictureWindowTest::MakeWindow(int width, int height, bool centred) 
 }
 
 uint16_t PictureWindowTest::Load(WindowHandle window, const std::string& path) {
-    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", path.c_str());
+    ShownPicture = path;
     return LoadPicture(window);
 }
 
@@ -57,8 +58,7 @@ void PictureWindowTest::ExpectEmptyState() {
 }
 
 void PictureWindowTest::ExpectWarning(const char* format, const std::string& argument) {
-    char text[kPictureMessageSize];
-    std::snprintf(text, sizeof text, format, argument.c_str());
+    const std::string text = FormatText(format, argument.c_str());
     ASSERT_EQ(Boxes().size(), 1u);
     const platform::BoxRecord& box = Boxes().front();
     EXPECT_EQ(box.text, platform::Cp1252ToUtf8(text));

@@ -61,7 +61,7 @@ TEST_P(QtPictureTest, DrawsTheDemoPictureInPlace) {
     ASSERT_NE(window, 0u);
 
     const std::string path = std::string(VELMARO_RESOURCES_DIR) + "/demo.rle";
-    std::snprintf(ShownPicture, sizeof ShownPicture, "%s", path.c_str());
+    ShownPicture = path;
     ASSERT_EQ(LoadPicture(window), 1);
     InvalidateArea(window, nullptr, true);
     const QImage shown = GrabWindow(window).convertToFormat(QImage::Format_RGB32);

@@ -19,7 +19,6 @@ TEST_P(SuitePictureTest, LoadsAndDrawsOrEndsInItsMessage) {
     const SuiteCase& c = GetParam();
     const WindowHandle window = MakeWindow(200, 100, false);
     const std::string path = (BmpSuiteDir() / c.file).string();
-    ASSERT_LT(path.size(), kShownPictureSize);
 
     if (c.message) {
         EXPECT_EQ(Load(window, path), 0);

@@ -135,19 +135,19 @@ TEST_F(DirectoryListTest, NamesAreCp1252AndNamesWithoutACp1252FormAreLeftOut) {
 TEST_F(DirectoryListTest, SelectedEntryReadsBackAsAPath) {
     ListSubdirectories(dialog_, kDirectories, ".", 0);
     ListAddMatchingFiles(dialog_, kFiles, "*.ZBK");
-    char path[64];
+    std::string path;
     ListSelect(dialog_, kDirectories, 0);
-    EXPECT_TRUE(ListSelectedPath(dialog_, kDirectories, path, sizeof path));
-    EXPECT_STREQ(path, "../");
+    EXPECT_TRUE(ListSelectedPath(dialog_, kDirectories, path));
+    EXPECT_EQ(path, "../");
     ListSelect(dialog_, kDirectories, 2);
-    EXPECT_TRUE(ListSelectedPath(dialog_, kDirectories, path, sizeof path));
-    EXPECT_STREQ(path, "Sammlung/");
+    EXPECT_TRUE(ListSelectedPath(dialog_, kDirectories, path));
+    EXPECT_EQ(path, "Sammlung/");
     ListSelect(dialog_, kFiles, 1);
-    EXPECT_FALSE(ListSelectedPath(dialog_, kFiles, path, sizeof path));
-    EXPECT_STREQ(path, "MEINE.ZBK");
+    EXPECT_FALSE(ListSelectedPath(dialog_, kFiles, path));
+    EXPECT_EQ(path, "MEINE.ZBK");
     ListSelect(dialog_, kFiles, kNoSelection);
-    EXPECT_FALSE(ListSelectedPath(dialog_, kFiles, path, sizeof path));
-    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(ListSelectedPath(dialog_, kFiles, path));
+    EXPECT_EQ(path, "");
 }
 
 }  // namespace

@@ -80,19 +80,16 @@ TEST_F(FilesTest, FilesOpenByAnyLetterCase) {
 
 TEST_F(FilesTest, ExistingFileGivesItsAbsolutePathAsOnDisk) {
     const std::string base = fs::canonical(root_).string();
-    char path[512];
-    ASSERT_TRUE(FindExistingFile("meine.zbk", path, sizeof path));
-    EXPECT_EQ(std::string(path), base + "/MEINE.ZBK");
-    ASSERT_TRUE(FindExistingFile("sammlung/alt/../LISTE.zbk", path, sizeof path));
-    EXPECT_EQ(std::string(path), base + "/Sammlung/Liste.ZBK");
-    ASSERT_TRUE(FindExistingFile("M\xFCNZE.ZBK", path, sizeof path));
-    EXPECT_EQ(std::string(path), base + "/M\xFCnze.zbk");
+    std::string path;
+    ASSERT_TRUE(FindExistingFile("meine.zbk", path));
+    EXPECT_EQ(path, base + "/MEINE.ZBK");
+    ASSERT_TRUE(FindExistingFile("sammlung/alt/../LISTE.zbk", path));
+    EXPECT_EQ(path, base + "/Sammlung/Liste.ZBK");
+    ASSERT_TRUE(FindExistingFile("M\xFCNZE.ZBK", path));
+    EXPECT_EQ(path, base + "/M\xFCnze.zbk");
 
-    EXPECT_FALSE(FindExistingFile("meine", path, sizeof path));
-    EXPECT_FALSE(FindExistingFile("Sammlung", path, sizeof path));
-    // A path that does not fit would name another file once cut.
-    EXPECT_FALSE(FindExistingFile("meine.zbk", path, static_cast<int>(base.size() + 10)));
-    EXPECT_TRUE(FindExistingFile("meine.zbk", path, static_cast<int>(base.size() + 11)));
+    EXPECT_FALSE(FindExistingFile("meine", path));
+    EXPECT_FALSE(FindExistingFile("Sammlung", path));
 }
 
 TEST_F(FilesTest, NamesWithoutACp1252FormAreNeverFoundAndStayUntouched) {
@@ -104,10 +101,10 @@ TEST_F(FilesTest, NamesWithoutACp1252FormAreNeverFoundAndStayUntouched) {
 
     // What the program could type for them: the byte 0xFF is "y with
     // diaeresis" in CP1252, the Omega has no form but '?'.
-    char path[512];
+    std::string path;
     for (const char* typed : {"kaputt\xFF.zbk", "KAPUTT\xFF.ZBK", "?mega.zbk", "*mega.zbk"}) {
         EXPECT_FALSE(CanOpenForReading(typed)) << typed;
-        EXPECT_FALSE(FindExistingFile(typed, path, sizeof path)) << typed;
+        EXPECT_FALSE(FindExistingFile(typed, path)) << typed;
     }
     EXPECT_EQ(Content(kInvalidUtf8), kInvalidUtf8);
     EXPECT_EQ(Content(kGreek), kGreek);
@@ -116,9 +113,7 @@ TEST_F(FilesTest, NamesWithoutACp1252FormAreNeverFoundAndStayUntouched) {
 TEST_F(FilesTest, ChangingDirectoryResolvesCaseAndAMissingOneChangesNothing) {
     ASSERT_TRUE(ChangeDirectory("sammlung"));
     EXPECT_EQ(fs::current_path(), fs::canonical(root_ / "Sammlung"));
-    char name[512];
-    EXPECT_EQ(CurrentDirectoryName(name, sizeof name), static_cast<int>(fs::current_path().string().size()));
-    EXPECT_EQ(fs::path(name), fs::current_path());
+    EXPECT_EQ(fs::path(CurrentDirectoryName()), fs::current_path());
 
     EXPECT_FALSE(ChangeDirectory("fehlt"));
     EXPECT_FALSE(ChangeDirectory("Liste.ZBK"));
@@ -130,9 +125,7 @@ TEST_F(FilesTest, ADirectoryWithoutACp1252NameIsNotEntered) {
     const fs::path greek = root_ / "Ω" / "unten";
     fs::create_directories(greek);
     fs::current_path(greek);
-    char name[512];
-    EXPECT_EQ(CurrentDirectoryName(name, sizeof name), 0);
-    EXPECT_STREQ(name, "");
+    EXPECT_EQ(CurrentDirectoryName(), "");
     EXPECT_FALSE(ChangeDirectory(".."));  // the parent cannot be named either
     EXPECT_EQ(fs::current_path(), fs::canonical(greek));
 }

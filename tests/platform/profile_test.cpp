@@ -53,11 +53,9 @@ TEST_F(ProfileTest, LivesUnderTheConfigurationHome) {
 }
 
 TEST_F(ProfileTest, MissingFileGivesTheFallbackAndAWriteCreatesIt) {
-    char value[40];
-    EXPECT_EQ(ProfileString("extensions", "bmp", "", value, sizeof value), 0);
+    EXPECT_EQ(ProfileString("extensions", "bmp", ""), "");
     ASSERT_TRUE(WriteProfileString("extensions", "bmp", "showdib.exe ^.bmp"));
-    EXPECT_EQ(ProfileString("Extensions", "BMP", "", value, sizeof value), 17);
-    EXPECT_STREQ(value, "showdib.exe ^.bmp");
+    EXPECT_EQ(ProfileString("Extensions", "BMP", ""), "showdib.exe ^.bmp");
     EXPECT_EQ(FileText(), "[extensions]\nbmp=showdib.exe ^.bmp\n");
 }
 
@@ -70,16 +68,14 @@ TEST_F(ProfileTest, WritingOneEntryKeepsEveryOtherLine) {
     EXPECT_EQ(FileText(),
               "; Kommentar\n[windows]\nload=x\nDevice = HP LaserJet,HPPCL,LPT1:\n\n"
               "[extensions]\nbmp=paint.exe ^.bmp\ndib=showdib.exe ^.dib\n");
-    char device[80];
-    ProfileString("windows", "device", "", device, sizeof device);
-    EXPECT_STREQ(device, "HP LaserJet,HPPCL,LPT1:");
+    EXPECT_EQ(ProfileString("windows", "device", ""), "HP LaserJet,HPPCL,LPT1:");
 }
 
-TEST_F(ProfileTest, ValuesAreCutToTheBuffer) {
-    ASSERT_TRUE(WriteProfileString("windows", "Device", "Datei,PDF,/tmp/liste.pdf"));
-    char value[6];
-    EXPECT_EQ(ProfileString("windows", "Device", "", value, sizeof value), 5);
-    EXPECT_STREQ(value, "Datei");
+// A port names a file: cut, it would name another one.
+TEST_F(ProfileTest, LongValuesAreKeptWhole) {
+    const std::string device = "Datei,PDF,/tmp/" + std::string(400, 'a') + "/liste.pdf";
+    ASSERT_TRUE(WriteProfileString("windows", "Device", device.c_str()));
+    EXPECT_EQ(ProfileString("windows", "Device", ""), device);
 }
 
 TEST_F(ProfileTest, AnUnwritableProfileReportsFailure) {

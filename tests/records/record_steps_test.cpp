@@ -357,7 +357,7 @@ TEST_F(RecordStepsTest, ChangesAreAlwaysConfirmedAndQuietInsertsAreNot) {
 
 TEST_F(RecordStepsTest, AChosenPictureIsStoredWithTheEntry) {
     PictureChosen = true;
-    std::strcpy(ChosenPicture, "/bilder/posthorn.bmp");
+    ChosenPicture = "/bilder/posthorn.bmp";
     RunEntry("type 301 \"1\"\nclick 321\n");
     ASSERT_TRUE(RewindRecords(0));
     ASSERT_TRUE(StepRecord(0, 1, false));

@@ -62,11 +62,8 @@ TEST_F(ProgramTest, AddsTheMissingPictureViewerEntriesToTheProfile) {
 TEST_F(ProgramTest, KeepsAPictureViewerEntryThatIsThere) {
     ASSERT_TRUE(WriteProfileString("extensions", "bmp", "gimp ^.bmp"));
     RunProgram("quit\n");
-    char value[40];
-    ProfileString("extensions", "bmp", "", value, sizeof value);
-    EXPECT_STREQ(value, "gimp ^.bmp");
-    ProfileString("extensions", "dib", "", value, sizeof value);
-    EXPECT_STREQ(value, "showdib.exe ^.dib");
+    EXPECT_EQ(ProfileString("extensions", "bmp", ""), "gimp ^.bmp");
+    EXPECT_EQ(ProfileString("extensions", "dib", ""), "showdib.exe ^.dib");
 }
 
 TEST_F(ProgramTest, AProfileThatCannotBeWrittenIsReportedOnceAndKeptAsItWas) {
