@@ -84,6 +84,10 @@ constexpr EngineStatus kSysOtherHostError = 0xE0FF;  // any other host failure; 
 // The host's error number (errno) behind the last host failure the engine
 // reported, for the message; 0 while there has been none.
 int DbLastHostError();
+// The status the engine reports for host error number `hostError` (errno),
+// for a caller that met the failure outside the engine: one meaning, one
+// status and one text.  kSysOtherHostError for a number without its own.
+EngineStatus DbStatusOfHostError(int hostError);
 
 // One entry of a data dictionary; 20 bytes, also its stored form in a file
 // header.  Words 1-6 are filled by the caller, the rest by the engine.

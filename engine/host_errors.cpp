@@ -42,3 +42,5 @@ EngineStatus LockRefused(int hostError) {
 }
 
 int DbLastHostError() { return g_lastHostError; }
+
+EngineStatus DbStatusOfHostError(int hostError) { return StatusOfHostError(hostError); }

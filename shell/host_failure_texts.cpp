@@ -16,17 +16,29 @@ const char* HostReason(int hostError) {
     return plain != static_cast<locale_t>(nullptr) ? strerror_l(hostError, plain) : std::strerror(hostError);
 }
 
-}  // namespace
-
-std::optional<std::string> HostFailureText(EngineStatus status) {
+// The program's own words for a status with a meaning of its own.
+std::optional<std::string> TableText(EngineStatus status) {
     for (const texts::HostFailureText& entry : texts::kHostFailureTexts)
         if (entry.status == status) return std::string(entry.text);
-    if (status != kSysOtherHostError) return std::nullopt;
-    return HostErrorText(DbLastHostError());
+    return std::nullopt;
 }
 
-std::string HostErrorText(int hostError) {
+std::string OtherFailureText(int hostError) {
     char text[256];
     std::snprintf(text, sizeof text, texts::kHostFailureOther, HostReason(hostError));
     return std::string(text);
+}
+
+}  // namespace
+
+std::optional<std::string> HostFailureText(EngineStatus status) {
+    if (std::optional<std::string> text = TableText(status)) return text;
+    if (status != kSysOtherHostError) return std::nullopt;
+    return OtherFailureText(DbLastHostError());
+}
+
+std::string HostErrorText(int hostError) {
+    if (hostError != 0)
+        if (std::optional<std::string> text = TableText(DbStatusOfHostError(hostError))) return *text;
+    return OtherFailureText(hostError);
 }

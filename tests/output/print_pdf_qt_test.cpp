@@ -302,6 +302,26 @@ TEST_F(PdfPrintTest, APdfThatCannotBeWrittenIsNotStarted) {
     EXPECT_FALSE(fs::exists(Here() / "fehlt"));
 }
 
+TEST_F(PdfPrintTest, ALongDeviceEntryPrintsIntoExactlyTheFileItNames) {
+    UseQt();
+    MakeCollection("LISTE", MixedStamps(3));
+    fs::path folder = Here();
+    while (folder.string().size() < 280) folder /= std::string(40, 'v');
+    fs::create_directories(folder);
+    const fs::path pdf = folder / "liste.pdf";
+    const std::string entry = "PDF,PDF," + pdf.string();
+    ASSERT_GT(entry.size(), 300u);
+    SetDeviceEntry(scratch_, entry);
+    PrintOnQt();
+    EXPECT_TRUE(FileBytes(pdf).ends_with("%%EOF\n"));
+    std::vector<fs::path> files;
+    for (const auto& item : fs::recursive_directory_iterator(Here()))
+        if (item.is_regular_file() && item.path().parent_path() != scratch_.Profile().parent_path() &&
+            item.path().extension() != ".ZBK" && item.path().extension() != ".IDX")
+            files.push_back(item.path());
+    EXPECT_EQ(files, std::vector<fs::path>{pdf}) << "nothing is written at a shortened name";
+}
+
 // A tmpfs of its own for the test's time: a real disk that fills up.
 class SmallDisk {
 public:
@@ -345,8 +365,7 @@ TEST_F(PdfPrintTest, APdfThatDoesNotFitOnTheDiskLeavesThePreviousOneAndSaysWhy) 
     UseQt();
     std::string box_text;
     PrintOnQt(&box_text);
-    EXPECT_EQ(box_text,
-              "Drucken nicht m\u00F6glich\nDer Dateizugriff ist fehlgeschlagen: No space left on device.");
+    EXPECT_EQ(box_text, "Drucken nicht m\u00F6glich\nDer Datentr\u00E4ger ist voll.");
     EXPECT_EQ(FileBytes(pdf), previous);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Here() / "disk"))
