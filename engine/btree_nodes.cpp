@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/btree_change.h"
-#include "engine/filepairs.h"
+#include "engine/data_end.h"
 
 namespace {
 

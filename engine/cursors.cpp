@@ -2,6 +2,7 @@
 #include "engine/btree.h"
 #include "engine/frame.h"
 #include "engine/recordio.h"
+#include "engine/request.h"
 
 namespace {
 

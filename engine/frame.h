@@ -1,5 +1,5 @@
-// The engine frame: process-wide state, the handle table, the request block
-// every operation fills and the one validator that resolves it.
+// The engine frame: process-wide state, the handle table's slots, the
+// request block every operation fills and the lookups of a file's entries.
 #pragma once
 
 #include <cstdint>
@@ -58,13 +58,6 @@ struct RequestBlock {
     uint16_t fieldIndex = 0;
 };
 
-// Validator flags.
-constexpr unsigned kNeedData = 0x01;
-constexpr unsigned kNeedIndex = 0x02;
-constexpr unsigned kWriteAccess = 0x04;
-constexpr unsigned kKeyLookup = 0x08;
-constexpr unsigned kFieldLookup = 0x10;
-
 struct BufferDescriptor;
 
 struct EngineState {
@@ -88,10 +81,6 @@ inline bool EngineInitialised() { return g_engine.lastBuffer != 0; }
 // The scratch buffer for record transfers: buffer 0 of the cache.
 inline uint8_t* ScratchBuffer() { return g_engine.bufferArea; }
 
-// Initialises the engine when no DbInit has run yet.  Inline: every field
-// read passes here.
-[[nodiscard]] inline EngineStatus EnsureInitialised() { return EngineInitialised() ? kDbOk : DbInit(); }
-
 // Whether the handle names an open file.
 inline bool SlotInUse(uint16_t handle) {
     return handle >= 1 && handle <= g_engine.slotCount && g_engine.handles[handle].memHandle != 0 &&
@@ -102,12 +91,6 @@ inline bool SlotInUse(uint16_t handle) {
 inline FileControlBlock* ControlBlockOf(uint16_t handle) {
     return EngineInitialised() && SlotInUse(handle) ? g_engine.handles[handle].fcb : nullptr;
 }
-
-// Takes the lowest free handle and gives it a control block for `entryCount`
-// entries; *handle is 0 on failure.
-[[nodiscard]] EngineStatus AllocateHandle(uint16_t entryCount, uint16_t* handle);
-// Frees the control block, its cursors and name copy; sets *handle to 0.
-void ReleaseHandle(uint16_t* handle);
 
 // The first failure of steps that all run, such as the parts of a close.
 struct FirstFailure {
@@ -128,16 +111,6 @@ EngineStatus CatchOutOfMemory(Step&& step) {
     }
 }
 
-// Resolves handles, ids and access of a request (flags: kNeed..., ...).
-[[nodiscard]] EngineStatus ValidateRequest(RequestBlock& request, unsigned flags);
-
-// A field of a pair's data file.
-struct DataField {
-    FileControlBlock* data = nullptr;
-    const DictEntry* entry = nullptr;
-    uint16_t index = 0;  // in the data file's entry table
-};
-
 // The position of the first entry with `id` in a file's entry table, or -1.
 // Every field of every record is looked up this way, so the place found is
 // remembered; a remembered place still holding the id is the first one,
@@ -156,21 +129,4 @@ inline DictEntry* FieldEntry(FileControlBlock* data, uint16_t id, uint16_t& inde
     if (i < 0) return nullptr;
     index = static_cast<uint16_t>(i);
     return &data->entries()[i];
-}
-
-// What ValidateRequest with kNeedData | kFieldLookup resolves for `fieldId`
-// (0 = the data file entry), with its statuses, for the field operations,
-// which run for every field of every record and need nothing else.
-[[nodiscard]] inline EngineStatus ResolveDataField(uint16_t handle, uint16_t fieldId, DataField& field) {
-    const EngineStatus status = EnsureInitialised();
-    if (status != kDbOk) return status;
-    if (!SlotInUse(handle)) return kDbIllegalParameter;
-    FileControlBlock* fcb = g_engine.handles[handle].fcb;
-    if (fcb->isIndex()) {
-        if (fcb->partner == 0) return kDbIllegalParameter;
-        fcb = g_engine.handles[fcb->partner].fcb;
-    }
-    field.data = fcb;
-    field.entry = FieldEntry(fcb, fieldId, field.index);
-    return field.entry != nullptr ? kDbOk : kDbIllegalParameter;
 }

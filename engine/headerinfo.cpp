@@ -6,6 +6,7 @@
 #include "engine/cache.h"
 #include "engine/crypto.h"
 #include "engine/frame.h"
+#include "engine/request.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/btree.h"
 #include "engine/btree_journal.h"
+#include "engine/request.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include "engine/btree.h"
 #include "engine/btree_journal.h"
 #include "engine/cache.h"
-#include "engine/filepairs.h"
+#include "engine/data_end.h"
 #include "engine/frame.h"
 #include "engine/keymaint.h"
 #include "engine/memory.h"
 #include "engine/recordio.h"
+#include "engine/request.h"
 
 namespace {
 

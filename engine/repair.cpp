@@ -16,6 +16,7 @@
 #include "engine/integrity.h"
 #include "engine/keymaint.h"
 #include "engine/recordio.h"
+#include "engine/request.h"
 #include "engine/sysfile.h"
 
 namespace {

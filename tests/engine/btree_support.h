@@ -9,6 +9,7 @@
 
 #include "engine/btree.h"
 #include "engine/integrity.h"
+#include "engine/request.h"
 #include "tests/engine/test_support.h"
 
 namespace enginetest {

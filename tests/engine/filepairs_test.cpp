@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/crypto.h"
+#include "engine/data_end.h"
 #include "engine/fileformat.h"
 #include "engine/filepairs.h"
 #include "engine/frame.h"

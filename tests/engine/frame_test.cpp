@@ -4,7 +4,9 @@
 
 #include "engine/controlblock.h"
 #include "engine/frame.h"
+#include "engine/handles.h"
 #include "engine/memory.h"
+#include "engine/request.h"
 #include "tests/engine/test_support.h"
 
 namespace {
