@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 #include "tests/collections/stock_lists.h"
 #include "tests/support/other_program.h"
 #include "tests/support/program_run.h"

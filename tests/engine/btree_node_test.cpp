@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/btree.h"
-#include "engine/btree_access.h"
-#include "engine/fieldtypes.h"
+#include "engine/btree/btree.h"
+#include "engine/btree/btree_access.h"
+#include "engine/frame/fieldtypes.h"
 
 namespace {
 

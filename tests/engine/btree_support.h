@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/btree.h"
-#include "engine/integrity.h"
+#include "engine/btree/btree.h"
+#include "engine/check/integrity.h"
+#include "engine/frame/request.h"
 #include "tests/engine/test_support.h"
 
 namespace enginetest {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/btree_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/cache.h"
-#include "engine/frame.h"
-#include "engine/sysfile.h"
+#include "engine/frame/cache.h"
+#include "engine/frame/frame.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "engine/repair.h"
+#include "engine/check/repair.h"
 #include "tests/engine/robust_support.h"
 
 namespace enginetest {

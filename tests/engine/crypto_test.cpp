@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/crypto.h"
+#include "engine/frame/crypto.h"
 
 namespace {
 

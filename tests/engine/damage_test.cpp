@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/repair.h"
+#include "engine/check/repair.h"
 #include "tests/engine/robust_support.h"
 
 namespace enginetest {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/dictionary.h"
+#include "engine/frame/dictionary.h"
 #include "tests/engine/test_support.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/frame.h"
-#include "engine/memory.h"
-#include "engine/repair.h"
-#include "engine/sysfile.h"
+#include "engine/check/repair.h"
+#include "engine/frame/frame.h"
+#include "engine/host/memory.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/robust_support.h"
 
 namespace enginetest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/le_bytes.h"
-#include "engine/fieldtypes.h"
+#include "engine/frame/fieldtypes.h"
 
 namespace {
 

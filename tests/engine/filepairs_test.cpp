@@ -6,11 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/crypto.h"
-#include "engine/fileformat.h"
-#include "engine/filepairs.h"
-#include "engine/frame.h"
-#include "engine/sysfile.h"
+#include "engine/frame/crypto.h"
+#include "engine/frame/data_end.h"
+#include "engine/frame/fileformat.h"
+#include "engine/frame/frame.h"
+#include "engine/host/sysfile.h"
+#include "engine/records/filepairs.h"
 #include "tests/engine/robust_support.h"
 #include "tests/engine/test_support.h"
 #include "tests/support/other_program.h"

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-#include "engine/controlblock.h"
-#include "engine/frame.h"
-#include "engine/memory.h"
+#include "engine/frame/controlblock.h"
+#include "engine/frame/frame.h"
+#include "engine/frame/handles.h"
+#include "engine/frame/request.h"
+#include "engine/host/memory.h"
 #include "tests/engine/test_support.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cache.h"
-#include "engine/frame.h"
-#include "engine/node.h"
-#include "engine/sysfile.h"
+#include "engine/btree/node.h"
+#include "engine/frame/cache.h"
+#include "engine/frame/frame.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/engine/robust_support.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/frame.h"
-#include "engine/sysfile.h"
+#include "engine/frame/frame.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/test_support.h"
 
 namespace {

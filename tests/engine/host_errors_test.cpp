@@ -1,12 +1,12 @@
 // The translation of host error numbers into engine statuses.
-#include "engine/host_errors.h"
+#include "engine/host/host_errors.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <set>
 
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 
 namespace {
 

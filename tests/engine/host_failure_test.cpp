@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <fstream>
 
-#include "engine/fileformat.h"
-#include "engine/sysfile.h"
+#include "engine/frame/fileformat.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/engine/robust_support.h"
 

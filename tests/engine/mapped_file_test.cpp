@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/mapped_file.h"
+#include "engine/host/mapped_file.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/engine/test_support.h"
 

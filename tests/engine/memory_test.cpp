@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/memory.h"
+#include "engine/host/memory.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/integrity.h"
+#include "engine/check/integrity.h"
 #include "tests/engine/test_support.h"
 
 namespace {

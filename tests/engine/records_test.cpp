@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/frame.h"
+#include "engine/frame/frame.h"
 #include "tests/engine/test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/repair.h"
-#include "engine/sysfile.h"
+#include "engine/check/repair.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/robust_support.h"
 
 namespace enginetest {

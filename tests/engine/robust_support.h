@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/check/integrity.h"
 #include "engine/db.h"
-#include "engine/integrity.h"
 #include "tests/engine/test_support.h"
 
 namespace enginetest {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/engine/test_support.h"
 

@@ -8,8 +8,8 @@
 #include <regex>
 #include <vector>
 
-#include "engine/cache.h"
-#include "engine/sysfile.h"
+#include "engine/frame/cache.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/test_support.h"
 
 namespace {

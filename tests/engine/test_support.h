@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/le_bytes.h"
-#include "engine/cache.h"
 #include "engine/db.h"
-#include "engine/frame.h"
+#include "engine/frame/cache.h"
+#include "engine/frame/frame.h"
 #include "records/stamp_dictionary.h"
 
 namespace enginetest {

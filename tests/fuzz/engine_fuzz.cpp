@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/check/integrity.h"
+#include "engine/check/repair.h"
 #include "engine/db.h"
-#include "engine/integrity.h"
-#include "engine/repair.h"
 #include "tests/fuzz/engine_pair_input.h"
 
 namespace {

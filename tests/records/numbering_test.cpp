@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 #include "records/record_commands.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/records/open_collection_fixture.h"

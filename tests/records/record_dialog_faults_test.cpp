@@ -13,7 +13,7 @@
 
 #include "collections/collection_state.h"
 #include "engine/db.h"
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 #include "pictures/picture_display.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sysfile.h"
+#include "engine/host/sysfile.h"
 #include "records/record_commands.h"
 #include "tests/records/open_collection_fixture.h"
 #include "tests/support/program_run.h"

@@ -1,0 +1,80 @@
+// What the B-tree code shares: the key being worked on, checked node
+// fetches and the order of entries.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/btree/btree.h"
+#include "engine/frame/fieldtypes.h"
+
+// Deeper than any tree a 32-bit file can hold; a longer path means a cycle.
+constexpr unsigned kMaxTreeDepth = 48;
+
+// The interior nodes a search went down through, root first, with the child
+// it took in each; the last one is the parent of the node it stopped in.
+struct DescentPath {
+    struct Step {
+        uint32_t node;
+        uint16_t child;
+    };
+    unsigned depth = 0;
+    Step steps[kMaxTreeDepth];
+};
+
+// The key a request names, with what the tree code needs of it.
+struct Tree {
+    uint16_t handle = 0;
+    FileControlBlock* fcb = nullptr;
+    KeyCursor* cursor = nullptr;
+    DictEntry* key = nullptr;
+    KeyCompare compare = nullptr;
+    uint32_t nodeSize = 0;
+    uint16_t keyLength = 0;
+    bool variable = false;          // key bytes in their own length
+    bool duplicates = false;        // equal values ordered by record position
+    bool text = false;              // a value ends at its first zero byte
+    bool orderStopsAtZero = false;  // the key's order finds that end itself
+};
+
+// Fills in what the key's dictionary entry says of its values.
+void DescribeKey(const DictEntry& key, Tree& tree);
+// kDbIllegalParameter when the request names no usable key.
+[[nodiscard]] EngineStatus TreeOf(const RequestBlock& request, Tree& tree);
+// The key description of an index file's entry k, for walks that have no
+// request; false when the file's node size or the key is unusable.
+bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree);
+
+// A position where a node of this file can start.
+bool IsNodePosition(const Tree& tree, uint32_t position);
+// Fetches the node at `position` (FetchPage flags) and checks its structure;
+// a bad position or node is kDbIoError (a pinned node is released again).
+[[nodiscard]] EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
+inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.data, tree.nodeSize); }
+// FetchNode without flags for a node known to be a node of the tree (the
+// descent just read it), taken from the cache without the fetch's work
+// when it is there unpinned and checked.
+[[nodiscard]] EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
+
+// Length of a stored or given key value as the comparison sees it.
+uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
+// SearchKey for the key `tree` describes, which the request names.
+[[nodiscard]] EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind,
+                                      DescentPath* path);
+// The first entry not below (value, position) with FindInNode's status.
+NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);
+
+// No current entry: state, slot, node and ordinal 0.
+inline void ClearCursor(KeyCursor& cursor) {
+    cursor.state = 0;
+    cursor.slot = 0;
+    cursor.nodePosition = 0;
+    cursor.ordinal = 0;
+}
+
+// The number of entries of the tree (0 when empty).
+[[nodiscard]] EngineStatus TreeTotal(const Tree& tree, uint32_t& total);
+// Releases the tree's nodes after a change: interior nodes as most recently
+// used, leaves as least recently used unless they were already changed and
+// unwritten (a leaf being filled in key order, which would otherwise be
+// written and read back at every insertion).
+void ReleaseNode(PageRef& page, bool dirty);

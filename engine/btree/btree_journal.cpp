@@ -1,0 +1,159 @@
+#include "engine/btree/btree_journal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/btree/node.h"
+#include "engine/frame/frame.h"
+
+namespace {
+
+// Bytes of a node as they were: the whole node, or a few of its bytes.
+struct SavedNode {
+    uint32_t position;
+    uint16_t at;      // offset in the node
+    uint16_t length;  // the node size for a whole node
+    size_t offset;    // of the bytes in Journal::bytes
+};
+
+struct Level {
+    uint16_t handle = 0;
+    size_t firstNode = 0;
+    size_t bytesMark = 0;
+    uint32_t endOfData = 0;
+    std::vector<uint8_t> header;
+    std::vector<KeyCursor> cursors;
+};
+
+// Kept from one operation to the next, so that recording allocates nothing
+// once the vectors have grown; operations run one at a time.
+struct Journal {
+    std::vector<Level> levels;
+    size_t depth = 0;
+    std::vector<SavedNode> nodes;
+    std::vector<uint8_t> bytes;
+};
+
+Journal& TheJournal() {
+    static Journal journal;
+    return journal;
+}
+
+// Puts the saved bytes back into their node: a whole node is taken without
+// reading, as all of it is replaced.
+EngineStatus Restore(uint16_t handle, const SavedNode& saved, const uint8_t* bytes, uint32_t nodeSize) {
+    PageRef page;
+    page.position = saved.position;
+    const bool whole = saved.length == nodeSize;
+    EngineStatus status = FetchPage(handle, whole ? kFetchNew : 0, page);
+    if (status != kDbOk) return status;
+    std::memcpy(page.data + saved.at, bytes, saved.length);
+    if (!whole) {
+        MarkUnchecked(page.buffer);
+        ReleasePage(page.buffer, kReleaseDirty);
+    }
+    return kDbOk;
+}
+
+void Save(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t length, uint32_t nodeSize) {
+    Journal& journal = TheJournal();
+    if (journal.depth == 0 || page.data == nullptr) return;
+    const Level& level = journal.levels[journal.depth - 1];
+    if (level.handle != indexHandle) return;
+    // A node saved whole at this level comes back whole.
+    for (size_t i = level.firstNode; i < journal.nodes.size(); ++i)
+        if (journal.nodes[i].position == page.position && journal.nodes[i].length == nodeSize) return;
+    journal.nodes.push_back({page.position, at, length, journal.bytes.size()});
+    journal.bytes.insert(journal.bytes.end(), page.data + at, page.data + at + length);
+}
+
+// The nodes from `from` to the end of data become free nodes at the head of
+// the chain, as cleared nodes must be.
+EngineStatus ChainAppended(uint16_t handle, FileControlBlock* fcb, uint32_t from) {
+    const uint32_t nodeSize = fcb->unitSize();
+    for (uint32_t position = from; position < fcb->endOfData(); position += nodeSize) {
+        PageRef page;
+        page.position = position;
+        EngineStatus status = FetchPage(handle, kFetchNew, page);
+        if (status != kDbOk) return status;
+        Node(page.data, nodeSize).setLink(fcb->freeChain());
+        fcb->Set32(hdr::kFreeChain, position);
+    }
+    return kDbOk;
+}
+
+}  // namespace
+
+IndexJournal::IndexJournal(uint16_t indexHandle) {
+    Journal& journal = TheJournal();
+    level_ = journal.depth;
+    if (journal.levels.size() <= level_) journal.levels.resize(level_ + 1);
+    Level& level = journal.levels[level_];
+    FileControlBlock* fcb = ControlBlockOf(indexHandle);
+    level.handle = fcb != nullptr ? indexHandle : 0;
+    level.firstNode = journal.nodes.size();
+    level.bytesMark = journal.bytes.size();
+    if (fcb != nullptr) {
+        level.endOfData = fcb->endOfData();
+        // The fixed fields and the entry table (the roots) are all a tree
+        // change touches of the header.
+        const size_t headerLength =
+            std::min<size_t>(hdr::kFixedSize + hdr::kEntrySize * fcb->entryCount(), fcb->imageLength);
+        level.header.assign(fcb->image(), fcb->image() + headerLength);
+        level.cursors.assign(fcb->keyCursors, fcb->keyCursors + fcb->keyCursorCapacity);
+    }
+    // Opened only now: a copy that finds no memory throws before, and no
+    // destructor would close a level opened earlier.
+    journal.depth = level_ + 1;
+}
+
+IndexJournal::~IndexJournal() {
+    Journal& journal = TheJournal();
+    journal.depth = level_;
+    if (level_ == 0) {
+        journal.nodes.clear();
+        journal.bytes.clear();
+    }
+}
+
+EngineStatus IndexJournal::Undo() {
+    Journal& journal = TheJournal();
+    Level& level = journal.levels[level_];
+    FileControlBlock* fcb = ControlBlockOf(level.handle);
+    if (fcb == nullptr) return kDbOk;
+    const uint32_t nodeSize = fcb->unitSize();
+    EngineStatus status = kDbOk;
+    // Latest first, so that a node recorded twice ends as it was first.
+    for (size_t i = journal.nodes.size(); i > level.firstNode; --i) {
+        const SavedNode& saved = journal.nodes[i - 1];
+        const EngineStatus restored =
+            Restore(level.handle, saved, journal.bytes.data() + saved.offset, nodeSize);
+        if (status == kDbOk) status = restored;
+    }
+    journal.nodes.resize(level.firstNode);
+    journal.bytes.resize(level.bytesMark);
+
+    // The file keeps its size and its appended nodes; everything else of
+    // the header is as it was.
+    const uint32_t allocated = fcb->allocatedSize();
+    const uint32_t end = fcb->endOfData();
+    std::memcpy(fcb->image(), level.header.data(), level.header.size());
+    fcb->Set32(hdr::kAllocatedSize, allocated);
+    fcb->Set32(hdr::kEndOfData, end);
+    std::memcpy(fcb->keyCursors, level.cursors.data(),
+                sizeof(KeyCursor) * std::min<size_t>(level.cursors.size(), fcb->keyCursorCapacity));
+    const EngineStatus chained = ChainAppended(level.handle, fcb, level.endOfData);
+    if (status == kDbOk) status = chained;
+    fcb->state |= kStateModified;
+    return status;
+}
+
+void JournalNode(uint16_t indexHandle, const PageRef& page, uint32_t nodeSize) {
+    Save(indexHandle, page, 0, static_cast<uint16_t>(nodeSize), nodeSize);
+}
+
+void JournalBytes(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t length,
+                  uint32_t nodeSize) {
+    Save(indexHandle, page, at, length, nodeSize);
+}

@@ -1,0 +1,39 @@
+// Taking back a change to an index's trees that could not be finished.
+//
+// While a journal is open, the tree code records every node's bytes before
+// it first changes them; undoing puts those bytes back, together with the
+// header image (roots, free-node chain) and the key cursors as they were.
+// Nodes appended meanwhile stay in the data area as free nodes: the file
+// already holds them and pages for them may still be cached.  Journals nest;
+// an inner one takes back only what changed since it was opened, and what it
+// keeps belongs to the outer one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/frame/cache.h"
+
+class IndexJournal {
+public:
+    // Starts recording the changes to the index file `indexHandle`; handle 0
+    // (no index) records nothing.
+    explicit IndexJournal(uint16_t indexHandle);
+    // Keeps the changes.
+    ~IndexJournal();
+    IndexJournal(const IndexJournal&) = delete;
+    IndexJournal& operator=(const IndexJournal&) = delete;
+
+    // Puts the index back as it was when this journal was opened.  Fails
+    // only when the cache cannot take a node back in (kDbOverflow).
+    EngineStatus Undo();
+
+private:
+    size_t level_;
+};
+
+// Records the node in `page` before the tree code changes it.
+void JournalNode(uint16_t indexHandle, const PageRef& page, uint32_t nodeSize);
+// Records `length` bytes at offset `at` of the node before a change of
+// those bytes alone.
+void JournalBytes(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t length, uint32_t nodeSize);

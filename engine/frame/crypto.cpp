@@ -1,0 +1,190 @@
+// DES (FIPS 46) for the password check value, CRC-16/XMODEM for record
+// check values, and the position-keyed record cipher.
+//
+// DES bits are numbered as in the standard: bit 1 is the most significant
+// bit of the first byte, so blocks are handled as big-endian 64-bit words.
+#include "engine/frame/crypto.h"
+
+#include <array>
+#include <cassert>
+
+namespace {
+
+constexpr uint8_t kInitialPermutation[64] = {58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
+                                             62, 54, 46, 38, 30, 22, 14, 6, 64, 56, 48, 40, 32, 24, 16, 8,
+                                             57, 49, 41, 33, 25, 17, 9,  1, 59, 51, 43, 35, 27, 19, 11, 3,
+                                             61, 53, 45, 37, 29, 21, 13, 5, 63, 55, 47, 39, 31, 23, 15, 7};
+
+constexpr uint8_t kFinalPermutation[64] = {40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 23, 63, 31,
+                                           38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
+                                           36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
+                                           34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
+
+constexpr uint8_t kExpansion[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
+                                    12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
+                                    22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
+
+constexpr uint8_t kRoundPermutation[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
+                                           2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
+
+constexpr uint8_t kKeyChoice1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
+                                     10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
+                                     63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
+                                     14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
+
+constexpr uint8_t kKeyChoice2[48] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23, 19, 12, 4,
+                                     26, 8,  16, 7,  27, 20, 13, 2,  41, 52, 31, 37, 47, 55, 30, 40,
+                                     51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
+
+constexpr uint8_t kKeyRotations[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+
+// Row r, column c of S-box j at [j][r * 16 + c].
+constexpr uint8_t kSBoxes[8][64] = {
+    {14, 4,  13, 1, 2,  15, 11, 8, 3, 10, 6, 12, 5,  9,  0,  7,  0,  15, 7,  4,  14, 2,
+     13, 1,  10, 6, 12, 11, 9,  5, 3, 8,  4, 1,  14, 8,  13, 6,  2,  11, 15, 12, 9,  7,
+     3,  10, 5,  0, 15, 12, 8,  2, 4, 9,  1, 7,  5,  11, 3,  14, 10, 0,  6,  13},
+    {15, 1,  8,  14, 6,  11, 3,  4, 9,  7,  2, 13, 12, 0,  5,  10, 3,  13, 4,  7, 15, 2,
+     8,  14, 12, 0,  1,  10, 6,  9, 11, 5,  0, 14, 7,  11, 10, 4,  13, 1,  5,  8, 12, 6,
+     9,  3,  2,  15, 13, 8,  10, 1, 3,  15, 4, 2,  11, 6,  7,  12, 0,  5,  14, 9},
+    {10, 0,  9,  14, 6, 3,  15, 5,  1,  13, 12, 7, 11, 4,  2,  8,  13, 7, 0,  9, 3, 4,
+     6,  10, 2,  8,  5, 14, 12, 11, 15, 1,  13, 6, 4,  9,  8,  15, 3,  0, 11, 1, 2, 12,
+     5,  10, 14, 7,  1, 10, 13, 0,  6,  9,  8,  7, 4,  15, 14, 3,  11, 5, 2,  12},
+    {7, 13, 14, 3, 0, 6,  9, 10, 1,  2, 8,  5, 11, 12, 4,  15, 13, 8,  11, 5, 6, 15,
+     0, 3,  4,  7, 2, 12, 1, 10, 14, 9, 10, 6, 9,  0,  12, 11, 7,  13, 15, 1, 3, 14,
+     5, 2,  8,  4, 3, 15, 0, 6,  10, 1, 13, 8, 9,  4,  5,  11, 12, 7,  2,  14},
+    {2,  12, 4, 1,  7,  10, 11, 6, 8, 5,  3, 15, 13, 0,  14, 9,  14, 11, 2,  12, 4,  7,
+     13, 1,  5, 0,  15, 10, 3,  9, 8, 6,  4, 2,  1,  11, 10, 13, 7,  8,  15, 9,  12, 5,
+     6,  3,  0, 14, 11, 8,  12, 7, 1, 14, 2, 13, 6,  15, 0,  9,  10, 4,  5,  3},
+    {12, 1,  10, 15, 9,  2,  6, 8,  0, 13, 3,  4,  14, 7,  5, 11, 10, 15, 4, 2, 7, 12,
+     9,  5,  6,  1,  13, 14, 0, 11, 3, 8,  9,  14, 15, 5,  2, 8,  12, 3,  7, 0, 4, 10,
+     1,  13, 11, 6,  4,  3,  2, 12, 9, 5,  15, 10, 11, 14, 1, 7,  6,  0,  8, 13},
+    {4, 11, 2,  14, 15, 0,  8,  13, 3, 12, 9,  7, 5,  10, 6,  1,  13, 0,  11, 7,  4, 9,
+     1, 10, 14, 3,  5,  12, 2,  15, 8, 6,  1,  4, 11, 13, 12, 3,  7,  14, 10, 15, 6, 8,
+     0, 5,  9,  2,  6,  11, 13, 8,  1, 4,  10, 7, 9,  5,  0,  15, 14, 2,  3,  12},
+    {13, 2, 8,  4, 6, 15, 11, 1,  10, 9,  3, 14, 5,  0,  12, 7,  1,  15, 13, 8, 10, 3,
+     7,  4, 12, 5, 6, 11, 0,  14, 9,  2,  7, 11, 4,  1,  9,  12, 14, 2,  0,  6, 10, 13,
+     15, 3, 5,  8, 2, 1,  14, 7,  4,  10, 8, 13, 15, 12, 9,  0,  3,  5,  6,  11}};
+
+// Output bit i (1-based, most significant first) is input bit table[i - 1]
+// of an input `inputBits` wide.
+template <size_t outputBits>
+uint64_t Permute(uint64_t input, unsigned inputBits, const uint8_t (&table)[outputBits]) {
+    uint64_t output = 0;
+    for (uint8_t source : table) output = (output << 1) | ((input >> (inputBits - source)) & 1);
+    return output;
+}
+
+uint64_t LoadBlock(const uint8_t bytes[8]) {
+    uint64_t block = 0;
+    for (unsigned i = 0; i < 8; ++i) block = (block << 8) | bytes[i];
+    return block;
+}
+
+void StoreBlock(uint8_t bytes[8], uint64_t block) {
+    for (unsigned i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(block >> (56 - 8 * i));
+}
+
+uint32_t RoundFunction(uint32_t right, uint64_t subkey) {
+    const uint64_t mixed = Permute(right, 32, kExpansion) ^ subkey;
+    uint32_t substituted = 0;
+    for (unsigned box = 0; box < 8; ++box) {
+        const unsigned six = static_cast<unsigned>(mixed >> (42 - 6 * box)) & 0x3F;
+        const unsigned row = ((six >> 4) & 2) | (six & 1);
+        const unsigned column = (six >> 1) & 0xF;
+        substituted = (substituted << 4) | kSBoxes[box][row * 16 + column];
+    }
+    return static_cast<uint32_t>(Permute(substituted, 32, kRoundPermutation));
+}
+
+constexpr uint32_t kHalfKeyMask = 0x0FFFFFFF;
+
+uint32_t RotateHalfKey(uint32_t half, unsigned count) {
+    return ((half << count) | (half >> (28 - count))) & kHalfKeyMask;
+}
+
+constexpr uint16_t kCrcPolynomial = 0x1021;
+
+constexpr std::array<uint16_t, 256> BuildCrcTable() {
+    std::array<uint16_t, 256> table{};
+    for (unsigned t = 0; t < 256; ++t) {
+        uint16_t crc = static_cast<uint16_t>(t << 8);
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ kCrcPolynomial : crc << 1);
+        }
+        table[t] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> kCrcTable = BuildCrcTable();
+
+}  // namespace
+
+void DesSetKey(DesKeySchedule& schedule, const uint8_t key[8]) {
+    const uint64_t chosen = Permute(LoadBlock(key), 64, kKeyChoice1);
+    uint32_t c = static_cast<uint32_t>(chosen >> 28) & kHalfKeyMask;
+    uint32_t d = static_cast<uint32_t>(chosen) & kHalfKeyMask;
+    for (unsigned round = 0; round < 16; ++round) {
+        c = RotateHalfKey(c, kKeyRotations[round]);
+        d = RotateHalfKey(d, kKeyRotations[round]);
+        schedule.subkeys[round] = Permute((static_cast<uint64_t>(c) << 28) | d, 56, kKeyChoice2);
+    }
+}
+
+void DesProcessBlock(const DesKeySchedule& schedule, uint8_t out[8], const uint8_t in[8], int direction) {
+    assert(direction == 0 || direction == 1);
+    const uint64_t permuted = Permute(LoadBlock(in), 64, kInitialPermutation);
+    uint32_t left = static_cast<uint32_t>(permuted >> 32);
+    uint32_t right = static_cast<uint32_t>(permuted);
+    for (unsigned round = 0; round < 16; ++round) {
+        const uint64_t subkey = schedule.subkeys[direction != 0 ? round : 15 - round];
+        const uint32_t next = left ^ RoundFunction(right, subkey);
+        left = right;
+        right = next;
+    }
+    StoreBlock(out, Permute((static_cast<uint64_t>(right) << 32) | left, 64, kFinalPermutation));
+}
+
+void MakePasswordCheck(uint8_t out[8], const char* password) {
+    // The key words laid down little-endian; the low bit of each byte is the
+    // DES parity bit and is left 0.
+    uint8_t key[8];
+    const uint16_t* words = DbSettings().passwordKeyWords;
+    for (unsigned i = 0; i < 4; ++i) {
+        key[2 * i] = static_cast<uint8_t>(words[i] << 1);
+        key[2 * i + 1] = static_cast<uint8_t>((words[i] >> 8) << 1);
+    }
+    uint8_t plain[8] = {};
+    for (unsigned i = 0; password != nullptr && i < 8 && password[i] != '\0'; ++i) {
+        plain[i] = static_cast<uint8_t>(password[i]);
+    }
+    DesKeySchedule schedule;
+    DesSetKey(schedule, key);
+    DesProcessBlock(schedule, out, plain, 1);
+}
+
+uint16_t RecordCheckValue(const uint8_t* bytes, size_t length, uint16_t value) {
+    if (bytes == nullptr) return value;
+    for (size_t i = 0; i < length; ++i) {
+        value = static_cast<uint16_t>((value << 8) ^ kCrcTable[((value >> 8) ^ bytes[i]) & 0xFF]);
+    }
+    return value;
+}
+
+EngineStatus RecordCipher(uint8_t* target, const uint8_t* source, size_t length, uint32_t position,
+                          int direction) {
+    if (direction != 0 && direction != 1) return kDbRejected;
+    if (length != 0 && (target == nullptr || source == nullptr)) return kDbIllegalParameter;
+    uint8_t chain = static_cast<uint8_t>(position - DbSettings().cipherConstant);
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t in = source[i];  // read first: target may be the source
+        if (direction == 1) {
+            chain ^= in;
+            target[i] = chain;
+        } else {
+            target[i] = chain ^ in;
+            chain = in;
+        }
+    }
+    return kDbOk;
+}
