@@ -218,7 +218,7 @@ void CloseRefused(const OpenWork& work) {
     // The name goes while the file is still open, which needs no copy of it;
     // the close's own failure is not reported: the open's is.
     if (work.created) static_cast<void>(SysFileDelete(fcb->name));
-    static_cast<void>(CloseFile(work.handle));
+    static_cast<void>(CloseFile(work.handle, ClosingTime::kKeep));
 }
 
 // Nothing of a read-only file reaches the disk: its pages are dropped unwritten.
@@ -444,7 +444,7 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
     return request->dataStatus != 0 ? kDbCheckValueError : kDbOk;
 }
 
-EngineStatus CloseFile(uint16_t handle) {
+EngineStatus CloseFile(uint16_t handle, ClosingTime closingTime) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr || fcb->sysSlot == 0) return kDbOk;
     if (fcb->mode & kFileReadOnly) return CloseReadOnly(handle, fcb);
@@ -463,7 +463,7 @@ EngineStatus CloseFile(uint16_t handle) {
         fcb->Set16(hdr::kOpenMarks, hdr::kMarkOpen);
         result.Note(kDbIoError);
     }
-    fcb->Set32(hdr::kClosed, DbNow(nullptr));
+    if (closingTime == ClosingTime::kStamp) fcb->Set32(hdr::kClosed, DbNow(nullptr));
     if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
     if (fcb->state & kStateSizeChanged) result.Note(SetDataEnd(handle, fcb->endOfData(), true));
     fcb->state |= kStateModified | kStateWriteHeader | kStateAlone;

@@ -22,5 +22,8 @@ struct OpenWork {
 // Links the two files and binds each key to the field it is built from;
 // false when a key does not match its field (id, type, key length).
 bool LinkPair(uint16_t dataHandle, uint16_t indexHandle);
-[[nodiscard]] EngineStatus CloseFile(uint16_t handle);
+// Whether a close stamps the time of closing into the header: not for a
+// file whose open was refused, which is left as it was found.
+enum class ClosingTime { kStamp, kKeep };
+[[nodiscard]] EngineStatus CloseFile(uint16_t handle, ClosingTime closingTime = ClosingTime::kStamp);
 [[nodiscard]] EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/le_bytes.h"
 #include "engine/frame/crypto.h"
 #include "engine/frame/data_end.h"
 #include "engine/frame/fileformat.h"
@@ -23,6 +24,9 @@ using enginetest::Le16;
 using enginetest::Le32;
 using enginetest::ReadFileBytes;
 using enginetest::WriteFileBytes;
+
+// A time of closing that no close today would stamp.
+constexpr uint32_t kLongAgo = 0x14210000;
 
 uint32_t BlockSizeOf(const std::string& path) {
     struct stat st {};
@@ -280,15 +284,19 @@ TEST_F(CollectionTest, AnIndexWhoseKeysDoNotCountTheRecordsIsRefusedAsTheIndexsF
                                                                         enginetest::NumberedKennung(n), '2')),
                 kDbOk);
         ASSERT_EQ(DbClose(handle), kDbOk);
-        WriteFileBytes(indexPath_, oldIndex);
-        const std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+        // A time of closing long past: a refused open must not stamp a new one.
+        std::vector<uint8_t> data = ReadFileBytes(dataPath_);
+        std::vector<uint8_t> index = oldIndex;
+        for (std::vector<uint8_t>* file : {&data, &index}) Store32(file->data() + hdr::kClosed, kLongAgo);
+        WriteFileBytes(dataPath_, data);
+        WriteFileBytes(indexPath_, index);
 
         OpenRequest request{};
         EXPECT_EQ(OpenCollection("V", &handle, &request), kDbWrongFormat);
         EXPECT_EQ(handle, 0);
         EXPECT_EQ(request.indexStatus, kDbWrongFormat) << "the index is named as the file at fault";
         EXPECT_EQ(ReadFileBytes(dataPath_), data);
-        EXPECT_EQ(ReadFileBytes(indexPath_), oldIndex);
+        EXPECT_EQ(ReadFileBytes(indexPath_), index);
     }
 }
 
