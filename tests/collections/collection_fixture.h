@@ -69,7 +69,7 @@ struct CommandRun {
 
 // A scratch directory that is the current one during the test, a fresh
 // engine with dictionary 1, and no collection open.
-class CollectionTest : public ::testing::Test {
+class CollectionFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
