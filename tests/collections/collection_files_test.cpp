@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -71,7 +72,7 @@ TEST(ReplaceExtensionTest, KeepsTheWholeExtensionOfALongName) {
 
 // --- create -----------------------------------------------------------------
 
-class CreateTest : public CollectionTest {
+class CreateTest : public CollectionFilesTest {
 protected:
     // Types `name` into ANLEGEN, creates, and fills DATEIDATEN.
     CommandRun CreateNamed(const std::string& name) {
@@ -323,7 +324,7 @@ TEST_F(CreateTest, ALeftoverIndexIsReplacedOnlyOnYesAndTheNewCollectionTakesEntr
 
 // --- open -------------------------------------------------------------------
 
-class OpenTest : public CollectionTest {};
+class OpenTest : public CollectionFilesTest {};
 
 TEST_F(OpenTest, AFilterFileShowsItsKindInTheCaption) {
     MakeCollection(Path("SUCHE"), '3', "Europa", "Schulz");
@@ -482,7 +483,7 @@ TEST_F(OpenTest, ADamagedCollectionIsReportedAndTheProgramGoesOn) {
 
 // --- opening a pair that cannot be opened as it is ---------------------------
 
-class SafeOpenTest : public CollectionTest {
+class SafeOpenTest : public CollectionFilesTest {
 protected:
     // The collection BESTAND with `entries` stamps numbered from `first`.
     void MakeStock(uint32_t entries, uint32_t first = 1) {
@@ -616,7 +617,7 @@ TEST_F(SafeOpenTest, ARepairWithoutRoomForItsBackupsOpensNothing) {
 
 // --- delete -----------------------------------------------------------------
 
-class DeleteTest : public CollectionTest {};
+class DeleteTest : public CollectionFilesTest {};
 
 TEST_F(DeleteTest, OnlyYesDeletesAndThenBothFiles) {
     const struct {

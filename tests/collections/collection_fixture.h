@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
+#include "tests/support/stamp_collections.h"
 
 namespace collection_testing {
 
@@ -69,7 +69,7 @@ struct CommandRun {
 
 // A scratch directory that is the current one during the test, a fresh
 // engine with dictionary 1, and no collection open.
-class CollectionTest : public ::testing::Test {
+class CollectionFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
@@ -140,31 +140,12 @@ protected:
     // Creates the pair `base` with an owner data block of the given kind.
     static void MakeCollection(const std::string& base, char list_kind, const char* sammelgebiet = "",
                                const char* nachname = "") {
-        const uint16_t handle = OpenPairDirectly(base);
-        ASSERT_NE(handle, 0);
-        OwnerDataBlock block{};
-        std::strncpy(block.sammelgebiet, sammelgebiet, sizeof block.sammelgebiet - 1);
-        std::strncpy(block.nachname, nachname, sizeof block.nachname - 1);
-        block.list_kind = list_kind;
-        RecordBuffer value{0, &block, sizeof block, 0, 0};
-        ASSERT_EQ(DbWriteInfo(handle, &value, kInfoUserData), kDbOk);
-        ASSERT_EQ(DbClose(handle), kDbOk);
+        stamp_collections::MakeList(base, stamp_collections::Owner(sammelgebiet, nachname, list_kind), {});
     }
 
-    // The user-data area of the pair `base` as stored: its first bytes (as
-    // many as the block holds) and its whole length.
-    struct StoredArea {
-        OwnerDataBlock block{};
-        uint16_t length = 0;
-    };
+    using StoredArea = stamp_collections::StoredOwnerData;
     static StoredArea ReadStoredArea(const std::string& base) {
-        StoredArea area;
-        const uint16_t handle = OpenPairDirectly(base);
-        RecordBuffer value{0, &area.block, sizeof area.block, 0, 0};
-        EXPECT_EQ(DbReadInfo(handle, &value, kInfoUserData), kDbOk);
-        area.length = value.length;
-        EXPECT_EQ(DbClose(handle), kDbOk);
-        return area;
+        return stamp_collections::StoredOwnerOf(base);
     }
 
     std::string Path(const std::string& inside) const { return (root_ / inside).string(); }

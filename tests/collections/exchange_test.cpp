@@ -14,17 +14,18 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/collections/stock_lists.h"
+#include "tests/collections/velmaro_check_status.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
 
 namespace {
 
-using stock_lists::CheckExitStatus;
-using stock_lists::MakeList;
-using stock_lists::Owner;
-using stock_lists::OwnerOf;
-using stock_lists::RecordsOf;
-using stock_lists::Stamp;
+using stamp_collections::CheckExitStatus;
+using stamp_collections::MakeList;
+using stamp_collections::Owner;
+using stamp_collections::OwnerOf;
+using stamp_collections::RecordsOf;
+using stamp_collections::Stamp;
 using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
 using testing_program::RunProgram;

@@ -11,18 +11,19 @@
 #include <vector>
 
 #include "engine/host/sysfile.h"
-#include "tests/collections/stock_lists.h"
+#include "tests/collections/velmaro_check_status.h"
 #include "tests/support/other_program.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using stock_lists::CheckExitStatus;
-using stock_lists::MakeList;
-using stock_lists::Owner;
-using stock_lists::RecordsOf;
-using stock_lists::Stamp;
+using stamp_collections::CheckExitStatus;
+using stamp_collections::MakeList;
+using stamp_collections::Owner;
+using stamp_collections::RecordsOf;
+using stamp_collections::Stamp;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing_program::LinesStartingWith;

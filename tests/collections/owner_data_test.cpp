@@ -26,10 +26,10 @@ platform::BoxRecord OnlyBox(const CommandRun& run) {
     return run.boxes.empty() ? platform::BoxRecord{} : run.boxes.back();
 }
 
-class OwnerDataTest : public CollectionTest {
+class OwnerDataTest : public CollectionFilesTest {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        CollectionFilesTest::SetUp();
         MakeCollection(Path("DATEN"), '3', "Vorher", "Alt");
     }
 
@@ -263,7 +263,7 @@ TEST_F(OwnerDataTest, TheOwnerDataShownAfterOpeningAreTheStoredOnes) {
 
 // --- file information -------------------------------------------------------
 
-class FileInfoTest : public CollectionTest {
+class FileInfoTest : public CollectionFilesTest {
 protected:
     // Sets the creation time stamp in the data file header of `base`.
     static void SetCreated(const std::string& base, uint32_t time_value) {

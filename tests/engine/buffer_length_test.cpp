@@ -14,7 +14,7 @@
 
 namespace {
 
-using enginetest::CollectionTest;
+using enginetest::FilePairTest;
 using enginetest::ReadFileBytes;
 
 constexpr uint16_t kRecordLength = 130;
@@ -35,10 +35,10 @@ private:
     uint16_t length_;
 };
 
-class BufferLengthTest : public CollectionTest {
+class BufferLengthTest : public FilePairTest {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         ASSERT_EQ(OpenCollection("LEN", &handle_), kDbOk);
         std::vector<uint8_t> record(kRecordLength, 0);
         std::memcpy(record.data() + 4, "DE-0001", 7);

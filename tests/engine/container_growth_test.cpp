@@ -38,10 +38,10 @@ namespace {
 
 constexpr int kRecords = 200;  // splits and merges in every key
 
-class ContainerGrowthTest : public CollectionTest {
+class ContainerGrowthTest : public FilePairTest {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         ASSERT_EQ(OpenCollection("WACHSEN", &handle_), kDbOk);
         for (int i = 0; i < kRecords; ++i) {
             uint32_t position = 0;
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         g_newFault = NewFault{};
         if (handle_ != 0) DbClose(handle_);
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
 
     // Runs `operation` with the n-th operator new throwing; whether it struck.

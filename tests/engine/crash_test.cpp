@@ -101,7 +101,7 @@ void Apply(RecordSet& records, const Message& m) {
     }
 }
 
-class CrashTest : public CollectionTest, public ::testing::WithParamInterface<CrashCase> {};
+class CrashTest : public FilePairTest, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(CrashTest, RepairKeepsExactlyTheReportedRecords) {
     const CrashCase& c = GetParam();

@@ -42,12 +42,12 @@ EngineStatus Walk(uint16_t handle, uint16_t id) {
 // Bytes a cut keeps of the file: nothing, the first block, part of a later page.
 constexpr uint32_t kKeeps[] = {0, 512, 2 * 4096 + 100};
 
-class CutFileTest : public CollectionTest {
+class CutFileTest : public FilePairTest {
 protected:
     static constexpr int kRecords = 400;
 
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         // A small cache, so that index pages are read from the file again.
         DbShutdown();
         DbSettings().bufferCount = 10;
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         if (handle_ != 0) DbClose(handle_);
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
 
     // Cuts `path` through a descriptor of its own, as another program would.

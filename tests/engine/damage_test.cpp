@@ -111,10 +111,10 @@ const DamageCase kCases[] = {
      [](PairImage& p) { Put32(p.index, p.Child(p.RootOf(0), 0) + 508, 0x00FFFFFF); }},
 };
 
-class DamageTest : public CollectionTest, public ::testing::WithParamInterface<DamageCase> {
+class DamageTest : public FilePairTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         uint16_t handle = 0;
         ASSERT_EQ(OpenCollection("HEIL", &handle), kDbOk);
         std::vector<uint32_t> positions;

@@ -12,7 +12,7 @@ namespace {
 constexpr uint16_t kReadOnly = kFileReadOnly | kOpenAcceptMarked | kOpenMustExist;
 constexpr size_t kRecordCountOffset = 48;
 
-class DbCheckTest : public CollectionTest {
+class DbCheckTest : public FilePairTest {
 protected:
     // A closed pair of `count` records.
     void MakePair(int count) {

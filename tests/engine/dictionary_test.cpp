@@ -7,8 +7,8 @@
 
 namespace {
 
-using enginetest::CollectionTest;
 using enginetest::EngineTest;
+using enginetest::FilePairTest;
 using enginetest::FreshStampDictionary;
 
 TEST(Registry, FindsInAnyRegistrationOrderAndReplaces) {
@@ -70,7 +70,7 @@ struct BrokenCase {
     bool forIndex;
 };
 
-class BrokenDictionaries : public CollectionTest, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenDictionaries : public FilePairTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenDictionaries, AreRefusedAndCreateNoFile) {
     BrokenCase c = GetParam();

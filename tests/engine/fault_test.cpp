@@ -145,10 +145,10 @@ const FaultMode kModes[] = {
     {SysCall::Open, false}, {std::nullopt, false},     {std::nullopt, true},
 };
 
-class FaultTest : public CollectionTest, public ::testing::WithParamInterface<OperationCase> {
+class FaultTest : public FilePairTest, public ::testing::WithParamInterface<OperationCase> {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         uint16_t handle = 0;
         ASSERT_EQ(OpenCollection("VORLAGE", &handle), kDbOk);
         for (int i = 0; i < kTemplateRecords; ++i) {
@@ -167,7 +167,7 @@ protected:
     }
     void TearDown() override {
         DisarmFaults();
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
 
     // Runs the case with the n-th call failing; false once the operation
@@ -251,7 +251,7 @@ TEST_P(FaultTest, EveryFailingHostCallLeavesTheReportedRecordsOrARepairablePair)
 
 // Index pages go to disk at close, where no status can tell of a lost one:
 // the index then stays marked open, so the next open refuses to trust it.
-TEST_F(CollectionTest, AnIndexPageLostAtCloseIsReportedAndLeavesTheIndexMarkedOpen) {
+TEST_F(FilePairTest, AnIndexPageLostAtCloseIsReportedAndLeavesTheIndexMarkedOpen) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("VERLUST", &handle), kDbOk);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(InsertStamp(handle, TemplateRecord(i)), kDbOk);

@@ -11,14 +11,14 @@
 
 namespace {
 
-using enginetest::CollectionTest;
+using enginetest::FilePairTest;
 
 constexpr uint16_t kEntryTableInfo = 3;
 
-class FieldLookupTest : public CollectionTest {
+class FieldLookupTest : public FilePairTest {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         ASSERT_EQ(OpenCollection("LOOKUP", &handle_), kDbOk);
         ASSERT_EQ(DbAllocBuffer(handle_, 0, &record_), kDbOk);
         Put(field::kKennung, "Michel");
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         DbFreeBuffer(&record_);
         if (handle_ != 0) DbClose(handle_);
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
 
     void Put(uint16_t id, const char* text) {

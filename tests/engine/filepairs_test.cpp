@@ -19,7 +19,7 @@
 
 namespace {
 
-using enginetest::CollectionTest;
+using enginetest::FilePairTest;
 using enginetest::Le16;
 using enginetest::Le32;
 using enginetest::ReadFileBytes;
@@ -81,7 +81,7 @@ void ExpectClosedHeader(const std::vector<uint8_t>& file, uint32_t allocated, ui
     }
 }
 
-TEST_F(CollectionTest, NewPairHasTheFixedHeaderBytes) {
+TEST_F(FilePairTest, NewPairHasTheFixedHeaderBytes) {
     uint16_t handle = 0;
     uint32_t before = DbNow(nullptr);
     ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
@@ -120,7 +120,7 @@ TEST_F(CollectionTest, NewPairHasTheFixedHeaderBytes) {
     }
 }
 
-TEST_F(CollectionTest, ReopeningAClosedPairKeepsItsHeader) {
+TEST_F(FilePairTest, ReopeningAClosedPairKeepsItsHeader) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("S", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -149,7 +149,7 @@ struct OpenFailure {
     EngineStatus expected;
 };
 
-class OpenFailures : public CollectionTest, public ::testing::WithParamInterface<OpenFailure> {};
+class OpenFailures : public FilePairTest, public ::testing::WithParamInterface<OpenFailure> {};
 
 TEST_P(OpenFailures, LeaveTheFileUnchanged) {
     const OpenFailure& c = GetParam();
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailure{"ImpossibleEntryCount", BadEntryCount, nullptr, 0, 0, kDbWrongFormat}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CollectionTest, AMarkedFileOpensWhenTheOpenerAcceptsIt) {
+TEST_F(FilePairTest, AMarkedFileOpensWhenTheOpenerAcceptsIt) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("M", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -213,7 +213,7 @@ TEST_F(CollectionTest, AMarkedFileOpensWhenTheOpenerAcceptsIt) {
     EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0);
 }
 
-TEST_F(CollectionTest, MissingFileWithMustExistIsNotCreated) {
+TEST_F(FilePairTest, MissingFileWithMustExistIsNotCreated) {
     OpenRequest request{};
     request.modeMask = request.modeValues = kOpenMustExist;
     uint16_t handle = 5;
@@ -223,7 +223,7 @@ TEST_F(CollectionTest, MissingFileWithMustExistIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(indexPath_));
 }
 
-TEST_F(CollectionTest, AFileHeldByAnotherProgramIsNeitherOpenedNorReplaced) {
+TEST_F(FilePairTest, AFileHeldByAnotherProgramIsNeitherOpenedNorReplaced) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("H", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -237,7 +237,7 @@ TEST_F(CollectionTest, AFileHeldByAnotherProgramIsNeitherOpenedNorReplaced) {
     EXPECT_EQ(ReadFileBytes(dataPath_), held);
 }
 
-TEST_F(CollectionTest, OnlyTheIndexMissingCreatesItAndWarns) {
+TEST_F(FilePairTest, OnlyTheIndexMissingCreatesItAndWarns) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("I", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -254,7 +254,7 @@ TEST_F(CollectionTest, OnlyTheIndexMissingCreatesItAndWarns) {
 
 // An index that is not the data file's own: an older copy of it, or that of
 // another collection of the same dictionary. Used, it would hide records.
-TEST_F(CollectionTest, AnIndexWhoseKeysDoNotCountTheRecordsIsRefusedAsTheIndexsFault) {
+TEST_F(FilePairTest, AnIndexWhoseKeysDoNotCountTheRecordsIsRefusedAsTheIndexsFault) {
     const struct {
         const char* name;
         int recordsWithOldIndex;
@@ -300,7 +300,7 @@ TEST_F(CollectionTest, AnIndexWhoseKeysDoNotCountTheRecordsIsRefusedAsTheIndexsF
     }
 }
 
-TEST_F(CollectionTest, APairOpenedForCheckingIsNotRefusedForItsCounts) {
+TEST_F(FilePairTest, APairOpenedForCheckingIsNotRefusedForItsCounts) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("M", &handle), kDbOk);
     ASSERT_EQ(enginetest::InsertStamp(handle, enginetest::StampRecord(1, "A", '1')), kDbOk);
@@ -317,7 +317,7 @@ TEST_F(CollectionTest, APairOpenedForCheckingIsNotRefusedForItsCounts) {
     EXPECT_EQ(DbClose(handle), kDbOk);
 }
 
-TEST_F(CollectionTest, AMissingIndexThatMustExistIsNamedAndNotCreated) {
+TEST_F(FilePairTest, AMissingIndexThatMustExistIsNamedAndNotCreated) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("N", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -331,7 +331,7 @@ TEST_F(CollectionTest, AMissingIndexThatMustExistIsNamedAndNotCreated) {
     EXPECT_EQ(Le16(ReadFileBytes(dataPath_), 54), 0) << "the data file is closed again";
 }
 
-TEST_F(CollectionTest, OnlyTheDataFileMissingCreatesItQuietly) {
+TEST_F(FilePairTest, OnlyTheDataFileMissingCreatesItQuietly) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("D", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -343,7 +343,7 @@ TEST_F(CollectionTest, OnlyTheDataFileMissingCreatesItQuietly) {
     EXPECT_EQ(DbClose(handle), kDbOk);
 }
 
-TEST_F(CollectionTest, AFailedIndexOpenClosesTheDataFileAgain) {
+TEST_F(FilePairTest, AFailedIndexOpenClosesTheDataFileAgain) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("X", &handle), kDbOk);
     ASSERT_EQ(DbClose(handle), kDbOk);
@@ -365,7 +365,7 @@ struct RefusedIndex {
 void ForeignIndex(const std::string& index) { WriteFileBytes(index, std::vector<uint8_t>(512, 'x')); }
 void DirectoryAsIndex(const std::string& index) { std::filesystem::create_directory(index); }
 
-class RefusedIndexTest : public CollectionTest, public ::testing::WithParamInterface<RefusedIndex> {};
+class RefusedIndexTest : public FilePairTest, public ::testing::WithParamInterface<RefusedIndex> {};
 
 // A refused open leaves no file it created, and never deletes one that was there.
 TEST_P(RefusedIndexTest, LeavesNoNewDataFileAndKeepsAnOldOne) {
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // A new file whose first header cannot be written is not left behind.
-TEST_F(CollectionTest, ACreateWhoseHeaderCannotBeWrittenLeavesNoFile) {
+TEST_F(FilePairTest, ACreateWhoseHeaderCannotBeWrittenLeavesNoFile) {
     uint16_t handle = 0;
     SysArmFault(SysCall::Write, 1, false);
     EXPECT_EQ(OpenCollection("W", &handle), kSysInjectedError);
@@ -417,7 +417,7 @@ TEST_F(CollectionTest, ACreateWhoseHeaderCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(DbClose(handle), kDbOk);
 }
 
-TEST_F(CollectionTest, SharedModeIsRefusedAndTheFilesOpenExclusively) {
+TEST_F(FilePairTest, SharedModeIsRefusedAndTheFilesOpenExclusively) {
     OpenRequest request{};
     request.modeMask = request.modeValues = kFileShared;
     uint16_t handle = 0;
@@ -431,7 +431,7 @@ TEST_F(CollectionTest, SharedModeIsRefusedAndTheFilesOpenExclusively) {
     EXPECT_EQ(DbClose(handle), kDbOk);
 }
 
-TEST_F(CollectionTest, TheExitHookClosesWhatTheProgramLeftOpen) {
+TEST_F(FilePairTest, TheExitHookClosesWhatTheProgramLeftOpen) {
     pid_t child = fork();
     if (child == 0) {
         uint16_t h = 0;
@@ -457,7 +457,7 @@ TEST_F(CollectionTest, TheExitHookClosesWhatTheProgramLeftOpen) {
     EXPECT_EQ(Le16(ReadFileBytes(dir_.File("EXIT.IDX")), 54), 0);
 }
 
-TEST_F(CollectionTest, TemporaryNameWhenTheNameIsEmpty) {
+TEST_F(FilePairTest, TemporaryNameWhenTheNameIsEmpty) {
     auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     OpenRequest request{};

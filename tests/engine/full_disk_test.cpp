@@ -61,7 +61,7 @@ std::string KeyValueOf(const std::string& record, uint16_t keyId) {
 using Acknowledged = std::map<uint32_t, std::string>;  // position -> record
 
 // A pair in `directory` and the records it acknowledged.
-class KeptRecordsTest : public CollectionTest {
+class KeptRecordsTest : public FilePairTest {
 protected:
     EngineStatus Open(const std::filesystem::path& directory) {
         dataPath_ = (directory / "FULL.ZBK").string();

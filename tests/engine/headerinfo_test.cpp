@@ -9,17 +9,17 @@
 
 namespace {
 
-using enginetest::CollectionTest;
+using enginetest::FilePairTest;
 using enginetest::Le16;
 using enginetest::Le32;
 using enginetest::ReadFileBytes;
 
 constexpr uint16_t kIndexInfo = 0x40;
 
-class HeaderInfoTest : public CollectionTest {
+class HeaderInfoTest : public FilePairTest {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         ASSERT_EQ(OpenCollection("INFO", &handle_), kDbOk);
     }
     uint16_t handle_ = 0;

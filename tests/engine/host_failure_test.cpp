@@ -14,7 +14,7 @@
 namespace enginetest {
 namespace {
 
-class HostFailureTest : public CollectionTest {
+class HostFailureTest : public FilePairTest {
 protected:
     // A closed pair of `count` records.
     void MakePair(const std::string& name, int count) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using enginetest::CollectionTest;
+using enginetest::FilePairTest;
 
 constexpr uint16_t kKatalognummer = field::kKatalognummer, kKennung = field::kKennung,
                    kErhaltung = field::kErhaltung;
@@ -27,16 +27,16 @@ struct Stamp {
     std::string erhaltung;
 };
 
-class RecordModelTest : public CollectionTest, public ::testing::WithParamInterface<unsigned> {
+class RecordModelTest : public FilePairTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         random_.seed(GetParam());
         Reopen();
     }
     void TearDown() override {
         DbFreeBuffer(&record_);
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
 
     void Reopen() {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using enginetest::CollectionTest;
+using enginetest::FilePairTest;
 using enginetest::Le16;
 using enginetest::Le32;
 using enginetest::ReadFileBytes;
@@ -18,17 +18,17 @@ constexpr uint16_t kRecord = field::kDataFile, kKatalognummer = field::kKatalogn
                    kKennung = field::kKennung, kErhaltung = field::kErhaltung, kBild = field::kBild;
 constexpr uint32_t kFirst = 512, kStride = 136;
 
-class RecordTest : public CollectionTest {
+class RecordTest : public FilePairTest {
 protected:
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         ASSERT_EQ(OpenCollection("REC", &handle_), kDbOk);
         ASSERT_EQ(DbAllocBuffer(handle_, 0, &record_), kDbOk);
         ASSERT_EQ(record_.length, 130);
     }
     void TearDown() override {
         DbFreeBuffer(&record_);
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
 
     void Fill(uint32_t number, const char* kennung, const char* erhaltung = "1") {
@@ -352,7 +352,7 @@ TEST_F(RecordTest, PhysicalOrderPassesOverDeletedSlots) {
 }
 
 // A dictionary with the options the stamp files leave off.
-class OptionsTest : public CollectionTest {
+class OptionsTest : public FilePairTest {
 protected:
     void Open(uint16_t dataFlags, bool uniqueSecondKey) {
         dictionary_ = {
@@ -370,7 +370,7 @@ protected:
     }
     void TearDown() override {
         DbFreeBuffer(&record_);
-        CollectionTest::TearDown();
+        FilePairTest::TearDown();
     }
     void Fill(uint32_t number, const char* name, const char* note = "") {
         std::memset(record_.data, 0, record_.length);

@@ -15,7 +15,7 @@ namespace {
 constexpr uint16_t kReadOnly = kFileReadOnly | kOpenMustExist;
 const std::string kOwner(214, 'W');
 
-class RepairTest : public CollectionTest {
+class RepairTest : public FilePairTest {
 protected:
     // A closed pair of `count` records numbered 1..count, with owner data.
     void MakePair(int count) {

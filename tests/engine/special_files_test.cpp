@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKindAndOpen, SpecialFileOpenTest,
 
 // A pipe named as either file of a collection, opened for changes or only
 // for reading: the pair is refused as no engine file, and the pipe stays.
-class SpecialFilePairTest : public CollectionTest,
+class SpecialFilePairTest : public FilePairTest,
                             public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(SpecialFilePairTest, APipeIsNoCollectionFile) {

@@ -86,7 +86,7 @@ protected:
 
 // An engine test with the stamp dictionary registered as dictionary 1 and a
 // scratch directory for collections.
-class CollectionTest : public EngineTest {
+class FilePairTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

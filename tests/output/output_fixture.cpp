@@ -7,7 +7,6 @@
 #include "engine/db.h"
 #include "platform/scripted/quoting.h"
 #include "platform/scripted/session.h"
-#include "records/owner_data.h"
 #include "records/stamp_dictionary.h"
 #include "shell/program.h"
 
@@ -17,44 +16,15 @@ namespace output_testing {
 
 namespace {
 
-constexpr uint16_t kInfoUserData = 4;
 constexpr int kFirstFieldBox = 1100;
 constexpr int kRunButton = 1108;
-
-void PutText(uint16_t handle, uint16_t id, RecordBuffer& record, const std::string& text) {
-    RecordBuffer value{0, const_cast<char*>(text.c_str()), static_cast<uint16_t>(text.size()), 0, 0};
-    EXPECT_EQ(DbPutField(handle, id, &record, &value), kDbOk) << id;
-}
 
 }  // namespace
 
 void MakeCollection(const std::string& base, const std::vector<Stamp>& stamps, uint16_t mode) {
-    const std::string data = base + ".ZBK", index = base + ".IDX";
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, mode, mode, 0, 0};
-    uint16_t handle = 0;
-    ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
-    OwnerDataBlock owner{};
-    owner.list_kind = '0';
-    RecordBuffer block{0, &owner, sizeof owner, 0, 0};
-    EXPECT_EQ(DbWriteInfo(handle, &block, kInfoUserData), kDbOk);
-    RecordBuffer record{};
-    ASSERT_EQ(DbAllocBuffer(handle, field::kDataFile, &record), kDbOk);
-    for (const Stamp& stamp : stamps) {
-        uint32_t number = stamp.katalognummer;
-        RecordBuffer value{0, &number, sizeof number, 0, 0};
-        EXPECT_EQ(DbPutField(handle, field::kKatalognummer, &record, &value), kDbOk);
-        PutText(handle, field::kKennung, record, stamp.kennung);
-        PutText(handle, field::kErhaltung, record, stamp.erhaltung);
-        PutText(handle, field::kMenge, record, stamp.menge);
-        PutText(handle, field::kKennzeichen, record, stamp.kennzeichen);
-        PutText(handle, field::kKatalogpreis, record, stamp.katalogpreis);
-        PutText(handle, field::kEinkaufspreis, record, stamp.einkaufspreis);
-        PutText(handle, field::kVerkaufspreis, record, stamp.verkaufspreis);
-        PutText(handle, field::kBild, record, "\xF8");
-        EXPECT_EQ(DbInsert(handle, &record), kDbOk);
-    }
-    DbFreeBuffer(&record);
-    EXPECT_EQ(DbClose(handle), kDbOk);
+    std::vector<Stamp> without_pictures = stamps;
+    for (Stamp& stamp : without_pictures) stamp.bild = "\xF8";
+    stamp_collections::MakeList(base, stamp_collections::Owner("", "", '0'), without_pictures, mode);
 }
 
 std::vector<Stamp> NumberedStamps(int count) {

@@ -13,23 +13,15 @@
 #include "platform/scripted/scripted_host.h"
 #include "tests/support/program_run.h"
 #include "tests/support/record_damage.h"
+#include "tests/support/stamp_collections.h"
 
 namespace output_testing {
 
-// One entry as the record holds its texts (CP1252).
-struct Stamp {
-    uint32_t katalognummer = 0;
-    std::string kennung;
-    std::string erhaltung;
-    std::string menge;
-    std::string kennzeichen;
-    std::string katalogpreis;
-    std::string einkaufspreis;
-    std::string verkaufspreis;
-};
+using stamp_collections::Stamp;
 
-// Creates the pair `base`.ZBK/.IDX as an own stock list holding `stamps`;
-// `mode` holds file options for the new data file (kFileCheckValue).
+// Creates the pair `base`.ZBK/.IDX as an own stock list holding `stamps`,
+// each without a picture; `mode` holds file options for the new data file
+// (kFileCheckValue).
 void MakeCollection(const std::string& base, const std::vector<Stamp>& stamps, uint16_t mode = 0);
 
 // `count` stamps numbered 1, 2, ... with a Kennung "K<number>".

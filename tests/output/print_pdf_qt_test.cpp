@@ -15,12 +15,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,6 +33,7 @@
 #include "platform/windows.h"
 #include "shell/program.h"
 #include "tests/output/output_fixture.h"
+#include "tests/support/qt_scenario.h"
 
 // The system's font configuration library, which Qt loads, keeps a few
 // allocations until the process ends; the leak checker of sanitizer builds
@@ -44,10 +44,10 @@ namespace output_testing {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_qt::ButtonWithText;
 
 constexpr int kPrintCommand = 161;
-constexpr int kWatchdogMilliseconds = 30000;
-constexpr int kTickMilliseconds = 20;
+constexpr std::chrono::milliseconds kWatchdog{30000};
 
 using Page = std::vector<std::string>;
 
@@ -113,60 +113,10 @@ std::vector<Page> PdfPages(const fs::path& pdf) {
     return pages;
 }
 
-// Steps run one after another from a timer inside the program's loops;
-// each waits for its condition, then acts. The watchdog ends a stuck run.
-class Scenario {
-public:
-    Scenario() {
-        QObject::connect(&ticker_, &QTimer::timeout, [this] { Tick(); });
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [this] { GiveUp(); });
-    }
-    void Then(std::string name, std::function<bool()> ready, std::function<void()> action) {
-        steps_.push_back(Step{std::move(name), std::move(ready), std::move(action)});
-    }
-    void Start() {
-        ticker_.start(kTickMilliseconds);
-        watchdog_.start(kWatchdogMilliseconds);
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    struct Step {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<void()> action;
-    };
-    void Tick() {
-        if (Finished() || !steps_[next_].ready()) return;
-        const Step& step = steps_[next_++];
-        if (Finished()) ticker_.stop();
-        step.action();
-    }
-    void GiveUp() {
-        ADD_FAILURE() << (Finished() ? "the program did not end"
-                                     : "the program never reached the step \"" + steps_[next_].name + "\"");
-        ticker_.stop();
-        if (platform::WindowObject* dialog = platform::TopDialog()) EndModalDialog(dialog->handle, 0);
-        if (MainWindow()) DestroyAppWindow(MainWindow());
-    }
-
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    QTimer ticker_;
-    QTimer watchdog_;
-};
-
 QWidget* TopDialogWidget() {
     const platform::WindowObject* dialog = platform::TopDialog();
     QWidget* widget = dialog ? platform::QtHost::Instance().Widget(dialog->handle) : nullptr;
     return widget && widget->isVisible() ? widget : nullptr;
-}
-
-QPushButton* Button(QWidget& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text() == text) return button;
-    return nullptr;
 }
 
 QMessageBox* ShownMessageBox() {
@@ -191,7 +141,7 @@ void UseQt() {
 // Prints LISTE with all columns through the Qt program; `box_text`, when
 // given, receives the text of the message box that printing shows.
 void PrintOnQt(std::string* box_text = nullptr) {
-    Scenario scenario;
+    testing_qt::Scenario scenario(kWatchdog);
     scenario.Then(
         "main window shown",
         [] { return MainWindow() != 0 && platform::QtHost::Instance().Widget(MainWindow()); },
@@ -204,7 +154,7 @@ void PrintOnQt(std::string* box_text = nullptr) {
             QLineEdit* name = box.findChild<QLineEdit*>();
             name->setText("LISTE");
             Q_EMIT name->textEdited(name->text());
-            Button(box, "drucken")->click();
+            ButtonWithText(box, "drucken")->click();
         });
     scenario.Then(
         "field dialog open",
@@ -214,7 +164,8 @@ void PrintOnQt(std::string* box_text = nullptr) {
             for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) box->click();
             // Clicked from the loop, not from this step: a message box that
             // printing shows then runs while the steps' timer can tick.
-            QMetaObject::invokeMethod(Button(dialog, "drucken"), &QPushButton::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(ButtonWithText(dialog, "drucken"), &QPushButton::click,
+                                      Qt::QueuedConnection);
         });
     if (box_text) {
         scenario.Then(

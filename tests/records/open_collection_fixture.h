@@ -23,6 +23,7 @@
 #include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
+#include "tests/support/stamp_collections.h"
 
 namespace record_command_testing {
 
@@ -85,95 +86,48 @@ inline EntryTexts NumberedEntry(long katalognummer, int condition) {
     return entry;
 }
 
-// The entries of the pair `handle` in catalogue-number order, read with a
-// record buffer of their own.
-inline std::vector<EntryTexts> ReadEntries(uint16_t handle) {
-    std::vector<EntryTexts> entries;
-    RecordBuffer record{};
-    EXPECT_EQ(DbAllocBuffer(handle, field::kDataFile, &record), kDbOk);
-    EXPECT_EQ(DbRewind(handle, field::kKatalognummer), kDbOk);
-    while (DbStep(handle, field::kKatalognummer, &record, 1) == kDbOk) {
-        EntryTexts entry;
-        uint32_t number = 0;
-        RecordBuffer value{0, &number, sizeof number, 0, 0};
-        EXPECT_EQ(DbGetField(handle, field::kKatalognummer, &record, &value), kDbOk);
-        entry.katalognummer = std::to_string(number);
-        const std::pair<uint16_t, std::string*> texts[] = {{field::kKennung, &entry.kennung},
-                                                           {field::kErhaltung, &entry.erhaltung},
-                                                           {field::kMenge, &entry.menge},
-                                                           {field::kKennzeichen, &entry.kennzeichen},
-                                                           {field::kKatalogpreis, &entry.katalogpreis},
-                                                           {field::kEinkaufspreis, &entry.einkaufspreis},
-                                                           {field::kVerkaufspreis, &entry.verkaufspreis},
-                                                           {field::kBild, &entry.bild}};
-        for (const auto& [id, text] : texts) {
-            char buffer[80] = {};
-            RecordBuffer field_value{0, buffer, 0, 0, 0};
-            EXPECT_EQ(DbGetField(handle, id, &record, &field_value), kDbOk);
-            *text = buffer;
-        }
-        entries.push_back(entry);
-    }
-    DbFreeBuffer(&record);
-    return entries;
+// The entry as the engine's record holds it, and back.
+inline stamp_collections::Stamp AsStamp(const EntryTexts& e) {
+    return {static_cast<uint32_t>(std::stoul(e.katalognummer)),
+            e.kennung,
+            e.erhaltung,
+            e.menge,
+            e.kennzeichen,
+            e.katalogpreis,
+            e.einkaufspreis,
+            e.verkaufspreis,
+            e.bild};
+}
+inline EntryTexts AsEntryTexts(const stamp_collections::Stamp& s) {
+    return {std::to_string(s.katalognummer),
+            s.kennung,
+            s.erhaltung,
+            s.menge,
+            s.kennzeichen,
+            s.katalogpreis,
+            s.einkaufspreis,
+            s.verkaufspreis,
+            s.bild};
 }
 
 // The entries of the closed pair `base` (the path without extension).
 inline std::vector<EntryTexts> ReadEntriesOf(const fs::path& base) {
-    const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-    uint16_t handle = 0;
-    EXPECT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
-    if (handle == 0) return {};
-    std::vector<EntryTexts> entries = ReadEntries(handle);
-    EXPECT_EQ(DbClose(handle), kDbOk);
+    std::vector<EntryTexts> entries;
+    for (const stamp_collections::Stamp& stamp : stamp_collections::RecordsOf(base.string()))
+        entries.push_back(AsEntryTexts(stamp));
     return entries;
 }
 
 // Makes the pair `base` with owner data of `list_kind`, as Neu leaves it.
 inline void MakeCollection(const fs::path& base, char list_kind) {
-    const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-    uint16_t handle = 0;
-    ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
-    OwnerDataBlock block{};
-    std::strcpy(block.sammelgebiet, "Europa");
-    std::strcpy(block.nachname, "Meier");
-    block.list_kind = list_kind;
-    RecordBuffer value{0, &block, sizeof block, 0, 0};
-    EXPECT_EQ(DbWriteInfo(handle, &value, 4), kDbOk);
-    ASSERT_EQ(DbClose(handle), kDbOk);
+    stamp_collections::MakeList(base.string(), stamp_collections::Owner("Europa", "Meier", list_kind), {});
 }
 
 // Adds `entries` to the closed pair `base` behind the program's back.
 inline void InsertEntries(const fs::path& base, const std::vector<EntryTexts>& entries) {
-    const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-    uint16_t handle = 0;
-    ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk) << base;
-    RecordBuffer record{};
-    ASSERT_EQ(DbAllocBuffer(handle, field::kDataFile, &record), kDbOk);
-    for (const EntryTexts& entry : entries) {
-        uint32_t number = static_cast<uint32_t>(std::stoul(entry.katalognummer));
-        RecordBuffer value{0, &number, sizeof number, 0, 0};
-        EXPECT_EQ(DbPutField(handle, field::kKatalognummer, &record, &value), kDbOk);
-        const std::pair<uint16_t, const std::string*> texts[] = {
-            {field::kKennung, &entry.kennung},
-            {field::kErhaltung, &entry.erhaltung},
-            {field::kMenge, &entry.menge},
-            {field::kKennzeichen, &entry.kennzeichen},
-            {field::kKatalogpreis, &entry.katalogpreis},
-            {field::kEinkaufspreis, &entry.einkaufspreis},
-            {field::kVerkaufspreis, &entry.verkaufspreis},
-            {field::kBild, &entry.bild}};
-        for (const auto& [id, text] : texts) {
-            RecordBuffer field_value{0, const_cast<char*>(text->c_str()), 0, 0, 0};
-            EXPECT_EQ(DbPutField(handle, id, &record, &field_value), kDbOk);
-        }
-        EXPECT_EQ(DbInsert(handle, &record), kDbOk);
-    }
-    DbFreeBuffer(&record);
-    ASSERT_EQ(DbClose(handle), kDbOk);
+    stamp_collections::Pair pair(base.string());
+    ASSERT_EQ(pair.Status(), kDbOk) << base;
+    for (const EntryTexts& entry : entries) ASSERT_NO_FATAL_FAILURE(pair.Insert(AsStamp(entry)));
 }
 
 // A fresh engine, the collection SAMMLUNG open as an own stock list, and

@@ -20,15 +20,15 @@
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
 #include "records/stamp_dictionary.h"
-#include "tests/collections/stock_lists.h"
 #include "tests/records/record_program_fixture.h"
+#include "tests/support/stamp_collections.h"
 #include "tools/velmaro-check/collection_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using record_program_testing::NumberOnlyEntry;
-using stock_lists::Stamp;
+using stamp_collections::Stamp;
 using testing::ElementsAre;
 
 const std::string kDiskError =
@@ -47,8 +47,8 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        stock_lists::MakeList(Base(), stock_lists::Owner("Europa", "Meier", '0'),
-                              {NumberOnlyEntry(5), NumberOnlyEntry(12)});
+        stamp_collections::MakeList(Base(), stamp_collections::Owner("Europa", "Meier", '0'),
+                                    {NumberOnlyEntry(5), NumberOnlyEntry(12)});
         const std::string data = Base() + ".ZBK", index = Base() + ".IDX";
         OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
         ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
@@ -100,7 +100,7 @@ protected:
         std::ostringstream report;
         EXPECT_EQ(CheckCollection(Base() + ".ZBK", Base() + ".IDX", report), CheckResult::Consistent)
             << report.str();
-        return stock_lists::RecordsOf(Base());
+        return stamp_collections::RecordsOf(Base());
     }
 
     fs::path dir_ = fs::temp_directory_path() / ("velmaro-dialog-faults-" + std::to_string(getpid()));

@@ -14,15 +14,15 @@
 
 #include "engine/db.h"
 #include "records/stamp_dictionary.h"
-#include "tests/collections/stock_lists.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/record_damage.h"
+#include "tests/support/stamp_collections.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using stock_lists::Stamp;
+using stamp_collections::Stamp;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing_program::LinesStartingWith;

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/collections/stock_lists.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using record_program_testing::NumberOnlyEntry;
-using stock_lists::Stamp;
+using stamp_collections::Stamp;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -123,7 +123,7 @@ TEST_F(RecordInputTest, TheOwnerDataFieldLandTakesTheTwentyCharactersItStores) {
     MakeCollection({});
     const ProgramRun run = Run("menu 170\ntype 1207 \"Vereinigtes Koenigreich\"\ndump 1207\nclick 1211\n");
     EXPECT_THAT(LinesStartingWith(run, "text 1207"), ElementsAre("text 1207 \"Vereinigtes Koenigre\""));
-    EXPECT_EQ(stock_lists::OwnerOf("BESTAND").land, std::string("Vereinigtes Koenigre"));
+    EXPECT_EQ(stamp_collections::OwnerOf("BESTAND").land, std::string("Vereinigtes Koenigre"));
 }
 
 // --- pictures while editing -----------------------------------------------------------

@@ -10,14 +10,14 @@
 
 #include "engine/db.h"
 #include "records/stamp_dictionary.h"
-#include "tests/collections/stock_lists.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
 
 namespace record_program_testing {
 
 // An entry stored from a form with only its catalogue number typed.
-inline stock_lists::Stamp NumberOnlyEntry(uint32_t katalognummer) {
-    stock_lists::Stamp stamp;
+inline stamp_collections::Stamp NumberOnlyEntry(uint32_t katalognummer) {
+    stamp_collections::Stamp stamp;
     stamp.katalognummer = katalognummer;
     stamp.katalogpreis = stamp.einkaufspreis = stamp.verkaufspreis = ".00";
     stamp.bild = "\xF8";
@@ -32,10 +32,10 @@ protected:
         }
     }
 
-    void MakeCollection(const std::vector<stock_lists::Stamp>& stamps) {
-        stock_lists::MakeList("BESTAND", stock_lists::Owner("Europa", "Meier", '0'), stamps);
+    void MakeCollection(const std::vector<stamp_collections::Stamp>& stamps) {
+        stamp_collections::MakeList("BESTAND", stamp_collections::Owner("Europa", "Meier", '0'), stamps);
     }
-    std::vector<stock_lists::Stamp> Stored() { return stock_lists::RecordsOf("BESTAND"); }
+    std::vector<stamp_collections::Stamp> Stored() { return stamp_collections::RecordsOf("BESTAND"); }
     // Opens BESTAND with Datei, Öffnen, then does `actions`.
     testing_program::ProgramRun Run(const std::string& actions) {
         return testing_program::RunProgram("menu 112\ntype 101 \"BESTAND\"\nclick 1\n" + actions);

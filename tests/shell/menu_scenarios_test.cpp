@@ -24,12 +24,17 @@
 #include "tests/engine/host_conditions.h"
 #include "tests/support/other_program.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
 
 namespace {
 
 using testing_program::OtherProgramHolding;
 
 namespace fs = std::filesystem;
+using stamp_collections::Owner;
+using stamp_collections::Pair;
+using stamp_collections::StoredOwnerData;
+using stamp_collections::StoredOwnerOf;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing_program::LinesStartingWith;
@@ -38,7 +43,6 @@ using testing_program::RunProgram;
 using testing_program::ScratchDirectory;
 
 constexpr uint16_t kInfoHeader = 2;
-constexpr uint16_t kInfoUserData = 4;
 constexpr size_t kHeaderInfoLength = 60;
 constexpr size_t kCreatedOffset = 12;
 
@@ -54,64 +58,13 @@ std::string FileBytes(const fs::path& path) {
 
 // --- collections behind the program's back ------------------------------------
 
-// The pair `base`.ZBK/.IDX opened directly with the engine while the object lives.
-class DirectPair {
-public:
-    explicit DirectPair(const std::string& base) : data_(base + ".ZBK"), index_(base + ".IDX") {
-        OpenRequest request{data_.c_str(), index_.c_str(), 0, nullptr, 0, 0, 0, 0};
-        status_ = DbOpenPair(kStampDictionaryId, &request, &handle_);
-    }
-    ~DirectPair() {
-        if (handle_ != 0) {
-            EXPECT_EQ(DbClose(handle_), kDbOk) << data_;
-        }
-    }
-    DirectPair(const DirectPair&) = delete;
-    DirectPair& operator=(const DirectPair&) = delete;
-
-    EngineStatus Status() const { return status_; }
-    uint16_t Handle() const { return handle_; }
-
-private:
-    std::string data_;
-    std::string index_;
-    uint16_t handle_ = 0;
-    EngineStatus status_ = 0;
-};
-
-OwnerDataBlock Owner(const char* sammelgebiet, const char* nachname, char list_kind) {
-    OwnerDataBlock block{};
-    std::strncpy(block.sammelgebiet, sammelgebiet, sizeof block.sammelgebiet - 1);
-    std::strncpy(block.nachname, nachname, sizeof block.nachname - 1);
-    block.list_kind = list_kind;
-    return block;
-}
-
-void MakeCollection(const std::string& base, OwnerDataBlock block) {
-    DirectPair pair(base);
-    ASSERT_EQ(pair.Status(), kDbOk) << base;
-    RecordBuffer value{0, &block, sizeof block, 0, 0};
-    ASSERT_EQ(DbWriteInfo(pair.Handle(), &value, kInfoUserData), kDbOk);
-}
-
-struct StoredOwnerData {
-    OwnerDataBlock block{};
-    uint16_t length = 0;  // of the whole user-data area
-};
-
-StoredOwnerData ReadStoredOwnerData(const std::string& base) {
-    StoredOwnerData stored;
-    DirectPair pair(base);
-    EXPECT_EQ(pair.Status(), kDbOk) << base;
-    RecordBuffer value{0, &stored.block, sizeof stored.block, 0, 0};
-    EXPECT_EQ(DbReadInfo(pair.Handle(), &value, kInfoUserData), kDbOk);
-    stored.length = value.length;
-    return stored;
+void MakeCollection(const std::string& base, const OwnerDataBlock& block) {
+    stamp_collections::MakeList(base, block, {});
 }
 
 // Gives the data file the creation time stamp `created`.
 void SetCreated(const std::string& base, std::chrono::sys_seconds created) {
-    DirectPair pair(base);
+    Pair pair(base);
     ASSERT_EQ(pair.Status(), kDbOk) << base;
     uint8_t header[kHeaderInfoLength];
     RecordBuffer value{0, header, sizeof header, 0, 0};
@@ -122,7 +75,7 @@ void SetCreated(const std::string& base, std::chrono::sys_seconds created) {
 }
 
 void InsertStamp(const std::string& base, uint32_t katalognummer) {
-    DirectPair pair(base);
+    Pair pair(base);
     ASSERT_EQ(pair.Status(), kDbOk) << base;
     RecordBuffer record{};
     ASSERT_EQ(DbAllocBuffer(pair.Handle(), field::kDataFile, &record), kDbOk);
@@ -176,7 +129,7 @@ TEST_F(MenuScenarioTest, NewCreatesThePairUnderTheZbkNameAndStoresTheOwnerData) 
     EXPECT_TRUE(fs::is_regular_file("LISTE.IDX"));
     EXPECT_FALSE(fs::exists("LISTE.DAT"));
 
-    const StoredOwnerData stored = ReadStoredOwnerData("LISTE");
+    const StoredOwnerData stored = StoredOwnerOf("LISTE");
     EXPECT_EQ(stored.length, sizeof(OwnerDataBlock));
     const OwnerDataBlock expected = Owner("Deutschland", "Meier", '0');
     EXPECT_EQ(std::memcmp(&stored.block, &expected, sizeof expected), 0)
@@ -371,7 +324,7 @@ TEST_F(MenuScenarioTest, WriteOwnerDataMakesAFilterFileAnOwnStockListAndRenamesT
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].text.substr(0, run.boxes[0].text.find('\n')), "Sammelgebiet: Asien");
 
-    const StoredOwnerData stored = ReadStoredOwnerData("SUCHE");
+    const StoredOwnerData stored = StoredOwnerOf("SUCHE");
     const OwnerDataBlock expected = Owner("Asien", "Krause", '0');
     EXPECT_EQ(std::memcmp(&stored.block, &expected, sizeof expected), 0);
 }
@@ -420,7 +373,7 @@ TEST_F(MenuScenarioTest, AReportOnAFilterFileIsRefusedAndItsKindStays) {
     const std::string refusal = "box error \"Hinweis\" \"Filterdateien können nicht berechet werden.\" -> ok";
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(refusal, refusal, refusal, refusal));
     EXPECT_EQ(LastCaption(run), "caption \"ANGEBOT.ZBK, Europa, Angebotsliste-Verkauf, Meier\"");
-    EXPECT_EQ(ReadStoredOwnerData("ANGEBOT").block.list_kind, '1');
+    EXPECT_EQ(StoredOwnerOf("ANGEBOT").block.list_kind, '1');
 }
 
 // --- Sonstiges, GRAFIK ----------------------------------------------------------
@@ -462,7 +415,7 @@ TEST_F(MenuScenarioTest, EndWithAnOpenCollectionClosesItProperly) {
     EXPECT_THAT(LinesStartingWith(run, "help "), ElementsAre("help quit"));
     {
         // Checked before anything else could close it: no open mark is left.
-        DirectPair pair("OFFEN");
+        Pair pair("OFFEN");
         EXPECT_EQ(pair.Status(), kDbOk);
     }
     DbShutdown();

@@ -9,10 +9,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "platform/windows.h"
 #include "shell/program.h"
 #include "tests/support/program_run.h"
+#include "tests/support/qt_scenario.h"
 
 // The system's font configuration library, which Qt loads, keeps a few
 // allocations until the process ends; the leak checker of sanitizer builds
@@ -35,64 +35,15 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+using testing_qt::ButtonWithText;
+
 constexpr int kOpenCommand = 112;
 // Marker 108 of the file box lies at 190 dialog units; the box ends there.
 constexpr int kNarrowedWidth = 380;
 constexpr int kBoxHeight = 240;
-constexpr int kWatchdogMilliseconds = 20000;
-constexpr int kTickMilliseconds = 20;
+constexpr std::chrono::milliseconds kWatchdog{20000};
 
 QString PicturePath(const char* name) { return QString::fromUtf8(VELMARO_PICTURES_DIR) + '/' + name; }
-
-// Steps that run one after another from a timer inside the program's loop,
-// modal loops included: each waits until its condition holds, then acts.
-// A watchdog fails the test and ends the program when a step never comes.
-class Scenario {
-public:
-    Scenario() {
-        QObject::connect(&ticker_, &QTimer::timeout, [this] { Tick(); });
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [this] { GiveUp(); });
-    }
-
-    void Then(std::string name, std::function<bool()> ready, std::function<void()> action) {
-        steps_.push_back(Step{std::move(name), std::move(ready), std::move(action)});
-    }
-    void Start() {
-        ticker_.start(kTickMilliseconds);
-        watchdog_.start(kWatchdogMilliseconds);
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    struct Step {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<void()> action;
-    };
-
-    void Tick() {
-        if (Finished() || !steps_[next_].ready()) return;
-        // The action may run a modal loop in which this timer ticks again.
-        const Step& step = steps_[next_++];
-        if (Finished()) ticker_.stop();
-        step.action();
-    }
-    // The watchdog also guards the end: the loop runs until the program ends.
-    void GiveUp() {
-        ADD_FAILURE() << (Finished() ? "the program did not end"
-                                     : "the program never reached the step \"" + steps_[next_].name + "\"");
-        ticker_.stop();
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        if (platform::WindowObject* dialog = platform::TopDialog()) EndModalDialog(dialog->handle, 0);
-        if (MainWindow()) DestroyAppWindow(MainWindow());
-    }
-
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    QTimer ticker_;
-    QTimer watchdog_;
-};
 
 bool Visible(WindowHandle window) {
     QWidget* widget = window ? platform::QtHost::Instance().Widget(window) : nullptr;
@@ -136,13 +87,6 @@ void CheckMainWindow(WindowHandle main) {
     ExpectTitlePicture(grab, origin, client->size());
 }
 
-QPushButton* ButtonWithText(QWidget& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
-}
-
 // The narrowed box shows its caption and every control in full.
 void CheckFileBox(WindowHandle box) {
     QWidget& dialog = *platform::QtHost::Instance().Widget(box);
@@ -179,7 +123,7 @@ TEST(ProgramOnQt, ShowsTheTitleOpensAndCancelsTheFileBoxAndEndsWhenClosed) {
     std::ofstream(scratch.Path() / "NOTIZ.TXT") << "left out by the pattern";
 
     WindowHandle box = 0;
-    Scenario scenario;
+    testing_qt::Scenario scenario(kWatchdog);
     scenario.Then(
         "main window shown", [] { return Visible(MainWindow()); },
         [] {

@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 // Longer than any check of a small collection takes.
 constexpr int kSeconds = 20;
 
-class VelmaroCheckPipeTest : public CollectionTest, public ::testing::WithParamInterface<bool> {
+class VelmaroCheckPipeTest : public FilePairTest, public ::testing::WithParamInterface<bool> {
 protected:
     // A collection of a few records whose data or index file is then a pipe.
     void SetUp() override {
-        CollectionTest::SetUp();
+        FilePairTest::SetUp();
         uint16_t handle = 0;
         ASSERT_EQ(OpenCollection("SAMMLUNG", &handle), kDbOk);
         for (int i = 1; i <= 5; ++i) ASSERT_EQ(InsertStamp(handle, StampRecord(i, "K", '1')), kDbOk);

@@ -17,7 +17,7 @@
 namespace enginetest {
 namespace {
 
-class VelmaroCheckTest : public CollectionTest {
+class VelmaroCheckTest : public FilePairTest {
 protected:
     // A pair of `count` records; with `leftOpen` the files are as a killed
     // program leaves them: copied while open, after more inserts.
