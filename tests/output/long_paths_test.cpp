@@ -24,10 +24,15 @@ protected:
     void SetUp() override {
         OutputTest::SetUp();
         folder_ = Here();
-        // Parts of at most 50 characters, until the folder's path is as long as asked.
-        while (folder_.string().size() < GetParam()) {
-            const size_t room = GetParam() - folder_.string().size() - 1;
-            folder_ /= std::string(std::min<size_t>(room == 0 ? 1 : room, 50), 'v');
+        // Parts of at most 50 characters, each behind its '/', until the folder's
+        // path is as long as asked; no part is left to fill a single character,
+        // which a '/' alone would take.
+        size_t missing = GetParam() - folder_.string().size();
+        while (missing > 0) {
+            size_t part = std::min<size_t>(missing - 1, 50);
+            if (missing - (part + 1) == 1) --part;
+            folder_ /= std::string(part, 'v');
+            missing -= part + 1;
         }
         ASSERT_EQ(folder_.string().size(), GetParam());
         fs::create_directories(folder_);
