@@ -26,8 +26,8 @@
 #include "output/text_export.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace fs = std::filesystem;
 

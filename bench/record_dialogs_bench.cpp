@@ -26,7 +26,7 @@
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

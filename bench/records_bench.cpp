@@ -28,7 +28,7 @@
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_commands.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "bench/store.h"
 #include "engine/db.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace bench {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ using namespace filter_dialog;
 namespace {
 
 // The kind of filter file the running command makes.
-char g_target_kind = '1';
+ListKind g_target_kind = ListKind::kOfferForSale;
 
 // The source's name and extension, as typed; and, by any other spelling of
 // its path, the source file itself, which would be overwritten by its own
@@ -94,7 +94,7 @@ intptr_t FILTERNDLG(WindowHandle dialog, MessageId message, uintptr_t first, int
     }
 }
 
-void FilterListCommand(char kind) {
+void FilterListCommand(ListKind kind) {
     g_target_kind = kind;
     if (ChooseOwnCollection(kFileBoxFilterOrExport, texts::kFilterBoxTitle, ChosenPath) &&
         OpenOwnStockList(ChosenPath.c_str())) {

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "stamps/list_kind.h"
 
-// Menu commands 150 to 153 with their target kinds '1' to '4'.
-void FilterListCommand(char kind);
+// Menu commands 150 to 153 with the four filter list kinds.
+void FilterListCommand(ListKind kind);
 
 intptr_t FILTERNDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -11,10 +11,10 @@
 #include "records/owner_data.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
-#include "records/stamp_dictionary.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 
@@ -22,20 +22,15 @@ constexpr uint16_t kInfoUserData = 4;
 // Menge and Kennzeichen are not passed on.
 constexpr char kBlank[] = " ";
 
-// An offer for sale shows the asking price, a wish to buy the price
-// offered; the exchange lists show neither.
-bool ShowsPurchasePrice(char kind) { return kind == '4'; }
-bool ShowsSalePrice(char kind) { return kind == '1'; }
-
 void PutTarget(uint16_t id, const void* value, size_t length) {
     RecordBuffer buffer{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
     LastEngineStatus = DbPutField(TargetHandle, id, &MainRecord, &buffer);
 }
 
 // The new file's header carries the source's owner and the filter kind.
-bool CreateFilterFile(WindowHandle dialog, char kind, const char* data_name, const char* index_name) {
+bool CreateFilterFile(WindowHandle dialog, ListKind kind, const char* data_name, const char* index_name) {
     if (!OpenTarget(dialog, data_name, index_name)) return false;
-    OwnerData.list_kind = kind;
+    OwnerData.list_kind = StoredForm(kind);
     RecordBuffer value{0, &OwnerData, sizeof OwnerData, 0, 0};
     LastEngineStatus = DbWriteInfo(TargetHandle, &value, kInfoUserData);
     const bool written = LastEngineStatus == kDbOk;
@@ -46,8 +41,10 @@ bool CreateFilterFile(WindowHandle dialog, char kind, const char* data_name, con
 
 // Every letter of a record's Kennzeichen that selects it hands it on once.
 // False when a failure ended the copy; `count` holds the records stored.
-bool CopySelectedRecords(WindowHandle dialog, char kind, long& count) {
-    const char letter = SelectingLetter(kind);
+bool CopySelectedRecords(WindowHandle dialog, ListKind kind, long& count) {
+    const std::optional<TradeMark> selecting = SelectingMark(kind);
+    if (!selecting) return true;
+    const char letter = Letter(*selecting);
     for (;;) {
         switch (StepForward(dialog, CollectionHandle, &MainRecord)) {
             case StepOutcome::kEnd:
@@ -69,7 +66,7 @@ bool CopySelectedRecords(WindowHandle dialog, char kind, long& count) {
 
 }  // namespace
 
-bool FilterRecord(WindowHandle dialog, char kind) {
+bool FilterRecord(WindowHandle dialog, ListKind kind) {
     if (!ShowsPurchasePrice(kind))
         std::memset(RecordTexts.einkaufspreis, 0, sizeof RecordTexts.einkaufspreis);
     if (!ShowsSalePrice(kind)) std::memset(RecordTexts.verkaufspreis, 0, sizeof RecordTexts.verkaufspreis);
@@ -91,7 +88,7 @@ bool FilterRecord(WindowHandle dialog, char kind) {
     return false;
 }
 
-void RunFilter(WindowHandle dialog, char kind, const char* data_name, const char* index_name) {
+void RunFilter(WindowHandle dialog, ListKind kind, const char* data_name, const char* index_name) {
     long count = 0;
     bool complete = false;
     {

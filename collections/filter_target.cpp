@@ -7,16 +7,16 @@
 #include "engine/db.h"
 #include "platform/files.h"
 #include "records/owner_data.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 
 // The ListKind stored in the existing pair of `data_name`, read without
 // writing a byte: the pair may yet be refused. False, shown, when it
 // cannot be read.
-bool StoredKind(WindowHandle dialog, const char* data_name, char& kind) {
+bool StoredKind(WindowHandle dialog, const char* data_name, char& stored) {
     const std::string data = DiskName(data_name), index = DiskName(IndexNameOf(data_name).c_str());
     OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, kFileReadOnly, kFileReadOnly, 0, 0};
     uint16_t handle = 0;
@@ -30,12 +30,12 @@ bool StoredKind(WindowHandle dialog, const char* data_name, char& kind) {
     OwnerDataBlock owner;
     const bool read = ReadOwnerDataOf(dialog, handle, owner);
     static_cast<void>(DbClose(handle));
-    kind = owner.list_kind;
+    stored = owner.list_kind;
     return read;
 }
 
-void RefuseTarget(WindowHandle dialog, char kind, const char* path) {
-    ShowErrorBox(dialog, FormatText(texts::kTargetNotOfTheKind, path, ListKindName(kind)),
+void RefuseTarget(WindowHandle dialog, ListKind kind, const char* path) {
+    ShowErrorBox(dialog, FormatText(texts::kTargetNotOfTheKind, path, ListKindName(StoredForm(kind))),
                  texts::kCaptionFileNameError);
 }
 
@@ -52,12 +52,12 @@ bool EmptyFilterList(WindowHandle dialog, const PairNames& names) {
 
 }  // namespace
 
-bool ClaimFilterTarget(WindowHandle dialog, char kind, const PairNames& names) {
+bool ClaimFilterTarget(WindowHandle dialog, ListKind kind, const PairNames& names) {
     std::string found;
     if (!FindExistingFile(names.data.c_str(), found)) return true;
     char stored = 0;
     if (!StoredKind(dialog, found.c_str(), stored)) return false;
-    if (stored != kind) {
+    if (stored != StoredForm(kind)) {
         RefuseTarget(dialog, kind, found.c_str());
         return false;
     }

@@ -4,10 +4,11 @@
 
 #include "collections/collection_files.h"
 #include "platform/types.h"
+#include "stamps/list_kind.h"
 
 // True when a filter of `kind` may fill the pair `names`: it does not exist
 // yet, or it is a filter list of `kind` that the user agreed to replace and
 // that has been emptied. An own stock list or a list of another kind is
 // refused, naming the file; on a refusal, a No or a failure (shown) the pair
 // is left as it was.
-bool ClaimFilterTarget(WindowHandle dialog, char kind, const PairNames& names);
+bool ClaimFilterTarget(WindowHandle dialog, ListKind kind, const PairNames& names);

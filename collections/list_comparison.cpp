@@ -13,10 +13,10 @@
 #include "engine/db.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "records/stamp_dictionary.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ bool RunComparison(WindowHandle main_window, const char* foreign_name, Counts& c
         ShowEngineError(main_window, LastEngineStatus);
     } else if (ReadForeignOwnerData(main_window)) {
         complete = true;
-        if (OwnerData.list_kind == '0') {
+        if (ListKindOf(OwnerData.list_kind) == ListKind::kOwnStock) {
             ShowErrorBox(main_window, texts::kForeignNotAFilterFile, texts::kCaptionFileError);
         } else {
             SetCollectionCaption(foreign_name);
@@ -145,9 +145,11 @@ MatchResult MatchForeignRecord(WindowHandle main_window) {
         }
         if (NumberOf(CollectionHandle, MainRecord) != number) return MatchResult::kNoMark;
     }
-    const char letter = SelectingLetter(AnsweringKind(OwnerData.list_kind));
+    const std::optional<ListKind> foreign_kind = ListKindOf(OwnerData.list_kind);
+    const std::optional<TradeMark> mark = foreign_kind ? AnsweringMark(*foreign_kind) : std::nullopt;
     const FieldText kennzeichen = TextOf(CollectionHandle, MainRecord, field::kKennzeichen);
-    if (letter == 0 || kennzeichen.View().find(letter) == std::string_view::npos) return MatchResult::kNoMark;
+    if (!mark || kennzeichen.View().find(Letter(*mark)) == std::string_view::npos)
+        return MatchResult::kNoMark;
     return MarkForeignRecord(main_window);
 }
 

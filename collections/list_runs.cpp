@@ -1,8 +1,8 @@
 #include "collections/list_runs.h"
 
 #include "collections/collection_files.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 
@@ -55,36 +55,6 @@ bool ReadOwnerDataOf(WindowHandle owner, uint16_t handle, OwnerDataBlock& block)
     block = OwnerDataBlock{};
     ShowEngineError(owner, LastEngineStatus);
     return false;
-}
-
-char SelectingLetter(char kind) {
-    switch (kind) {
-        case '1':
-            return 'V';
-        case '2':
-            return 'T';
-        case '3':
-            return 'G';
-        case '4':
-            return 'A';
-        default:
-            return 0;
-    }
-}
-
-char AnsweringKind(char kind) {
-    switch (kind) {
-        case '1':
-            return '4';
-        case '2':
-            return '3';
-        case '3':
-            return '2';
-        case '4':
-            return '1';
-        default:
-            return 0;
-    }
 }
 
 StepOutcome StepForward(WindowHandle owner, uint16_t handle, RecordBuffer* record) {

@@ -28,13 +28,6 @@ bool CloseTarget(WindowHandle owner);
 // it cannot be read (`block` is then all zeros).
 bool ReadOwnerDataOf(WindowHandle owner, uint16_t handle, OwnerDataBlock& block);
 
-// The Kennzeichen letter that puts a record into a filter file of `kind`
-// ('1' V, '2' T, '3' G, '4' A); 0 for any other kind.
-char SelectingLetter(char kind);
-// The kind of list that answers `kind`: an offer for sale ('1') meets a
-// wish to buy ('4'), an offer for exchange ('2') a wish to exchange ('3').
-char AnsweringKind(char kind);
-
 enum class StepOutcome { kRecord, kEnd, kFailed };
 // Reads the next record of `handle` in catalogue-number order into
 // `record`. The end of the file is no failure; any other failure (a

@@ -27,7 +27,7 @@ bool OpenOwnStockList(const char* data_name) {
     // Without its owner data the kind of the list is unknown: the failure
     // has been shown, and no refusal may claim a kind.
     if (!RewindRecords(main_window) || !ReadOwnerData(main_window)) return false;
-    if (OwnerData.list_kind != '0') {
+    if (ListKindOf(OwnerData.list_kind) != ListKind::kOwnStock) {
         ShowErrorBox(main_window, texts::kRefuseFilterAgain, texts::kCaptionNotice);
         return false;
     }

@@ -8,9 +8,9 @@
 #include "engine/db_check.h"
 #include "platform/files.h"
 #include "platform/windows.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

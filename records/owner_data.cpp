@@ -14,18 +14,6 @@
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
-// The block is stored byte for byte as the user-data area.
-static_assert(offsetof(OwnerDataBlock, anrede) == 37);
-static_assert(offsetof(OwnerDataBlock, vorname) == 46);
-static_assert(offsetof(OwnerDataBlock, nachname) == 63);
-static_assert(offsetof(OwnerDataBlock, strasse) == 90);
-static_assert(offsetof(OwnerDataBlock, postleitzahl) == 117);
-static_assert(offsetof(OwnerDataBlock, ort) == 125);
-static_assert(offsetof(OwnerDataBlock, land) == 152);
-static_assert(offsetof(OwnerDataBlock, telefon) == 174);
-static_assert(offsetof(OwnerDataBlock, list_kind) == 201);
-static_assert(offsetof(OwnerDataBlock, reserved) == 202);
-
 OwnerDataBlock OwnerData{};
 
 namespace {
@@ -42,11 +30,6 @@ constexpr size_t kEndOfDataOffset = 28;
 RecordBuffer OwnerDataValue() { return RecordBuffer{0, &OwnerData, sizeof OwnerData, 0, 0}; }
 
 }  // namespace
-
-const char* ListKindName(char kind) {
-    if (kind < '0' || kind >= '0' + static_cast<int>(std::size(texts::kListKindNames))) return "";
-    return texts::kListKindNames[kind - '0'];
-}
 
 // An area that is shorter than the block (one never written is empty)
 // leaves the rest zero; of a longer one the block takes the first bytes.

@@ -8,10 +8,10 @@
 #include "engine/db.h"
 #include "pictures/picture_choice.h"
 #include "records/record_texts.h"
-#include "records/stamp_dictionary.h"
 #include "resources/record_templates.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 bool QuietInsert = false;
 

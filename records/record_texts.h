@@ -1,45 +1,10 @@
-// The current entry as text: the nine buffers every dialog, report, filter,
-// print and export reads and writes, and the checks a typed entry passes.
+// The current entry as text: the buffers every dialog, report, filter,
+// print and export reads and writes.
 #pragma once
 
-#include <cstddef>
+#include "stamps/entry_checks.h"
+#include "stamps/stamp_entry.h"
 
-// Each buffer holds one character more than its record field can return,
-// so a loaded value always ends with a zero.
-struct RecordTextBuffers {
-    char katalognummer[17];
-    char kennung[9];
-    char erhaltung[4];
-    char menge[9];
-    char kennzeichen[8];
-    char katalogpreis[11];
-    char einkaufspreis[11];
-    char verkaufspreis[11];
-    char bild[71];
-};
-extern RecordTextBuffers RecordTexts;
-
-// The picture name of an entry without a picture: the single byte 0xF8.
-inline constexpr char NoPictureMarker[] = "\xF8";
+extern StampEntry RecordTexts;
 
 void ClearRecordTexts();
-// Every character '0' to '9'; an empty text passes.
-bool CheckDigits(const char* text);
-// Every character between low and high inclusive; an empty text passes.
-bool CheckDigitRange(const char* text, char low, char high);
-enum class PriceCheck { kValid, kWrongCharacter, kWrongForm };
-// Commas become points; a text without a point gets ".00".  Only digits and
-// one point, at most 6 digits before it and at least one digit in all; an
-// empty text is 0 (".00").  `text` needs room for 3 more characters than a
-// 6-character text has.
-PriceCheck NormalisePrice(char* text);
-// Menge: digits only, blanks around them allowed (a filter file stores a
-// single blank); an empty text passes.
-bool CheckQuantity(const char* text);
-// A tab, a line break or another control character would split the lines
-// of the lists made from the entries.
-bool HasControlCharacter(const char* text);
-// The trading marks are upper-case letters: a-z become A-Z.
-void UpperCaseMarks(char* text);
-// The display form of a condition code's first character.
-const char* ErhaltungDisplayText(char code);

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "engine/db.h"
-#include "records/number_texts.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
-#include "records/stamp_dictionary.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
+#include "stamps/number_texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

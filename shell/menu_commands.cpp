@@ -77,7 +77,7 @@ void Report(WindowHandle main_window, int number) {
     if (RefuseWithoutCollection(main_window)) return;
     if (CollectionEmpty()) {
         Refuse(main_window, texts::kRefuseEmptyForReport, texts::kCaptionFileError);
-    } else if (OwnerData.list_kind != '0') {
+    } else if (ListKindOf(OwnerData.list_kind) != ListKind::kOwnStock) {
         Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
     } else {
         ValueReport(main_window, static_cast<ReportKind>(number - command::kReportAll + 1));
@@ -140,16 +140,16 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             CompareListsCommand();
             return;
         case kOfferSaleList:
-            FilterListCommand('1');
+            FilterListCommand(ListKind::kOfferForSale);
             return;
         case kOfferExchangeList:
-            FilterListCommand('2');
+            FilterListCommand(ListKind::kOfferForExchange);
             return;
         case kSearchExchangeList:
-            FilterListCommand('3');
+            FilterListCommand(ListKind::kWantedInExchange);
             return;
         case kSearchPurchaseList:
-            FilterListCommand('4');
+            FilterListCommand(ListKind::kWantedToBuy);
             return;
         case kPrint:
             PrintCommand();

@@ -11,12 +11,12 @@
 #include "platform/text/codepages.h"
 #include "platform/windows.h"
 #include "records/reference_windows.h"
-#include "records/stamp_dictionary.h"
 #include "resources/shell_templates.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

@@ -152,11 +152,6 @@ inline constexpr char kProfileNotWritten[] =
 
 // The open collection: file name, extension, Sammelgebiet, list kind, Nachname.
 inline constexpr char kCollectionCaption[] = "%s%s, %s, %s, %s";
-// The display names of the list kinds '0' to '4'.
-inline constexpr const char* kListKindNames[] = {
-    "eigene Bestandsliste", "Angebotsliste-Verkauf", "Angebotsliste-Tausch",
-    "Suchliste-Tausch",     "Suchliste-Ankauf",
-};
 inline constexpr char kCollectionPattern[] = "*.ZBK";
 inline constexpr char kOpenBoxTitle[] =
     "Datei \xF6"

@@ -17,9 +17,9 @@
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/support/stamp_collections.h"
 
 namespace collection_testing {

@@ -16,7 +16,7 @@
 #include "engine/db.h"
 #include "engine/frame/cache.h"
 #include "engine/frame/frame.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace enginetest {
 

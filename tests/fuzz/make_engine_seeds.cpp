@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/fuzz/engine_pair_input.h"
 
 namespace {

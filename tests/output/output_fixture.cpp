@@ -7,8 +7,8 @@
 #include "engine/db.h"
 #include "platform/scripted/quoting.h"
 #include "platform/scripted/session.h"
-#include "records/stamp_dictionary.h"
 #include "shell/program.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace fs = std::filesystem;
 

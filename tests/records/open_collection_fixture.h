@@ -20,9 +20,9 @@
 #include "records/owner_data.h"
 #include "records/record_steps.h"
 #include "records/record_texts.h"
-#include "records/stamp_dictionary.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/support/stamp_collections.h"
 
 namespace record_command_testing {

@@ -19,7 +19,7 @@
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/stamp_collections.h"
 #include "tools/velmaro-check/collection_check.h"

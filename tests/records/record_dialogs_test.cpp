@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/record_damage.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stamp_collections.h"
 

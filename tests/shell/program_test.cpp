@@ -15,10 +15,10 @@
 #include "platform/dib/dib_decode.h"
 #include "platform/profile.h"
 #include "platform/scripted/session.h"
-#include "records/stamp_dictionary.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "stamps/stamp_dictionary.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/support/program_run.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/db.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace testing_program {
 

@@ -10,7 +10,7 @@
 
 #include "engine/db.h"
 #include "records/owner_data.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace stamp_collections {
 

@@ -4,7 +4,7 @@
 
 #include "engine/db.h"
 #include "engine/db_check.h"
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 namespace {
 

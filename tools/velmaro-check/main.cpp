@@ -11,8 +11,8 @@
 #include "engine/db.h"
 #include "engine/db_check.h"
 #include "platform/text/codepages.h"
-#include "records/stamp_dictionary.h"
 #include "shell/host_failure_texts.h"
+#include "stamps/stamp_dictionary.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
 

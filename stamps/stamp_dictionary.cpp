@@ -1,4 +1,4 @@
-#include "records/stamp_dictionary.h"
+#include "stamps/stamp_dictionary.h"
 
 DictEntry* StampDictionary() {
     static DictEntry dictionary[] = {

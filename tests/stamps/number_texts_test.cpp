@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "records/number_texts.h"
+#include "stamps/number_texts.h"
 
 namespace {
 
