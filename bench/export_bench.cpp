@@ -25,8 +25,9 @@
 #include "output/field_selection.h"
 #include "output/text_export.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 #include "stamps/stamp_dictionary.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ void Check(const char* step, EngineStatus status) {
 
 void Put(uint16_t id, const void* value, size_t length) {
     RecordBuffer field{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
-    Check("DbPutField", DbPutField(CollectionHandle, id, &MainRecord, &field));
+    Check("DbPutField", DbPutField(Program().collection.Handle(), id, &Program().collection.Main(), &field));
 }
 
 void PutText(uint16_t id, const std::string& text) { Put(id, text.c_str(), text.size()); }
@@ -69,7 +70,7 @@ void FillCollection(uint32_t count) {
         PutText(field::kEinkaufspreis, std::to_string(number % 300) + ".00");
         PutText(field::kVerkaufspreis, std::to_string(number % 700) + ".25");
         PutText(field::kBild, "\xF8");
-        Check("DbInsert", DbInsert(CollectionHandle, &MainRecord));
+        Check("DbInsert", DbInsert(Program().collection.Handle(), &Program().collection.Main()));
     }
 }
 
@@ -79,26 +80,28 @@ double Seconds(std::chrono::steady_clock::duration elapsed) {
 
 // Reads every record in catalogue-number order; returns the count.
 uint32_t Scan() {
-    Check("DbRewind", DbRewind(CollectionHandle, field::kKatalognummer));
+    Check("DbRewind", DbRewind(Program().collection.Handle(), field::kKatalognummer));
     uint32_t count = 0;
     EngineStatus status;
-    while ((status = DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, 1)) == kDbOk) ++count;
+    while ((status = DbStep(Program().collection.Handle(), field::kKatalognummer,
+                            &Program().collection.Main(), 1)) == kDbOk)
+        ++count;
     if (status != kDbNotFound) Fail("DbStep", status);
     return count;
 }
 
 // The part of the export that the shared record steps take: every record
-// read into RecordTexts, nothing formatted or written.
+// read into the current entry, nothing formatted or written.
 void LoadAll() {
-    if (!RewindRecords(0)) Fail("RewindRecords", LastEngineStatus);
+    Check("DbRewind", RewindEntries(Program().collection));
     while (StepRecord(0, 1, false)) {
-        ClearRecordTexts();
+        Program().entry.Clear();
         LoadRecordTexts(0);
     }
 }
 
 void Export() {
-    if (!RewindRecords(0)) Fail("RewindRecords", LastEngineStatus);
+    Check("DbRewind", RewindEntries(Program().collection));
     ExportText(0);
 }
 
@@ -135,12 +138,12 @@ int main(int argc, char** argv) {
 
     Check("DbInit", DbInit());
     if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
-    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
+    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", 0);
     std::fprintf(stderr, "filling %u entries...\n", count);
     FillCollection(count);
     // Both runs start from the collection as a later session finds it.
     CloseCollection();
-    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
+    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", 0);
 
     FieldSelection.fill(1);
     PrintExportName = data;

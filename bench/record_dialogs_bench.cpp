@@ -26,6 +26,7 @@
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
+#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
 
 namespace {
@@ -48,20 +49,20 @@ double SecondsSince(Clock::time_point start) {
 
 void PutText(uint16_t id, const char* text) {
     RecordBuffer value{0, const_cast<char*>(text), 0, 0, 0};
-    Check("DbPutField", DbPutField(CollectionHandle, id, &MainRecord, &value));
+    Check("DbPutField", DbPutField(Program().collection.Handle(), id, &Program().collection.Main(), &value));
 }
 
 // Entries 1..count with every field filled, opened as the program's collection.
 void OpenCollectionOf(const fs::path& base, uint32_t count) {
     const std::string data = base.string() + ".ZBK", index = base.string() + ".IDX";
     OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-    Check("DbOpenPair", DbOpenPair(kStampDictionaryId, &request, &CollectionHandle));
-    Check("DbAllocBuffer", DbAllocBuffer(CollectionHandle, field::kDataFile, &MainRecord));
-    Check("DbAllocBuffer", DbAllocBuffer(CollectionHandle, field::kDataFile, &SecondRecord));
-    CollectionOpen = true;
+    uint16_t handle = 0;
+    Check("DbOpenPair", DbOpenPair(kStampDictionaryId, &request, &handle));
+    Check("DbAllocBuffer", Program().collection.Take(handle, data, false));
     for (uint32_t number = 1; number <= count; ++number) {
         RecordBuffer value{0, &number, sizeof number, 0, 0};
-        Check("DbPutField", DbPutField(CollectionHandle, field::kKatalognummer, &MainRecord, &value));
+        Check("DbPutField", DbPutField(Program().collection.Handle(), field::kKatalognummer,
+                                       &Program().collection.Main(), &value));
         PutText(field::kKennung, "Posthorn");
         PutText(field::kErhaltung, "3");
         PutText(field::kMenge, "12");
@@ -70,7 +71,7 @@ void OpenCollectionOf(const fs::path& base, uint32_t count) {
         PutText(field::kEinkaufspreis, ".00");
         PutText(field::kVerkaufspreis, "123.50");
         PutText(field::kBild, "\xF8");
-        Check("DbInsert", DbInsert(CollectionHandle, &MainRecord));
+        Check("DbInsert", DbInsert(Program().collection.Handle(), &Program().collection.Main()));
     }
 }
 
@@ -112,15 +113,18 @@ double EngineWalk(uint32_t count) {
     char text[80];
     uint32_t number = 0, read = 0;
     const Clock::time_point start = Clock::now();
-    Check("DbRewind", DbRewind(CollectionHandle, field::kKatalognummer));
-    while (DbStep(CollectionHandle, field::kKatalognummer, &MainRecord, 1) == kDbOk) {
+    Check("DbRewind", DbRewind(Program().collection.Handle(), field::kKatalognummer));
+    while (DbStep(Program().collection.Handle(), field::kKatalognummer, &Program().collection.Main(), 1) ==
+           kDbOk) {
         RecordBuffer value{0, &number, sizeof number, 0, 0};
-        Check("DbGetField", DbGetField(CollectionHandle, field::kKatalognummer, &MainRecord, &value));
+        Check("DbGetField", DbGetField(Program().collection.Handle(), field::kKatalognummer,
+                                       &Program().collection.Main(), &value));
         for (uint16_t id :
              {field::kKennung, field::kErhaltung, field::kMenge, field::kKennzeichen, field::kKatalogpreis,
               field::kEinkaufspreis, field::kVerkaufspreis, field::kBild}) {
             RecordBuffer field_value{0, text, 0, 0, 0};
-            Check("DbGetField", DbGetField(CollectionHandle, id, &MainRecord, &field_value));
+            Check("DbGetField",
+                  DbGetField(Program().collection.Handle(), id, &Program().collection.Main(), &field_value));
         }
         ++read;
     }
@@ -172,9 +176,7 @@ int main(int argc, char** argv) {
     std::printf("editing, weiter to the last:     %8.3f s  %10.0f entries/s  %5.2fx the engine walk\n",
                 editing_seconds, count / editing_seconds, editing_seconds / engine);
 
-    DbFreeBuffer(&MainRecord);
-    DbFreeBuffer(&SecondRecord);
-    Check("DbClose", DbClose(CollectionHandle));
+    Check("DbClose", Program().collection.Close());
     DbShutdown();
     fs::remove_all(dir);
     return wrong ? 1 : 0;

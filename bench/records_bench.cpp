@@ -28,6 +28,7 @@
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_commands.h"
+#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
 
 namespace {
@@ -47,14 +48,16 @@ void Check(const char* what, EngineStatus status) {
     if (status != kDbOk) Fail(what, status);
 }
 
-// The pair `base`.ZBK/.IDX open on the engine while the object lives.
+// The pair `base`.ZBK/.IDX open as the program's collection while the
+// object lives.
 class Pair {
 public:
     explicit Pair(const fs::path& base) : data_(base.string() + ".ZBK"), index_(base.string() + ".IDX") {
         OpenRequest request{data_.c_str(), index_.c_str(), 0, nullptr, 0, 0, 0, 0};
         Check("DbOpenPair", DbOpenPair(kStampDictionaryId, &request, &handle_));
+        Check("DbAllocBuffer", Program().collection.Take(handle_, data_, false));
     }
-    ~Pair() { Check("DbClose", DbClose(handle_)); }
+    ~Pair() { Check("DbClose", Program().collection.Close()); }
     Pair(const Pair&) = delete;
     Pair& operator=(const Pair&) = delete;
 
@@ -74,24 +77,6 @@ void RemovePair(const fs::path& base) {
     fs::remove(base.string() + ".ZBK");
     fs::remove(base.string() + ".IDX");
 }
-
-// The same pair as the program's open collection, while the object lives.
-class ProgramCollection {
-public:
-    explicit ProgramCollection(const Pair& pair) {
-        CollectionHandle = pair.Handle();
-        Check("DbAllocBuffer", DbAllocBuffer(CollectionHandle, field::kDataFile, &MainRecord));
-        Check("DbAllocBuffer", DbAllocBuffer(CollectionHandle, field::kDataFile, &SecondRecord));
-        CollectionOpen = true;
-    }
-    ~ProgramCollection() {
-        DbFreeBuffer(&MainRecord);
-        DbFreeBuffer(&SecondRecord);
-        CollectionOpen = false;
-    }
-    ProgramCollection(const ProgramCollection&) = delete;
-    ProgramCollection& operator=(const ProgramCollection&) = delete;
-};
 
 intptr_t MainProcedure(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
     return DefaultWindowProcedure(window, message, first, second);
@@ -160,7 +145,6 @@ bool report_wrong = false;
 double DialogNumbering(const fs::path& base, uint32_t count) {
     RemovePair(base);
     Pair pair(base);
-    const ProgramCollection open(pair);
     const std::string script = "type 350 \"1\"\ntype 351 \"" + std::to_string(count / 2) +
                                "\"\ncheck 352 1\ncheck 355 1\nclick 361\nclick 324\n";
     std::string box;
@@ -222,7 +206,6 @@ double EngineScan(const fs::path& base, uint32_t count, bool get_fields) {
 
 double Report(const fs::path& base, uint32_t count) {
     Pair pair(base);
-    const ProgramCollection open(pair);
     std::string box;
     const double seconds = TimeOnScriptedBackend(
         "", [](WindowHandle main) { ValueReport(main, ReportKind::kAllValues); }, box);

@@ -7,12 +7,13 @@
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
 
 void SetCollectionCaption(const char* data_name) {
     // After a failed open no collection is named: an old caption would
     // claim one that is not open.
-    if (!CollectionOpen) {
+    if (!Program().collection.IsOpen()) {
         SetWindowCaption(MainWindow(), texts::kMainCaption);
         return;
     }
@@ -21,9 +22,10 @@ void SetCollectionCaption(const char* data_name) {
     const char* dot = std::strrchr(file, '.');
     const std::string name(file, dot ? static_cast<size_t>(dot - file) : std::strlen(file));
     const std::string extension(dot ? dot : "");
-    const std::string sammelgebiet(OwnerText(OwnerData.sammelgebiet));
-    const std::string nachname(OwnerText(OwnerData.nachname));
-    SetWindowCaption(MainWindow(),
-                     FormatText(texts::kCollectionCaption, name.c_str(), extension.c_str(),
-                                sammelgebiet.c_str(), ListKindName(OwnerData.list_kind), nachname.c_str()));
+    const std::string sammelgebiet(OwnerText(Program().collection.Owner().sammelgebiet));
+    const std::string nachname(OwnerText(Program().collection.Owner().nachname));
+    SetWindowCaption(
+        MainWindow(),
+        FormatText(texts::kCollectionCaption, name.c_str(), extension.c_str(), sammelgebiet.c_str(),
+                   ListKindName(Program().collection.Owner().list_kind), nachname.c_str()));
 }

@@ -10,6 +10,7 @@
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 void CloseBeforeChoice(uint16_t mode) {
     FileBoxCancelled = false;
     FileBoxMode = mode;
-    if (CollectionOpen) {
+    if (Program().collection.IsOpen()) {
         CloseCollection();
         SetWindowCaption(MainWindow(), texts::kMainCaption);
     }
@@ -34,14 +35,13 @@ bool ChooseCollection(const char* title) {
 // is read-only) keeps its index too, and the user is told why. A missing
 // index file is no reason for a message.
 void DeleteCollectionFiles(const char* data_name) {
-    LastEngineStatus = DbDeleteFile(DiskName(data_name).c_str());
-    if (LastEngineStatus != kDbOk) {
-        ShowEngineError(MainWindow(), LastEngineStatus);
+    const EngineStatus data = DbDeleteFile(DiskName(data_name).c_str());
+    if (data != kDbOk) {
+        ShowEngineError(MainWindow(), data);
         return;
     }
-    LastEngineStatus = DbDeleteFile(DiskName(IndexNameOf(data_name).c_str()).c_str());
-    if (LastEngineStatus != kDbOk && LastEngineStatus != kSysFileNotFound)
-        ShowEngineError(MainWindow(), LastEngineStatus);
+    const EngineStatus index = DbDeleteFile(DiskName(IndexNameOf(data_name).c_str()).c_str());
+    if (index != kDbOk && index != kSysFileNotFound) ShowEngineError(MainWindow(), index);
 }
 
 }  // namespace
@@ -76,8 +76,7 @@ void OpenCollectionAtStart(const char* name) {
     if (data_name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
         ReplaceExtension(data_name, kDataExtension);
     if (!FindExistingFile(data_name.c_str(), ChosenPath)) {
-        LastEngineStatus = kSysFileNotFound;
-        ShowEngineError(MainWindow(), LastEngineStatus);
+        ShowEngineError(MainWindow(), kSysFileNotFound);
         return;
     }
     OpenChosenCollection();

@@ -18,29 +18,18 @@
 
 namespace {
 
-void ClosePair(WindowHandle owner, uint16_t handle) {
-    LastEngineStatus = DbClose(handle);
-    // A close that fails may not have written everything: the user must know.
-    if (LastEngineStatus != kDbOk) ShowEngineError(owner, LastEngineStatus);
+// A close that fails may not have written everything: the user must know.
+void TellCloseFailure(WindowHandle owner, EngineStatus status) {
+    if (status != kDbOk) ShowEngineError(owner, status);
 }
 
 }  // namespace
 
 bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_name, uint16_t* handle) {
-    const std::string data = DiskName(data_name);
-    const std::string index = DiskName(index_name);
-    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-    *handle = 0;
-    const EngineStatus status = DbOpenPair(kStampDictionaryId, &request, handle);
-    if (status == kDbOk) {
-        LastEngineStatus = status;
-        return true;
-    }
-    // The engine may hand back a pair it opened with a warning (a partner it
-    // had to create); unowned, it would stay locked until the program ends.
-    if (*handle != 0) ClosePair(owner, *handle);
-    *handle = 0;
-    LastEngineStatus = status;
+    EngineStatus closing = kDbOk;
+    const EngineStatus status = OpenOrCreatePair(DiskName(data_name), DiskName(index_name), handle, &closing);
+    if (status == kDbOk) return true;
+    TellCloseFailure(owner, closing);
     ShowEngineError(owner, status);
     return false;
 }
@@ -50,82 +39,45 @@ namespace {
 // kChangeOrRead falls back to reading a pair that cannot be written.
 enum class Access { kChangeOrRead, kChange, kRead };
 
-// An existing pair only: a missing file is not created, so that a data
-// file without its index never opens as an empty collection.
-EngineStatus OpenExisting(const std::string& data, const std::string& index, Access access,
-                          OpenRequest& request, uint16_t* handle) {
-    uint16_t options = kOpenMustExist;
-    if (access == Access::kRead) options |= kFileReadOnly;
-    request = OpenRequest{data.c_str(), index.c_str(), 0, nullptr, options, options, 0, 0};
-    *handle = 0;
-    const EngineStatus status = DbOpenPair(kStampDictionaryId, &request, handle);
-    // A pair handed back with a warning is not taken.
-    if (status != kDbOk && *handle != 0) {
-        static_cast<void>(DbClose(*handle));
-        *handle = 0;
-    }
-    return status;
-}
-
-PairTrouble TroubleOf(EngineStatus status, const OpenRequest& request) {
-    if (status == kDbNotFound && request.indexStatus == kDbNotFound) return PairTrouble::kIndexMissing;
-    if (status == kDbWrongFormat && request.indexStatus == kDbWrongFormat) return PairTrouble::kIndexForeign;
-    // Nothing is created here, so the warning can only be an open mark left behind.
-    if (status == kDbCheckValueError) return PairTrouble::kNotClosed;
-    return PairTrouble::kNone;
-}
-
-bool CannotWrite(EngineStatus status) { return status == kSysReadOnlyMedium || status == kSysAccessDenied; }
-
 // Opens an existing pair. One that cannot be written (a read-only medium
 // or file) is opened for reading, and the user is told so once. A pair the
 // engine refuses for its index or its open mark is offered for repair and,
 // once repaired, opened. Every failure is shown; nothing stays open then.
-bool OpenExistingPair(WindowHandle owner, const char* data_name, const char* index_name, Access access,
-                      uint16_t* handle, bool* read_only) {
+bool OpenWithRepairOffer(WindowHandle owner, const char* data_name, const char* index_name, Access access,
+                         uint16_t* handle, bool* read_only) {
     const std::string data = DiskName(data_name), index = DiskName(index_name);
-    OpenRequest request{};
+    PairOpening opening;
     for (bool may_repair = true;; may_repair = false) {
-        LastEngineStatus = OpenExisting(data, index, access, request, handle);
+        opening = OpenExistingPair(data, index, access == Access::kRead, handle);
         *read_only = access == Access::kRead;
-        if (access == Access::kChangeOrRead && CannotWrite(LastEngineStatus)) {
-            LastEngineStatus = OpenExisting(data, index, Access::kRead, request, handle);
-            *read_only = LastEngineStatus == kDbOk;
+        if (access == Access::kChangeOrRead && CannotWrite(opening.status)) {
+            opening = OpenExistingPair(data, index, true, handle);
+            *read_only = opening.status == kDbOk;
             if (*read_only) {
                 ShowInformationBox(owner, FormatText(texts::kReadOnlyNotice, data_name),
                                    texts::kCaptionNotice);
             }
         }
-        if (LastEngineStatus == kDbOk) return true;
-        const PairTrouble trouble = TroubleOf(LastEngineStatus, request);
-        if (!may_repair || trouble == PairTrouble::kNone) break;
-        if (!OfferRepair(owner, trouble, data_name, index_name)) return false;
+        if (opening.status == kDbOk) return true;
+        if (!may_repair || opening.trouble == PairTrouble::kNone) break;
+        if (!OfferRepair(owner, opening.trouble, data_name, index_name)) return false;
     }
-    ShowEngineError(owner, LastEngineStatus);
+    ShowEngineError(owner, opening.status);
     return false;
 }
 
-void AllocateRecord(WindowHandle owner, RecordBuffer* record) {
-    LastEngineStatus = DbAllocBuffer(CollectionHandle, field::kDataFile, record);
-    if (LastEngineStatus != kDbOk) ShowEngineError(owner, LastEngineStatus);
-}
-
 // The pair becomes the open collection.
-void TakeOpenPair(uint16_t handle, const char* data_name, bool read_only) {
-    CollectionHandle = handle;
-    CollectionOpen = true;
-    CollectionReadOnly = read_only;
-    CollectionDataName = data_name;
+void TakeOpenPair(WindowHandle owner, uint16_t handle, const char* data_name, bool read_only) {
+    const EngineStatus status = Program().collection.Take(handle, data_name, read_only);
+    if (status != kDbOk) ShowEngineError(owner, status);
 }
 
 bool OpenCollectionWith(WindowHandle owner, const char* data_name, const char* index_name, Access access) {
     CloseCollection();
     uint16_t handle = 0;
     bool read_only = false;
-    if (!OpenExistingPair(owner, data_name, index_name, access, &handle, &read_only)) return false;
-    TakeOpenPair(handle, data_name, read_only);
-    AllocateRecord(owner, &MainRecord);
-    AllocateRecord(owner, &SecondRecord);
+    if (!OpenWithRepairOffer(owner, data_name, index_name, access, &handle, &read_only)) return false;
+    TakeOpenPair(owner, handle, data_name, read_only);
     return true;
 }
 
@@ -162,7 +114,7 @@ bool OpenCollection(WindowHandle owner, const char* data_name, const char* index
 bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char* index_name,
                            uint16_t* handle) {
     bool read_only = false;
-    return OpenExistingPair(owner, data_name, index_name, Access::kChange, handle, &read_only);
+    return OpenWithRepairOffer(owner, data_name, index_name, Access::kChange, handle, &read_only);
 }
 
 bool OpenCollectionForReading(WindowHandle owner, const char* data_name) {
@@ -170,26 +122,18 @@ bool OpenCollectionForReading(WindowHandle owner, const char* data_name) {
 }
 
 bool RefuseChangeIfReadOnly(WindowHandle owner) {
-    if (!CollectionOpen || !CollectionReadOnly) return false;
+    if (!Program().collection.IsOpen() || !Program().collection.ReadOnly()) return false;
     ShowErrorBox(owner, texts::kRefuseReadOnly, texts::kCaptionNotice);
     return true;
 }
 
-void CloseCollection() {
-    if (!CollectionOpen) return;
-    ClosePair(MainWindow(), CollectionHandle);
-    LastEngineStatus = DbFreeBuffer(&MainRecord);
-    LastEngineStatus = DbFreeBuffer(&SecondRecord);
-    CollectionHandle = 0;
-    CollectionOpen = false;
-    CollectionReadOnly = false;
-}
+void CloseCollection() { TellCloseFailure(MainWindow(), Program().collection.Close()); }
 
 void CreateCollection(WindowHandle owner, const char* data_name, const char* index_name) {
     CloseCollection();
     uint16_t handle = 0;
     if (!OpenStampPair(owner, data_name, index_name, &handle)) return;
-    TakeOpenPair(handle, data_name, false);
+    TakeOpenPair(owner, handle, data_name, false);
     {
         const EditBrushScope brush(kEditCyan);
         RunOwnerDataDialog(owner);

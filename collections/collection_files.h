@@ -40,7 +40,7 @@ bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_
 // which nothing stays open.
 bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char* index_name,
                            uint16_t* handle);
-// Opens the existing pair and allocates MainRecord and SecondRecord; true
+// Opens the existing pair and allocates both record buffers; true
 // when open. A pair on a read-only medium (or of read-only files) opens for
 // reading, which the user is told. A missing or foreign index and a pair
 // left marked open are offered for repair (collections/pair_repair.h).
@@ -54,7 +54,7 @@ bool RefuseChangeIfReadOnly(WindowHandle owner);
 bool OpenCollectionOf(WindowHandle owner, const char* data_name);
 void CloseCollection();
 // The caption "%s%s, %s, %s, %s" of the open collection from its data file
-// name and OwnerData.
+// name and its owner data.
 void SetCollectionCaption(const char* data_name);
 
 // Menu Datei: Neu (the dialog ANLEGEN), Öffnen and Löschen.
@@ -62,7 +62,7 @@ void CreateCommand();
 void OpenCommand();
 void DeleteCommand();
 // What Öffnen does once ChosenPath names an existing data file: opens it,
-// reads its OwnerData and names it in the caption.
+// reads its owner data and names it in the caption.
 void OpenChosenCollection();
 // Opens the collection named on the command line as Öffnen would.
 void OpenCollectionAtStart(const char* name);

@@ -75,9 +75,9 @@ bool CreateOrOpen(WindowHandle dialog, const PairNames& names) {
         if (!AskQuestionAbout(texts::kLeftoverIndex, found.c_str(), texts::kCaptionWarning,
                               BoxDefault::kSecond))
             return false;
-        LastEngineStatus = DbDeleteFile(DiskName(found.c_str()).c_str());
-        if (LastEngineStatus != kDbOk) {
-            ShowEngineError(dialog, LastEngineStatus);
+        const EngineStatus status = DbDeleteFile(DiskName(found.c_str()).c_str());
+        if (status != kDbOk) {
+            ShowEngineError(dialog, status);
             return false;
         }
     }

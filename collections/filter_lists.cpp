@@ -12,12 +12,12 @@
 #include "collections/own_stock_list.h"
 #include "platform/files.h"
 #include "platform/windows.h"
-#include "records/record_texts.h"
 #include "resources/filter_templates.h"
 #include "shell/dialog_colours.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 
 using namespace filter_dialog;
 
@@ -99,7 +99,7 @@ void FilterListCommand(ListKind kind) {
     if (ChooseOwnCollection(kFileBoxFilterOrExport, texts::kFilterBoxTitle, ChosenPath) &&
         OpenOwnStockList(ChosenPath.c_str())) {
         const EditBrushScope brush(kEditCyan);
-        ClearRecordTexts();
+        Program().entry.Clear();
         RunModalDialog(MainWindow(), FILTER_LISTEN, FILTERNDLG, 0);
     }
     CloseOwnCollection();

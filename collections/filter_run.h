@@ -6,12 +6,7 @@
 #include "platform/types.h"
 #include "stamps/list_kind.h"
 
-// Puts RecordTexts, cleared for a filter file of `kind`, into MainRecord and
-// inserts it into the open target. True when it was stored; a failure has
-// been shown. The price texts that `kind` hides stay emptied.
-bool FilterRecord(WindowHandle dialog, ListKind kind);
-
-// Creates (or opens) the filter file with the source's OwnerData made a
+// Creates (or opens) the filter file with the source's owner data made a
 // list of `kind`, copies the selected records into it and tells the count;
 // a run that failed part-way says how far it got. The wait cursor shows
 // and `dialog` holds the mouse while it runs.

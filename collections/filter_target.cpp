@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "records/owner_data.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
 #include "stamps/stamp_dictionary.h"
 
@@ -20,11 +21,11 @@ bool StoredKind(WindowHandle dialog, const char* data_name, char& stored) {
     const std::string data = DiskName(data_name), index = DiskName(IndexNameOf(data_name).c_str());
     OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, kFileReadOnly, kFileReadOnly, 0, 0};
     uint16_t handle = 0;
-    LastEngineStatus = DbOpenPair(kStampDictionaryId, &request, &handle);
-    if (LastEngineStatus != kDbOk) {
+    const EngineStatus status = DbOpenPair(kStampDictionaryId, &request, &handle);
+    if (status != kDbOk) {
         // Nothing was written to a pair opened only for reading.
         if (handle != 0) static_cast<void>(DbClose(handle));
-        ShowEngineError(dialog, LastEngineStatus);
+        ShowEngineError(dialog, status);
         return false;
     }
     OwnerDataBlock owner;
@@ -44,9 +45,9 @@ void RefuseTarget(WindowHandle dialog, ListKind kind, const char* path) {
 bool EmptyFilterList(WindowHandle dialog, const PairNames& names) {
     if (!OpenTarget(dialog, names.data.c_str(), names.index.c_str())) return false;
     RecordBuffer all{0, nullptr, 0, 0, kAllRecords};
-    LastEngineStatus = DbDelete(TargetHandle, &all);
-    const bool emptied = LastEngineStatus == kDbOk;
-    if (!emptied) ShowEngineError(dialog, LastEngineStatus);
+    const EngineStatus status = DbDelete(Program().target.Handle(), &all);
+    if (status != kDbOk) ShowEngineError(dialog, status);
+    const bool emptied = status == kDbOk;
     return CloseTarget(dialog) && emptied;
 }
 

@@ -15,6 +15,7 @@
 #include "records/owner_data.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
 #include "stamps/stamp_dictionary.h"
 
@@ -27,47 +28,51 @@ struct Counts {
     long marked = 0;
 };
 
-// A text field of a record; `text` has room for the longest field and its zero.
-struct FieldText {
+// A text field of a record; `text` has room for the longest field and its
+// zero.  A field that does not read is empty and matches nothing.
+struct StoredText {
     char text[72] = {};
     std::string_view View() const { return text; }
 };
 
-FieldText TextOf(uint16_t handle, RecordBuffer& record, uint16_t id) {
-    FieldText field;
+StoredText TextOf(uint16_t handle, RecordBuffer& record, uint16_t id) {
+    StoredText field;
     RecordBuffer value{0, field.text, 0, 0, 0};
-    LastEngineStatus = DbGetField(handle, id, &record, &value);
+    if (DbGetField(handle, id, &record, &value) != kDbOk) field = StoredText{};
     return field;
 }
 
 uint32_t NumberOf(uint16_t handle, RecordBuffer& record) {
     uint32_t number = 0;
     RecordBuffer value{0, &number, sizeof number, 0, 0};
-    LastEngineStatus = DbGetField(handle, field::kKatalognummer, &record, &value);
+    static_cast<void>(DbGetField(handle, field::kKatalognummer, &record, &value));
     return number;
 }
 
-bool SameStamp(const FieldText& kennung, const FieldText& erhaltung) {
-    return TextOf(CollectionHandle, MainRecord, field::kKennung).View() == kennung.View() &&
-           TextOf(CollectionHandle, MainRecord, field::kErhaltung).View() == erhaltung.View();
+bool SameStamp(const StoredText& kennung, const StoredText& erhaltung) {
+    return TextOf(Program().collection.Handle(), Program().collection.Main(), field::kKennung).View() ==
+               kennung.View() &&
+           TextOf(Program().collection.Handle(), Program().collection.Main(), field::kErhaltung).View() ==
+               erhaltung.View();
 }
 
 // Rewrites the foreign record with the mark, the record as read being the
 // before-image the engine keeps the keys by.
 MatchResult MarkForeignRecord(WindowHandle main_window) {
     RecordBuffer before{};
-    LastEngineStatus = DbAllocBuffer(TargetHandle, field::kDataFile, &before);
-    if (LastEngineStatus != kDbOk) {
-        ShowEngineError(main_window, LastEngineStatus);
+    const uint16_t target = Program().target.Handle();
+    RecordBuffer& foreign = Program().collection.Second();
+    EngineStatus status = DbAllocBuffer(target, field::kDataFile, &before);
+    if (status != kDbOk) {
+        ShowEngineError(main_window, status);
         return MatchResult::kFailed;
     }
-    std::memcpy(before.data, SecondRecord.data, kStampRecordLength);
-    before.length = SecondRecord.length;
-    before.position = SecondRecord.position;
+    std::memcpy(before.data, foreign.data, kStampRecordLength);
+    before.length = foreign.length;
+    before.position = foreign.position;
     RecordBuffer mark{0, const_cast<char*>(kMatchedMark), 0, 0, 0};
-    LastEngineStatus = DbPutField(TargetHandle, field::kKennzeichen, &SecondRecord, &mark);
-    if (LastEngineStatus == kDbOk) LastEngineStatus = DbUpdate(TargetHandle, &SecondRecord, &before);
-    const EngineStatus status = LastEngineStatus;
+    status = DbPutField(target, field::kKennzeichen, &foreign, &mark);
+    if (status == kDbOk) status = DbUpdate(target, &foreign, &before);
     DbFreeBuffer(&before);
     if (status == kDbOk) return MatchResult::kMarked;
     ShowEngineError(main_window, status);
@@ -76,13 +81,13 @@ MatchResult MarkForeignRecord(WindowHandle main_window) {
 
 // The foreign header: its owner replaces the own one in memory.
 bool ReadForeignOwnerData(WindowHandle main_window) {
-    return ReadOwnerDataOf(main_window, TargetHandle, OwnerData);
+    return ReadOwnerDataOf(main_window, Program().target.Handle(), Program().collection.Owner());
 }
 
 // Steps through the open foreign file; false when a failure ended the walk.
 bool CompareForeignRecords(WindowHandle main_window, Counts& counts) {
     for (;;) {
-        switch (StepForward(main_window, TargetHandle, &SecondRecord)) {
+        switch (StepForward(main_window, Program().target.Handle(), &Program().collection.Second())) {
             case StepOutcome::kEnd:
                 return true;
             case StepOutcome::kFailed:
@@ -103,12 +108,12 @@ bool RunComparison(WindowHandle main_window, const char* foreign_name, Counts& c
     opened = OpenExistingTarget(main_window, foreign_name, IndexNameOf(foreign_name).c_str());
     if (!opened) return false;
     bool complete = false;
-    LastEngineStatus = DbRewind(TargetHandle, field::kKatalognummer);
-    if (LastEngineStatus != kDbOk) {
-        ShowEngineError(main_window, LastEngineStatus);
+    const EngineStatus rewound = DbRewind(Program().target.Handle(), field::kKatalognummer);
+    if (rewound != kDbOk) {
+        ShowEngineError(main_window, rewound);
     } else if (ReadForeignOwnerData(main_window)) {
         complete = true;
-        if (ListKindOf(OwnerData.list_kind) == ListKind::kOwnStock) {
+        if (ListKindOf(Program().collection.Owner().list_kind) == ListKind::kOwnStock) {
             ShowErrorBox(main_window, texts::kForeignNotAFilterFile, texts::kCaptionFileError);
         } else {
             SetCollectionCaption(foreign_name);
@@ -123,19 +128,21 @@ bool RunComparison(WindowHandle main_window, const char* foreign_name, Counts& c
 }  // namespace
 
 MatchResult MatchForeignRecord(WindowHandle main_window) {
-    LastEngineStatus = DbFindRelated(CollectionHandle, field::kKatalognummer, &MainRecord, &SecondRecord);
-    if (LastEngineStatus == kDbNotFound || LastEngineStatus == kDbWildcardNotFound)
-        return MatchResult::kNoMark;
-    if (LastEngineStatus != kDbOk) {
-        ShowEngineError(main_window, LastEngineStatus);
+    StampCollection& own = Program().collection;
+    const EngineStatus found = DbFindRelated(own.Handle(), field::kKatalognummer, &own.Main(), &own.Second());
+    if (found == kDbNotFound || found == kDbWildcardNotFound) return MatchResult::kNoMark;
+    if (found != kDbOk) {
+        ShowEngineError(main_window, found);
         return MatchResult::kFailed;
     }
-    const uint32_t number = NumberOf(TargetHandle, SecondRecord);
-    const FieldText kennung = TextOf(TargetHandle, SecondRecord, field::kKennung);
-    const FieldText erhaltung = TextOf(TargetHandle, SecondRecord, field::kErhaltung);
+    const uint32_t number = NumberOf(Program().target.Handle(), Program().collection.Second());
+    const StoredText kennung =
+        TextOf(Program().target.Handle(), Program().collection.Second(), field::kKennung);
+    const StoredText erhaltung =
+        TextOf(Program().target.Handle(), Program().collection.Second(), field::kErhaltung);
     // Own records of one catalogue number follow each other in key order.
     while (!SameStamp(kennung, erhaltung)) {
-        switch (StepForward(main_window, CollectionHandle, &MainRecord)) {
+        switch (StepForward(main_window, Program().collection.Handle(), &Program().collection.Main())) {
             case StepOutcome::kEnd:
                 return MatchResult::kNoMark;
             case StepOutcome::kFailed:
@@ -143,11 +150,13 @@ MatchResult MatchForeignRecord(WindowHandle main_window) {
             case StepOutcome::kRecord:
                 break;
         }
-        if (NumberOf(CollectionHandle, MainRecord) != number) return MatchResult::kNoMark;
+        if (NumberOf(Program().collection.Handle(), Program().collection.Main()) != number)
+            return MatchResult::kNoMark;
     }
-    const std::optional<ListKind> foreign_kind = ListKindOf(OwnerData.list_kind);
+    const std::optional<ListKind> foreign_kind = ListKindOf(Program().collection.Owner().list_kind);
     const std::optional<TradeMark> mark = foreign_kind ? AnsweringMark(*foreign_kind) : std::nullopt;
-    const FieldText kennzeichen = TextOf(CollectionHandle, MainRecord, field::kKennzeichen);
+    const StoredText kennzeichen =
+        TextOf(Program().collection.Handle(), Program().collection.Main(), field::kKennzeichen);
     if (!mark || kennzeichen.View().find(Letter(*mark)) == std::string_view::npos)
         return MatchResult::kNoMark;
     return MarkForeignRecord(main_window);

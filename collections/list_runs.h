@@ -9,11 +9,6 @@
 #include "platform/windows.h"
 #include "records/owner_data.h"
 
-// The filter file being written, or the foreign list being compared and
-// marked; at most one at a time, besides the open collection.
-extern bool TargetOpen;
-extern uint16_t TargetHandle;
-
 // Opens the pair as the target (creating a file that is missing), closing
 // a target still open first. A failure is shown; nothing stays open then.
 bool OpenTarget(WindowHandle owner, const char* data_name, const char* index_name);
@@ -24,12 +19,12 @@ bool OpenExistingTarget(WindowHandle owner, const char* data_name, const char* i
 // written may then not have reached the disk.
 bool CloseTarget(WindowHandle owner);
 
-// Reads the OwnerData of the pair `handle` into `block`; false, shown, when
+// Reads the owner data of the pair `handle` into `block`; false, shown, when
 // it cannot be read (`block` is then all zeros).
 bool ReadOwnerDataOf(WindowHandle owner, uint16_t handle, OwnerDataBlock& block);
 
 enum class StepOutcome { kRecord, kEnd, kFailed };
 // Reads the next record of `handle` in catalogue-number order into
 // `record`. The end of the file is no failure; any other failure (a
-// damaged record, the disk) is shown and kept in LastEngineStatus.
+// damaged record, the disk) is shown.
 StepOutcome StepForward(WindowHandle owner, uint16_t handle, RecordBuffer* record);

@@ -7,13 +7,14 @@
 #include "records/owner_data.h"
 #include "records/record_steps.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
 
 bool ChooseOwnCollection(uint16_t mode, const char* title, std::string& result) {
     SetWindowCaption(MainWindow(), texts::kMainCaption);
     FileBoxCancelled = false;
     FileBoxMode = mode;
-    if (CollectionOpen) {
+    if (Program().collection.IsOpen()) {
         CloseCollection();
         SetWindowCaption(MainWindow(), texts::kMainCaption);
     }
@@ -27,12 +28,12 @@ bool OpenOwnStockList(const char* data_name) {
     // Without its owner data the kind of the list is unknown: the failure
     // has been shown, and no refusal may claim a kind.
     if (!RewindRecords(main_window) || !ReadOwnerData(main_window)) return false;
-    if (ListKindOf(OwnerData.list_kind) != ListKind::kOwnStock) {
+    if (ListKindOf(Program().collection.Owner().list_kind) != ListKind::kOwnStock) {
         ShowErrorBox(main_window, texts::kRefuseFilterAgain, texts::kCaptionNotice);
         return false;
     }
     SetCollectionCaption(data_name);
-    if (CollectionEmpty()) {
+    if (CollectionEmpty(Program().collection)) {
         ShowErrorBox(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
         return false;
     }

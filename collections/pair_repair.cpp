@@ -58,16 +58,16 @@ bool OfferRepair(WindowHandle owner, PairTrouble trouble, const char* data_name,
     }
     const std::string data = DiskName(data_name), index = DiskName(index_name);
     std::vector<std::string> backups;
-    LastEngineStatus = DbBackUpPair(data.c_str(), index.c_str(), &backups);
-    if (LastEngineStatus != kDbOk) {
-        ShowErrorBox(owner, FormatText(texts::kBackUpFailed, data_name) + ReasonOf(LastEngineStatus),
+    const EngineStatus backed_up = DbBackUpPair(data.c_str(), index.c_str(), &backups);
+    if (backed_up != kDbOk) {
+        ShowErrorBox(owner, FormatText(texts::kBackUpFailed, data_name) + ReasonOf(backed_up),
                      texts::kCaptionEngineError);
         return false;
     }
     RepairSummary summary;
-    LastEngineStatus = DbRepairPair(data.c_str(), index.c_str(), kStampDictionaryId, &summary);
-    if (LastEngineStatus != kDbOk) {
-        ShowErrorBox(owner, FormatText(texts::kRepairFailed, data_name) + ReasonOf(LastEngineStatus),
+    const EngineStatus repaired = DbRepairPair(data.c_str(), index.c_str(), kStampDictionaryId, &summary);
+    if (repaired != kDbOk) {
+        ShowErrorBox(owner, FormatText(texts::kRepairFailed, data_name) + ReasonOf(repaired),
                      texts::kCaptionEngineError);
         return false;
     }

@@ -5,13 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-enum class PairTrouble {
-    kNone,
-    kIndexMissing,
-    kIndexForeign,  // damaged, of another collection, or an older copy
-    kNotClosed,     // marked open: the program that had it open was interrupted
-};
+#include "stamps/stamp_collection.h"
 
 // Says what is wrong and asks whether to repair; repairs on Yes. Every
 // outcome is said in a box: the repair done, the collection not opened

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "records/record_texts.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
@@ -42,21 +43,21 @@ std::string_view Text(const char (&buffer)[N]) {
 std::string_view ColumnText(int column) {
     switch (column) {
         case kColumnKatalognummer:
-            return Text(RecordTexts.katalognummer);
+            return Text(Program().entry.katalognummer);
         case kColumnKennung:
-            return Text(RecordTexts.kennung);
+            return Text(Program().entry.kennung);
         case kColumnErhaltung:
-            return ErhaltungColumnText(RecordTexts.erhaltung[0]);
+            return ErhaltungColumnText(Program().entry.erhaltung[0]);
         case kColumnMenge:
-            return Text(RecordTexts.menge);
+            return Text(Program().entry.menge);
         case kColumnKatalogpreis:
-            return Text(RecordTexts.katalogpreis);
+            return Text(Program().entry.katalogpreis);
         case kColumnEinkaufspreis:
-            return Text(RecordTexts.einkaufspreis);
+            return Text(Program().entry.einkaufspreis);
         case kColumnVerkaufspreis:
-            return Text(RecordTexts.verkaufspreis);
+            return Text(Program().entry.verkaufspreis);
         default:
-            return Text(RecordTexts.kennzeichen);
+            return Text(Program().entry.kennzeichen);
     }
 }
 
@@ -136,30 +137,31 @@ void FormatPrintedLines(const FieldFlags& selection, PrintedLines& lines) {
     }
 }
 
-const size_t kExportLineRoom =
-    ColumnRoom(kColumnKatalognummer, RecordTexts.katalognummer) +
-    ColumnRoom(kColumnKennung, RecordTexts.kennung) + ColumnRoom(kColumnErhaltung, RecordTexts.erhaltung) +
-    ColumnRoom(kColumnMenge, RecordTexts.menge) + ColumnRoom(kColumnKatalogpreis, RecordTexts.katalogpreis) +
-    ColumnRoom(kColumnEinkaufspreis, RecordTexts.einkaufspreis) +
-    ColumnRoom(kColumnVerkaufspreis, RecordTexts.verkaufspreis) +
-    ColumnRoom(kColumnKennzeichen, RecordTexts.kennzeichen);
+const size_t kExportLineRoom = ColumnRoom(kColumnKatalognummer, Program().entry.katalognummer) +
+                               ColumnRoom(kColumnKennung, Program().entry.kennung) +
+                               ColumnRoom(kColumnErhaltung, Program().entry.erhaltung) +
+                               ColumnRoom(kColumnMenge, Program().entry.menge) +
+                               ColumnRoom(kColumnKatalogpreis, Program().entry.katalogpreis) +
+                               ColumnRoom(kColumnEinkaufspreis, Program().entry.einkaufspreis) +
+                               ColumnRoom(kColumnVerkaufspreis, Program().entry.verkaufspreis) +
+                               ColumnRoom(kColumnKennzeichen, Program().entry.kennzeichen);
 
 char* WriteExportLine(const FieldFlags& selection, char* out) {
     if (selection[kColumnKatalognummer])
-        out = WriteExportColumn<kColumnKatalognummer>(out, RecordTexts.katalognummer);
-    if (selection[kColumnKennung]) out = WriteExportColumn<kColumnKennung>(out, RecordTexts.kennung);
+        out = WriteExportColumn<kColumnKatalognummer>(out, Program().entry.katalognummer);
+    if (selection[kColumnKennung]) out = WriteExportColumn<kColumnKennung>(out, Program().entry.kennung);
     if (selection[kColumnErhaltung]) {
-        std::memcpy(out, ErhaltungColumnText(RecordTexts.erhaltung[0]), kErhaltungWidth);
+        std::memcpy(out, ErhaltungColumnText(Program().entry.erhaltung[0]), kErhaltungWidth);
         out += kErhaltungWidth;
     }
-    if (selection[kColumnMenge]) out = WriteExportColumn<kColumnMenge>(out, RecordTexts.menge);
+    if (selection[kColumnMenge]) out = WriteExportColumn<kColumnMenge>(out, Program().entry.menge);
     if (selection[kColumnKatalogpreis])
-        out = WriteExportColumn<kColumnKatalogpreis>(out, RecordTexts.katalogpreis);
+        out = WriteExportColumn<kColumnKatalogpreis>(out, Program().entry.katalogpreis);
     if (selection[kColumnEinkaufspreis])
-        out = WriteExportColumn<kColumnEinkaufspreis>(out, RecordTexts.einkaufspreis);
+        out = WriteExportColumn<kColumnEinkaufspreis>(out, Program().entry.einkaufspreis);
     if (selection[kColumnVerkaufspreis])
-        out = WriteExportColumn<kColumnVerkaufspreis>(out, RecordTexts.verkaufspreis);
+        out = WriteExportColumn<kColumnVerkaufspreis>(out, Program().entry.verkaufspreis);
     if (selection[kColumnKennzeichen])
-        out = WriteExportColumn<kColumnKennzeichen>(out, RecordTexts.kennzeichen);
+        out = WriteExportColumn<kColumnKennzeichen>(out, Program().entry.kennzeichen);
     return out;
 }

@@ -1,5 +1,5 @@
 // The columns of a printed list and of an export line, formed from
-// RecordTexts. Each selected column is appended in the fixed column order;
+// the current entry. Each selected column is appended in the fixed column order;
 // the widths are minimum widths, a longer text goes out whole.
 #pragma once
 

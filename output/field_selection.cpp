@@ -17,7 +17,7 @@ namespace {
 // Print and export close their collection whatever happened, so that none
 // stays open after them.
 void CloseOpenCollection() {
-    if (CollectionOpen) CloseCollection();
+    if (Program().collection.IsOpen()) CloseCollection();
     SetWindowCaption(MainWindow(), texts::kMainCaption);
 }
 
@@ -64,7 +64,7 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     SetWindowCaption(main, texts::kMainCaption);
     FileBoxCancelled = false;
     FileBoxMode = mode;
-    if (CollectionOpen) CloseOpenCollection();
+    if (Program().collection.IsOpen()) CloseOpenCollection();
     if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
         !FileBoxCancelled) {
         if (OpenCollectionForReading(main, ChosenPath.c_str())) {

@@ -1,8 +1,9 @@
 #include "output/record_walk.h"
 
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 bool RecordWalk::Start(WindowHandle owner) {
     read_ = 0;
@@ -13,7 +14,7 @@ bool RecordWalk::Next(WindowHandle owner) {
     const StepResult result = StepToRecord(owner, 1, false);
     if (result == StepResult::kUnreadable) ShowEngineError(owner, UnreadableRecordStatus());
     if (result != StepResult::kRead) return false;
-    ClearRecordTexts();
+    Program().entry.Clear();
     LoadRecordTexts(owner);
     ++read_;
     return true;

@@ -11,7 +11,7 @@ public:
     // Reads the record count; false, with the engine's error shown to
     // `owner`, when it cannot be read.
     bool Start(WindowHandle owner);
-    // Steps to the next record and loads it into RecordTexts.  False at the
+    // Steps to the next record and loads it into the current entry.  False at the
     // end, and at a record that cannot be read, whose engine error is shown
     // to `owner`: the walk stops there.
     bool Next(WindowHandle owner);

@@ -9,11 +9,11 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
-#include "records/record_texts.h"
 #include "resources/picture_templates.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 
 using namespace picture_box;
 
@@ -27,7 +27,7 @@ std::string Pattern = "*.BMP";
 constexpr Rect kPreviewArea{3, 3, 201, 299};
 
 // Picture names of an entry hold at most this many characters.
-constexpr int kPictureNameLength = sizeof RecordTexts.bild - 1;
+constexpr int kPictureNameLength = sizeof Program().entry.bild - 1;
 
 void FillLists(WindowHandle dialog) {
     ListSubdirectories(dialog, kDirectories, RememberedDirectory.c_str(), kDirectoryPath);
@@ -105,7 +105,8 @@ void Attach(const std::string& name) {
     }
     ChosenPicture = path;
     // The name is no longer than the path, which fits.
-    std::snprintf(RecordTexts.bild, sizeof RecordTexts.bild, "%.*s", kPictureNameLength, name.c_str());
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%.*s", kPictureNameLength,
+                  name.c_str());
     PictureChosen = true;
 }
 

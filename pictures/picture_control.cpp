@@ -3,14 +3,14 @@
 #include "pictures/shown_picture.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
-#include "records/record_texts.h"
 #include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
 // The entry's own picture, or the demonstration picture for an entry without one.
 const char* PictureOfEntry() {
-    const char* name = RecordTexts.bild;
+    const char* name = Program().entry.bild;
     return name[0] == '\0' || name[0] == NoPictureMarker[0] ? DemoPicturePath.c_str() : name;
 }
 

@@ -8,11 +8,11 @@
 #include "records/record_dialogs.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "resources/record_templates.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 
 bool EditFromTable = false;
 
@@ -27,17 +27,17 @@ bool PictureDrawn = false;
 // noticed, and its own picture, which it keeps unless another is chosen.
 struct ShownEntry {
     FormTexts form;
-    char picture[sizeof RecordTexts.bild];
+    char picture[sizeof Program().entry.bild];
 };
 ShownEntry Shown{};
 
 enum class PictureFollows { kYes, kNo };
 
-// The picture control draws the picture of the entry in RecordTexts (or
+// The picture control draws the picture of the entry in the current entry (or
 // the demonstration picture again).
 void FollowPicture(WindowHandle dialog) {
     if (!GraphicsOn) return;
-    if (std::strcmp(RecordTexts.bild, NoPictureMarker) != 0) {
+    if (std::strcmp(Program().entry.bild, NoPictureMarker) != 0) {
         InvalidatePictureArea(dialog);
         PictureDrawn = true;
     } else if (PictureDrawn) {
@@ -46,17 +46,17 @@ void FollowPicture(WindowHandle dialog) {
     }
 }
 
-// The form now stands for the entry in RecordTexts. A picture chosen before
+// The form now stands for the entry in the current entry. A picture chosen before
 // belonged to the entry shown before, or has been stored with it.
 void RememberShownEntry(WindowHandle dialog) {
     Shown.form = ReadFormTexts(dialog);
-    std::memcpy(Shown.picture, RecordTexts.bild, sizeof Shown.picture);
+    std::memcpy(Shown.picture, Program().entry.bild, sizeof Shown.picture);
     PictureChosen = false;
 }
 
-// Shows the entry in MainRecord, with its picture when it follows.
+// Shows the entry in the current record, with its picture when it follows.
 void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
-    ClearRecordTexts();
+    Program().entry.Clear();
     LoadRecordTexts(dialog);
     ShowRecordTexts(dialog);
     RememberShownEntry(dialog);
@@ -66,8 +66,8 @@ void ShowCurrentEntry(WindowHandle dialog, PictureFollows picture) {
 // A record that cannot be read has no texts to show: the fields are
 // emptied, so that no other entry's texts stand for it.
 void ShowUnreadableEntry(WindowHandle dialog) {
-    ClearRecordTexts();
-    std::strcpy(RecordTexts.bild, NoPictureMarker);
+    Program().entry.Clear();
+    std::strcpy(Program().entry.bild, NoPictureMarker);
     EmptyRecordFields(dialog);
     RememberShownEntry(dialog);
     FollowPicture(dialog);
@@ -77,7 +77,7 @@ void ShowUnreadableEntry(WindowHandle dialog) {
 // again from the record. A record that cannot be read has had its error
 // shown; the next step goes on past it.
 void Step(WindowHandle dialog, int32_t count) {
-    ClearRecordTexts();
+    Program().entry.Clear();
     if (!StepRecord(dialog, count, true) && UnreadableRecordStatus() != kDbOk) {
         ShowUnreadableEntry(dialog);
         return;
@@ -91,7 +91,7 @@ bool Store(WindowHandle dialog) {
     if (PictureChosen) {
         PictureDrawn = true;
     } else {
-        std::memcpy(RecordTexts.bild, Shown.picture, sizeof RecordTexts.bild);
+        std::memcpy(Program().entry.bild, Shown.picture, sizeof Program().entry.bild);
     }
     if (!StoreChangedRecord(MainWindow())) return false;
     ShowCurrentEntry(dialog, PictureFollows::kNo);
@@ -122,7 +122,7 @@ void Delete(WindowHandle dialog) {
         ShowCurrentEntry(dialog, PictureFollows::kYes);
         return;
     }
-    ClearRecordTexts();
+    Program().entry.Clear();
     EmptyRecordFields(dialog);
     ShowErrorBox(MainWindow(), texts::kCollectionNowEmpty, texts::kCaptionWarningFile);
     TitleReloadPending = true;

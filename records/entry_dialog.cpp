@@ -6,9 +6,9 @@
 #include "records/record_dialogs.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "resources/record_templates.h"
 #include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 using namespace record_form;
 
@@ -18,7 +18,7 @@ namespace {
 void Store(WindowHandle dialog) {
     if (!ReadAndCheckRecordTexts(dialog)) return;
     if (!StoreNewRecord(MainWindow())) return;
-    ClearRecordTexts();
+    Program().entry.Clear();
     if (PictureChosen) InvalidatePictureArea(dialog);
     EmptyRecordFields(dialog);
     PictureChosen = false;

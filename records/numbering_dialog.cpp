@@ -9,12 +9,12 @@
 #include "platform/windows.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "resources/numbering_templates.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 
 using namespace numbering_dialog;
 
@@ -39,18 +39,18 @@ long ReadRangeEnd(WindowHandle dialog, int id) {
     return std::strtol(text, nullptr, 10);
 }
 
-// RecordTexts hold the empty entry with NoPictureMarker; each store sets
+// the current entry holds the empty entry with NoPictureMarker; each store sets
 // its number and condition. The store shows a failure itself.
 NumberingOutcome CreateEntries(WindowHandle dialog, long von, long bis,
                                const bool (&ticked)[kConditionCount]) {
     NumberingOutcome outcome;
     for (long number = von; number <= bis; ++number) {
-        char* const text = RecordTexts.katalognummer;
-        *std::to_chars(text, text + sizeof RecordTexts.katalognummer - 1, number).ptr = '\0';
+        char* const text = Program().entry.katalognummer;
+        *std::to_chars(text, text + sizeof Program().entry.katalognummer - 1, number).ptr = '\0';
         for (int digit = 0; digit < kConditionCount; ++digit) {
             if (!ticked[digit]) continue;
-            RecordTexts.erhaltung[0] = static_cast<char>('0' + digit);
-            RecordTexts.erhaltung[1] = '\0';
+            Program().entry.erhaltung[0] = static_cast<char>('0' + digit);
+            Program().entry.erhaltung[1] = '\0';
             if (!StoreNewRecord(dialog)) {
                 outcome.stopped = true;
                 outcome.failed_number = number;
@@ -77,8 +77,8 @@ void ShowOutcome(WindowHandle dialog, const NumberingOutcome& outcome) {
 
 void NumberingRun(WindowHandle dialog) {
     LongRunCursor busy(dialog);
-    ClearRecordTexts();
-    std::memcpy(RecordTexts.bild, NoPictureMarker, sizeof NoPictureMarker);
+    Program().entry.Clear();
+    std::memcpy(Program().entry.bild, NoPictureMarker, sizeof NoPictureMarker);
     const long von = ReadRangeEnd(dialog, kVon);
     const long bis = ReadRangeEnd(dialog, kBis);
     if (von <= 0 || bis <= 0 || bis < von) {

@@ -12,14 +12,12 @@
 #include "engine/db.h"
 #include "platform/windows.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
-
-OwnerDataBlock OwnerData{};
 
 namespace {
 
 constexpr uint16_t kInfoHeader = 2;
-constexpr uint16_t kInfoUserData = 4;
 
 // The first 60 bytes of the data file header and the places this file reads.
 constexpr size_t kFileInfoLength = 60;
@@ -27,57 +25,52 @@ constexpr size_t kDataStartOffset = 8;
 constexpr size_t kCreatedOffset = 12;
 constexpr size_t kEndOfDataOffset = 28;
 
-RecordBuffer OwnerDataValue() { return RecordBuffer{0, &OwnerData, sizeof OwnerData, 0, 0}; }
-
 }  // namespace
 
-// An area that is shorter than the block (one never written is empty)
-// leaves the rest zero; of a longer one the block takes the first bytes.
 bool ReadOwnerData(WindowHandle owner) {
-    OwnerData = OwnerDataBlock{};
-    RecordBuffer value = OwnerDataValue();
-    LastEngineStatus = DbReadInfo(CollectionHandle, &value, kInfoUserData);
-    if (LastEngineStatus == kDbOk) return true;
-    // A read that failed part-way leaves nothing of it behind.
-    OwnerData = OwnerDataBlock{};
-    ShowEngineError(owner, LastEngineStatus);
+    const EngineStatus status = Program().collection.ReadOwner();
+    if (status == kDbOk) return true;
+    ShowEngineError(owner, status);
     return false;
 }
 
 void WriteOwnerData(WindowHandle owner) {
-    RecordBuffer value = OwnerDataValue();
-    LastEngineStatus = DbWriteInfo(CollectionHandle, &value, kInfoUserData);
-    if (LastEngineStatus != kDbOk) ShowEngineError(owner, LastEngineStatus);
+    const EngineStatus status = Program().collection.WriteOwner();
+    if (status != kDbOk) ShowEngineError(owner, status);
 }
 
 void ShowOwnerData() {
     const auto text = [](std::string_view field) { return std::string(field); };
     char message[512];
     std::snprintf(message, sizeof message, texts::kOwnerDataText,
-                  text(OwnerText(OwnerData.sammelgebiet)).c_str(), text(OwnerText(OwnerData.anrede)).c_str(),
-                  text(OwnerText(OwnerData.vorname)).c_str(), text(OwnerText(OwnerData.nachname)).c_str(),
-                  text(OwnerText(OwnerData.strasse)).c_str(), text(OwnerText(OwnerData.postleitzahl)).c_str(),
-                  text(OwnerText(OwnerData.ort)).c_str(), text(OwnerText(OwnerData.land)).c_str(),
-                  text(OwnerText(OwnerData.telefon)).c_str());
+                  text(OwnerText(Program().collection.Owner().sammelgebiet)).c_str(),
+                  text(OwnerText(Program().collection.Owner().anrede)).c_str(),
+                  text(OwnerText(Program().collection.Owner().vorname)).c_str(),
+                  text(OwnerText(Program().collection.Owner().nachname)).c_str(),
+                  text(OwnerText(Program().collection.Owner().strasse)).c_str(),
+                  text(OwnerText(Program().collection.Owner().postleitzahl)).c_str(),
+                  text(OwnerText(Program().collection.Owner().ort)).c_str(),
+                  text(OwnerText(Program().collection.Owner().land)).c_str(),
+                  text(OwnerText(Program().collection.Owner().telefon)).c_str());
     ShowInformationBox(MainWindow(), message, texts::kCaptionInformationFile);
 }
 
 void ShowFileInfo() {
-    if (!CollectionOpen) {
+    if (!Program().collection.IsOpen()) {
         ShowErrorBox(MainWindow(), texts::kNoCollectionForFileInfo, texts::kCaptionWarningFileOneBlank);
         return;
     }
     uint8_t info[kFileInfoLength] = {};
     RecordBuffer value{0, info, kFileInfoLength, 0, 0};
-    LastEngineStatus = DbReadInfo(CollectionHandle, &value, kInfoHeader);
+    EngineStatus status = DbReadInfo(Program().collection.Handle(), &value, kInfoHeader);
     DateTimeStamp created{};
     RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
-    if (LastEngineStatus == kDbOk) LastEngineStatus = DbReadAt(CollectionHandle, &count);
-    if (LastEngineStatus == kDbOk) {
+    if (status == kDbOk) status = DbReadAt(Program().collection.Handle(), &count);
+    if (status == kDbOk) {
         DbSplitDateTime(&created, Load32(info + kCreatedOffset));
     } else {
         // What cannot be read is shown as zeros, after the reason.
-        ShowEngineError(MainWindow(), LastEngineStatus);
+        ShowEngineError(MainWindow(), status);
         std::memset(info, 0, sizeof info);
         count.position = 0;
     }

@@ -8,9 +8,6 @@
 #include "stamps/list_kind.h"
 #include "stamps/owner_data.h"
 
-// The owner data of the open collection.
-extern OwnerDataBlock OwnerData;
-
 bool ReadOwnerData(WindowHandle owner);
 void WriteOwnerData(WindowHandle owner);
 // Runs DATEIDATEN over the open collection (EditBrush prepared by the caller).

@@ -24,17 +24,18 @@ void ReadField(WindowHandle dialog, int id, char (&field)[N]) {
 
 // Saving makes the collection an own stock list, whatever it was before.
 void SaveOwnerData(WindowHandle dialog) {
-    OwnerData = OwnerDataBlock{};
-    OwnerData.list_kind = '0';
-    ReadField<35>(dialog, kSammelgebiet, OwnerData.sammelgebiet);
-    ReadField<7>(dialog, kAnrede, OwnerData.anrede);
-    ReadField<15>(dialog, kVorname, OwnerData.vorname);
-    ReadField<25>(dialog, kNachname, OwnerData.nachname);
-    ReadField<25>(dialog, kStrasse, OwnerData.strasse);
-    ReadField<6>(dialog, kPostleitzahl, OwnerData.postleitzahl);
-    ReadField<25>(dialog, kOrt, OwnerData.ort);
-    ReadField<20>(dialog, kLand, OwnerData.land);
-    ReadField<25>(dialog, kTelefon, OwnerData.telefon);
+    OwnerDataBlock& owner = Program().collection.Owner();
+    owner = OwnerDataBlock{};
+    owner.list_kind = StoredForm(ListKind::kOwnStock);
+    ReadField<35>(dialog, kSammelgebiet, owner.sammelgebiet);
+    ReadField<7>(dialog, kAnrede, owner.anrede);
+    ReadField<15>(dialog, kVorname, owner.vorname);
+    ReadField<25>(dialog, kNachname, owner.nachname);
+    ReadField<25>(dialog, kStrasse, owner.strasse);
+    ReadField<6>(dialog, kPostleitzahl, owner.postleitzahl);
+    ReadField<25>(dialog, kOrt, owner.ort);
+    ReadField<20>(dialog, kLand, owner.land);
+    ReadField<25>(dialog, kTelefon, owner.telefon);
     WriteOwnerData(dialog);
     EndModalDialog(dialog, 0);
 }

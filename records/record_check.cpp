@@ -8,10 +8,11 @@
 #include "pictures/picture_choice.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "resources/record_templates.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 
 using namespace record_form;
 
@@ -74,7 +75,7 @@ bool ReadField(WindowHandle dialog, const TypedField& field) {
 }  // namespace
 
 bool ReadAndCheckRecordTexts(WindowHandle dialog) {
-    ClearRecordTexts();
+    Program().entry.Clear();
     // An empty form would become an entry with catalogue number 0.
     if (!PictureChosen && ReadFormTexts(dialog).Empty()) {
         ShowErrorBox(dialog, texts::kErrorEmptyForm, texts::kCaptionInputError);
@@ -82,24 +83,24 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
         return false;
     }
     const TypedField fields[] = {
-        {kKatalognummer, "Katalognummer", RecordTexts.katalognummer, 6, Check::kDigits,
+        {kKatalognummer, "Katalognummer", Program().entry.katalognummer, 6, Check::kDigits,
          texts::kErrorKatalognummer},
-        {kErhaltung, "Erhaltung", RecordTexts.erhaltung, 2, Check::kCondition, texts::kErrorErhaltung},
-        {kKatalogpreis, "Katalogpreis", RecordTexts.katalogpreis, 9, Check::kPrice,
+        {kErhaltung, "Erhaltung", Program().entry.erhaltung, 2, Check::kCondition, texts::kErrorErhaltung},
+        {kKatalogpreis, "Katalogpreis", Program().entry.katalogpreis, 9, Check::kPrice,
          texts::kErrorKatalogpreis},
-        {kEinkaufspreis, "Einkaufspreis", RecordTexts.einkaufspreis, 9, Check::kPrice,
+        {kEinkaufspreis, "Einkaufspreis", Program().entry.einkaufspreis, 9, Check::kPrice,
          texts::kErrorEinkaufspreis},
-        {kVerkaufspreis, "Verkaufspreis", RecordTexts.verkaufspreis, 9, Check::kPrice,
+        {kVerkaufspreis, "Verkaufspreis", Program().entry.verkaufspreis, 9, Check::kPrice,
          texts::kErrorVerkaufspreis},
-        {kKennung, "Kennung", RecordTexts.kennung, 7, Check::kFreeText, nullptr},
-        {kMenge, "Menge", RecordTexts.menge, 7, Check::kQuantity, texts::kErrorMenge},
-        {kKennzeichen, "Kennzeichen", RecordTexts.kennzeichen, 6, Check::kFreeText, nullptr},
+        {kKennung, "Kennung", Program().entry.kennung, 7, Check::kFreeText, nullptr},
+        {kMenge, "Menge", Program().entry.menge, 7, Check::kQuantity, texts::kErrorMenge},
+        {kKennzeichen, "Kennzeichen", Program().entry.kennzeichen, 6, Check::kFreeText, nullptr},
     };
     for (const TypedField& field : fields) {
         if (!ReadField(dialog, field)) return false;
     }
-    UpperCaseMarks(RecordTexts.kennzeichen);
+    UpperCaseMarks(Program().entry.kennzeichen);
     const char* picture = PictureChosen ? ChosenPicture.c_str() : NoPictureMarker;
-    std::memcpy(RecordTexts.bild, picture, DbStrLenMax(picture, sizeof RecordTexts.bild - 1));
+    std::memcpy(Program().entry.bild, picture, DbStrLenMax(picture, sizeof Program().entry.bild - 1));
     return true;
 }

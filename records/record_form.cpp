@@ -5,11 +5,11 @@
 #include "pictures/picture_display.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
-#include "records/record_texts.h"
 #include "records/reference_windows.h"
 #include "resources/record_templates.h"
 #include "shell/dialog_colours.h"
 #include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 using namespace record_form;
 
@@ -90,19 +90,19 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
 // An empty Bild text makes the picture control draw the demonstration
 // picture; its path may be longer than a Bild text holds.
 void StartWithDemonstrationPicture() {
-    RecordTexts.bild[0] = '\0';
+    Program().entry.bild[0] = '\0';
     SetShownPicture(DemoPicturePath.c_str());
 }
 
 void ShowRecordTexts(WindowHandle dialog) {
-    SetControlText(dialog, kKatalognummer, RecordTexts.katalognummer);
-    SetControlText(dialog, kKennung, RecordTexts.kennung);
-    SetControlText(dialog, kErhaltung, RecordTexts.erhaltung);
-    SetControlText(dialog, kMenge, RecordTexts.menge);
-    SetControlText(dialog, kKennzeichen, RecordTexts.kennzeichen);
-    SetControlText(dialog, kKatalogpreis, RecordTexts.katalogpreis);
-    SetControlText(dialog, kEinkaufspreis, RecordTexts.einkaufspreis);
-    SetControlText(dialog, kVerkaufspreis, RecordTexts.verkaufspreis);
+    SetControlText(dialog, kKatalognummer, Program().entry.katalognummer);
+    SetControlText(dialog, kKennung, Program().entry.kennung);
+    SetControlText(dialog, kErhaltung, Program().entry.erhaltung);
+    SetControlText(dialog, kMenge, Program().entry.menge);
+    SetControlText(dialog, kKennzeichen, Program().entry.kennzeichen);
+    SetControlText(dialog, kKatalogpreis, Program().entry.katalogpreis);
+    SetControlText(dialog, kEinkaufspreis, Program().entry.einkaufspreis);
+    SetControlText(dialog, kVerkaufspreis, Program().entry.verkaufspreis);
     FocusControl(dialog, kKatalognummer);
 }
 

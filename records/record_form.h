@@ -51,7 +51,7 @@ struct FormTexts {
 };
 FormTexts ReadFormTexts(WindowHandle dialog);
 
-// Puts RecordTexts into the eight fields and the focus on Katalognummer.
+// Puts the current entry into the eight fields and the focus on Katalognummer.
 void ShowRecordTexts(WindowHandle dialog);
 // Empties the eight fields and puts the focus on Katalognummer.
 void EmptyRecordFields(WindowHandle dialog);

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "records/record_texts.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
@@ -30,20 +31,20 @@ void AppendNumberColumn(std::string& line, const char* text, size_t width) {
 
 std::string StampTableLine() {
     std::string line;
-    AppendText(line, RecordTexts.katalognummer);
+    AppendText(line, Program().entry.katalognummer);
     line += '\t';
-    AppendText(line, RecordTexts.kennung);
+    AppendText(line, Program().entry.kennung);
     line += '\t';
-    AppendText(line, ErhaltungDisplayText(RecordTexts.erhaltung[0]));
+    AppendText(line, ErhaltungDisplayText(Program().entry.erhaltung[0]));
     line += '\t';
-    AppendNumberColumn(line, RecordTexts.menge, kMengeWidth);
+    AppendNumberColumn(line, Program().entry.menge, kMengeWidth);
     line += '\t';
-    AppendNumberColumn(line, RecordTexts.katalogpreis, kPriceWidth);
+    AppendNumberColumn(line, Program().entry.katalogpreis, kPriceWidth);
     line += '\t';
-    AppendNumberColumn(line, RecordTexts.einkaufspreis, kPriceWidth);
+    AppendNumberColumn(line, Program().entry.einkaufspreis, kPriceWidth);
     line += '\t';
-    AppendNumberColumn(line, RecordTexts.verkaufspreis, kPriceWidth);
+    AppendNumberColumn(line, Program().entry.verkaufspreis, kPriceWidth);
     line += '\t';
-    AppendText(line, RecordTexts.kennzeichen);
+    AppendText(line, Program().entry.kennzeichen);
     return line;
 }

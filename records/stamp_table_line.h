@@ -1,4 +1,4 @@
-// One line of the table view for the entry in RecordTexts.
+// One line of the table view for the entry in the current entry.
 #pragma once
 
 #include <string>

@@ -12,12 +12,12 @@
 #include "records/record_dialogs.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "records/stamp_table_line.h"
 #include "resources/record_templates.h"
 #include "shell/dialog_colours.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 using namespace table_dialog;
 
@@ -31,7 +31,7 @@ bool Reached(StepResult result) { return result != StepResult::kEndOfFile; }
 
 // The line of the entry under the cursor.
 std::string CurrentEntryLine(WindowHandle dialog) {
-    ClearRecordTexts();
+    Program().entry.Clear();
     if (const EngineStatus unreadable = UnreadableRecordStatus(); unreadable != kDbOk)
         return EngineErrorText(unreadable);
     LoadRecordTexts(dialog);
@@ -134,12 +134,12 @@ void EditChosenLine(WindowHandle dialog) {
     EditFromTable = true;
     {
         const EditBrushScope brush(kEditYellow);
-        ClearRecordTexts();
+        Program().entry.Clear();
         RunEditingDialog(dialog);
     }
     EditFromTable = false;
     // The editing dialog deleted the last entry: nothing is left to list.
-    if (CollectionEmpty()) {
+    if (CollectionEmpty(Program().collection)) {
         End(dialog);
         return;
     }

@@ -7,10 +7,11 @@
 #include "engine/db.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "shell/long_run_cursor.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 #include "stamps/number_texts.h"
 #include "stamps/stamp_dictionary.h"
 
@@ -30,18 +31,18 @@ struct ReportTotals {
 bool Sums(ReportKind kind, ReportKind value) { return kind == ReportKind::kAllValues || kind == value; }
 
 void AddCurrentEntry(ReportKind kind, ReportTotals& totals) {
-    const long menge = QuantityValue(RecordTexts.menge);
+    const long menge = QuantityValue(Program().entry.menge);
     if (Sums(kind, ReportKind::kCatalogueValue))
-        totals.catalogue += PriceValue(RecordTexts.katalogpreis) * static_cast<double>(menge);
+        totals.catalogue += PriceValue(Program().entry.katalogpreis) * static_cast<double>(menge);
     if (Sums(kind, ReportKind::kPurchaseValue))
-        totals.purchase += PriceValue(RecordTexts.einkaufspreis) * static_cast<double>(menge);
+        totals.purchase += PriceValue(Program().entry.einkaufspreis) * static_cast<double>(menge);
     if (Sums(kind, ReportKind::kSaleValue))
-        totals.sale += PriceValue(RecordTexts.verkaufspreis) * static_cast<double>(menge);
+        totals.sale += PriceValue(Program().entry.verkaufspreis) * static_cast<double>(menge);
     totals.quantity += menge;
     ++totals.entries;
 }
 
-// Reads the texts the kind sums into RecordTexts; a text that cannot be
+// Reads the texts the kind sums into the current entry; a text that cannot be
 // read counts as empty.  Returns the first failure.
 EngineStatus LoadSummedTexts(ReportKind kind) {
     EngineStatus failure = kDbOk;
@@ -51,17 +52,17 @@ EngineStatus LoadSummedTexts(ReportKind kind) {
         text[0] = '\0';
         if (failure == kDbOk) failure = status;
     };
-    load(field::kMenge, RecordTexts.menge);
-    if (Sums(kind, ReportKind::kCatalogueValue)) load(field::kKatalogpreis, RecordTexts.katalogpreis);
-    if (Sums(kind, ReportKind::kPurchaseValue)) load(field::kEinkaufspreis, RecordTexts.einkaufspreis);
-    if (Sums(kind, ReportKind::kSaleValue)) load(field::kVerkaufspreis, RecordTexts.verkaufspreis);
+    load(field::kMenge, Program().entry.menge);
+    if (Sums(kind, ReportKind::kCatalogueValue)) load(field::kKatalogpreis, Program().entry.katalogpreis);
+    if (Sums(kind, ReportKind::kPurchaseValue)) load(field::kEinkaufspreis, Program().entry.einkaufspreis);
+    if (Sums(kind, ReportKind::kSaleValue)) load(field::kVerkaufspreis, Program().entry.verkaufspreis);
     return failure;
 }
 
 // Steps the catalogue-number cursor from before the first entry to the
 // last.  Only the summed texts are read per entry, which gives the same
 // totals as loading them all; the last entry is loaded whole at the end,
-// so that afterwards MainRecord and RecordTexts hold it.
+// so that afterwards the current record and the current entry holds it.
 void SumAllEntries(WindowHandle owner, ReportKind kind, ReportTotals& totals) {
     if (!RewindRecords(owner)) return;
     while (StepRecord(owner, 1, false)) {
@@ -70,7 +71,7 @@ void SumAllEntries(WindowHandle owner, ReportKind kind, ReportTotals& totals) {
         AddCurrentEntry(kind, totals);
     }
     if (totals.entries == 0) return;
-    ClearRecordTexts();
+    Program().entry.Clear();
     LoadRecordTexts(owner);
 }
 

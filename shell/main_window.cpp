@@ -107,8 +107,8 @@ intptr_t KeyDown(WindowHandle window, Key key, uintptr_t first, intptr_t second)
 void ShutDown(WindowHandle window) {
     QuitHelp(window, HelpFilePath.c_str());
     FreePicture();
-    DbFreeBuffer(&MainRecord);
-    DbFreeBuffer(&SecondRecord);
+    DbFreeBuffer(&Program().collection.Main());
+    DbFreeBuffer(&Program().collection.Second());
     PostQuit(0);
 }
 

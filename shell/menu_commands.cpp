@@ -14,11 +14,11 @@
 #include "records/record_commands.h"
 #include "records/record_dialogs.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "shell/about_box.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void Refuse(WindowHandle main_window, const char* text, const char* caption) {
 
 // R1: every command that works on the open collection needs one.
 bool RefuseWithoutCollection(WindowHandle main_window) {
-    if (CollectionOpen) return false;
+    if (Program().collection.IsOpen()) return false;
     Refuse(main_window, texts::kRefuseNoCollection, texts::kCaptionNotice);
     return true;
 }
@@ -50,7 +50,7 @@ void EnterRecords(WindowHandle main_window) {
     if (RefuseUnlessChangeable(main_window)) return;
     {
         const EditBrushScope brush(kEditCyan);
-        ClearRecordTexts();
+        Program().entry.Clear();
         RunEntryDialog(main_window);
     }
     if (GraphicsOn) {
@@ -62,11 +62,11 @@ void EnterRecords(WindowHandle main_window) {
 // Satzweise and Tabelle.
 void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(WindowHandle)) {
     if (RefuseWithoutCollection(main_window)) return;
-    if (CollectionEmpty()) {
+    if (CollectionEmpty(Program().collection)) {
         Refuse(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
     } else {
         const EditBrushScope brush(colour);
-        ClearRecordTexts();
+        Program().entry.Clear();
         run_dialog(main_window);
     }
     ReloadTitleIfPending(main_window);
@@ -75,9 +75,9 @@ void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(W
 // Commands 127 to 130 are the report kinds 1 to 4.
 void Report(WindowHandle main_window, int number) {
     if (RefuseWithoutCollection(main_window)) return;
-    if (CollectionEmpty()) {
+    if (CollectionEmpty(Program().collection)) {
         Refuse(main_window, texts::kRefuseEmptyForReport, texts::kCaptionFileError);
-    } else if (ListKindOf(OwnerData.list_kind) != ListKind::kOwnStock) {
+    } else if (ListKindOf(Program().collection.Owner().list_kind) != ListKind::kOwnStock) {
         Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
     } else {
         ValueReport(main_window, static_cast<ReportKind>(number - command::kReportAll + 1));
@@ -90,11 +90,11 @@ void WriteOwnerDataCommand(WindowHandle main_window) {
         const EditBrushScope brush(kEditCyan);
         RunOwnerDataDialog(main_window);
     }
-    SetCollectionCaption(CollectionDataName.c_str());
+    SetCollectionCaption(Program().collection.DataName().c_str());
 }
 
 void End(WindowHandle main_window) {
-    LastEngineStatus = DbShutdown();
+    static_cast<void>(DbShutdown());
     PostToWindow(main_window, kMsgSystemCommand, kSysCommandClose, 0);
 }
 

@@ -8,8 +8,6 @@
 #include "shell/host_failure_texts.h"
 #include "shell/texts.h"
 
-EngineStatus LastEngineStatus = 0;
-
 BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* caption) {
     return ShowMessageBox(owner, text, caption,
                           BoxStyle{BoxIcon::kStop, BoxButtons::kOk, BoxModality::kApplication});

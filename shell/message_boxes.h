@@ -9,10 +9,6 @@
 #include "engine/db.h"
 #include "platform/windows.h"
 
-// The status of the application's most recent engine call. Every engine
-// call stores its status here at once; nothing reads it later to decide.
-extern EngineStatus LastEngineStatus;
-
 // Error box: stop icon, application-modal, owned by `owner`, which stays
 // enabled. Returns the box's answer.
 BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* caption);
@@ -36,6 +32,5 @@ std::string EngineErrorText(EngineStatus status);
 // failure (the engine's kSys... codes, any other with the host's reason):
 // the error box with its text and the caption "Dateifehler", owned by
 // `owner`; the result is the box's answer. Any other status shows nothing;
-// the result is the status minus 0xD000 (16-bit wrap-around). Never looks
-// at LastEngineStatus itself.
+// the result is the status minus 0xD000 (16-bit wrap-around).
 int ShowEngineError(WindowHandle owner, EngineStatus status);

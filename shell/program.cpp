@@ -59,12 +59,6 @@ void ResetProgramState() {
     TitleReloadPending = false;
     EditBrush = 0;
     RememberedDirectory.clear();
-    CollectionOpen = false;
-    CollectionReadOnly = false;
-    CollectionHandle = 0;
-    MainRecord = RecordBuffer{};
-    SecondRecord = RecordBuffer{};
-    LastEngineStatus = 0;
 }
 
 bool StartInstance(const ProgramStart& start) {
@@ -84,9 +78,8 @@ bool StartInstance(const ProgramStart& start) {
     SendToWindow(main, WM_LOADTITLE, 0, 0);
     if (!profile_written) ReportProfileNotWritten(main);
 
-    LastEngineStatus = DbInit();
     // Registered at most once: the engine keeps it across a restart.
-    if (LastEngineStatus == kDbOk && DbFindDictionary(kStampDictionaryId) == nullptr) {
+    if (DbInit() == kDbOk && DbFindDictionary(kStampDictionaryId) == nullptr) {
         DbRegisterDictionary(StampDictionary(), kStampDictionaryId);
     }
     return true;
@@ -99,6 +92,7 @@ void CloseFilesOnEndRequest() { DbShutdown(); }
 }  // namespace
 
 int VelmaroMain(const ProgramStart& start) {
+    const ProgramScope program;
     if (!RegisterWindowClasses()) return 0;
     if (!StartInstance(start)) return 0;
     WatchEndRequests(CloseFilesOnEndRequest);

@@ -6,6 +6,40 @@
 
 #include "platform/messages.h"
 #include "platform/types.h"
+#include "stamps/stamp_collection.h"
+#include "stamps/stamp_entry.h"
+
+// What the program works on.  Dialog and window procedures are called by
+// the window system without a context of their own, so they reach it
+// through Program().
+struct ProgramState {
+    // The open collection: at most one at a time.
+    StampCollection collection;
+    // The filter list being written, or the foreign list being compared and
+    // marked, beside the open collection.
+    StampCollection target;
+    // The current entry as text, which the dialogs, reports, lists,
+    // printouts and exports read and write.
+    StampEntry entry{};
+};
+
+// The state the innermost ProgramScope made; the program's own one while
+// none is made.
+ProgramState& Program();
+
+// Makes a fresh ProgramState the one Program() returns for the life of the
+// object (the program around its message loop, a test around its case).
+class ProgramScope {
+public:
+    ProgramScope();
+    ~ProgramScope();
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+private:
+    ProgramState state_;
+    ProgramState* outer_;
+};
 
 // The three program files, built at start-up from the folder that holds
 // them beside the program (CP1252).

@@ -1,6 +1,10 @@
 #include "stamps/list_kind.h"
 
+#include <cstring>
 #include <iterator>
+
+#include "stamps/entry_checks.h"
+#include "stamps/stamp_entry.h"
 
 namespace {
 
@@ -62,3 +66,16 @@ std::optional<TradeMark> AnsweringMark(ListKind kind) {
 
 bool ShowsPurchasePrice(ListKind kind) { return kind == ListKind::kWantedToBuy; }
 bool ShowsSalePrice(ListKind kind) { return kind == ListKind::kOfferForSale; }
+
+StampEntry FilterListEntry(const StampEntry& entry, ListKind kind) {
+    StampEntry filtered = entry;
+    if (!ShowsPurchasePrice(kind)) std::memset(filtered.einkaufspreis, 0, sizeof filtered.einkaufspreis);
+    if (!ShowsSalePrice(kind)) std::memset(filtered.verkaufspreis, 0, sizeof filtered.verkaufspreis);
+    std::memset(filtered.menge, 0, sizeof filtered.menge);
+    std::memset(filtered.kennzeichen, 0, sizeof filtered.kennzeichen);
+    std::memset(filtered.bild, 0, sizeof filtered.bild);
+    filtered.menge[0] = ' ';
+    filtered.kennzeichen[0] = ' ';
+    std::strcpy(filtered.bild, NoPictureMarker);
+    return filtered;
+}

@@ -42,3 +42,9 @@ std::optional<TradeMark> AnsweringMark(ListKind kind);
 // neither.
 bool ShowsPurchasePrice(ListKind kind);
 bool ShowsSalePrice(ListKind kind);
+
+struct StampEntry;
+// The entry as a filter list of `kind` carries it: the prices the kind
+// hides emptied, Menge and Kennzeichen a blank, and no picture, whose path
+// stays with the owner.
+StampEntry FilterListEntry(const StampEntry& entry, ListKind kind);

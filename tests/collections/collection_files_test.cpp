@@ -14,6 +14,7 @@
 #include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "engine/db_check.h"
+#include "shell/program_state.h"
 #include "tests/collections/collection_fixture.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/support/other_program.h"
@@ -102,7 +103,7 @@ TEST_F(CreateTest, ATypedNameCreatesBothFilesWithOwnerDataAndLeavesNothingOpen) 
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_TRUE(fs::is_regular_file(Path(std::string(c.base) + ".ZBK")));
         EXPECT_TRUE(fs::is_regular_file(Path(std::string(c.base) + ".IDX")));
-        EXPECT_FALSE(CollectionOpen);
+        EXPECT_FALSE(Program().collection.IsOpen());
         EXPECT_EQ(run.caption, "VELMARO");
         EXPECT_EQ(EditBrush, 0u);
 
@@ -119,11 +120,11 @@ TEST_F(CreateTest, CreatingClosesTheOpenCollectionFirst) {
     MakeCollection(Path("ALT"), '0');
     const CommandRun run = Run("type 401 \"NEU\"\nclick 1\nclick 1211\n", [] {
         OpenCollectionAtStart("ALT");
-        ASSERT_TRUE(CollectionOpen);
+        ASSERT_TRUE(Program().collection.IsOpen());
         CreateCommand();
     });
     ASSERT_TRUE(run.finished);
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "VELMARO");
     // Closed properly: the engine opens it again without a warning.
     EXPECT_EQ(DbClose(OpenPairDirectly(Path("ALT"))), kDbOk);
@@ -140,7 +141,7 @@ TEST_F(CreateTest, ANewCollectionInADirectoryReachedThroughTheListIsCreatedThere
     EXPECT_TRUE(fs::is_regular_file(root_ / "SUB" / "NEU.ZBK"));
     EXPECT_TRUE(fs::is_regular_file(root_ / "SUB" / "NEU.IDX"));
     EXPECT_FALSE(fs::exists(root_ / "NEU.ZBK"));
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "VELMARO");
     EXPECT_STREQ(ReadStoredArea((root_ / "SUB" / "NEU").string()).block.sammelgebiet, "Deutschland");
     // The directory is remembered as a whole path: wherever the program
@@ -214,11 +215,10 @@ TEST_F(CreateTest, HelpAsksForTheCreateTopicAndCancelCreatesNothing) {
 TEST_F(CreateTest, AFailedCreateShowsTheEngineErrorAndLeavesNothingOpen) {
     const CommandRun run = Run("type 401 \"FEHLT/NEU\"\nclick 1\n", CreateCommand);
     ASSERT_TRUE(run.finished);
-    EXPECT_NE(LastEngineStatus, kDbOk);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
     EXPECT_FALSE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "VELMARO");
 }
 
@@ -263,7 +263,7 @@ TEST_F(CreateTest, TheNameOfACollectionOpensItOnYesAndNeverTouchesItsOwnerData) 
         EXPECT_EQ(run.boxes[0].text, "Die Sammlung " + Path("ALT.ZBK") +
                                          " gibt es schon. \xC3\x96"
                                          "ffnen?");
-        EXPECT_EQ(CollectionOpen, c.opened);
+        EXPECT_EQ(Program().collection.IsOpen(), c.opened);
         if (c.opened) {
             EXPECT_EQ(run.caption, "ALT.ZBK, Europa, Suchliste-Tausch, Schulz");
             EXPECT_EQ(run.Count("end ANLEGEN 1"), 1);
@@ -307,7 +307,7 @@ TEST_F(CreateTest, ALeftoverIndexIsReplacedOnlyOnYesAndTheNewCollectionTakesEntr
                                          " gibt es keine Datendatei.\nSoll die Indexdatei ersetzt werden?");
         EXPECT_EQ(run.boxes[0].style.default_button, BoxDefault::kSecond);
         EXPECT_EQ(run.boxes.size(), 1u);
-        EXPECT_FALSE(CollectionOpen);
+        EXPECT_FALSE(Program().collection.IsOpen());
         EXPECT_EQ(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""), c.created);
         if (!c.created) {
             EXPECT_EQ(EntriesOf(root_), std::set<std::string>{"REST.IDX"});
@@ -333,11 +333,11 @@ TEST_F(OpenTest, AFilterFileShowsItsKindInTheCaption) {
     EXPECT_TRUE(
         run.Saw("dialog DlgOpenBox \"Datei \xC3\xB6"
                 "ffnen\""));
-    EXPECT_TRUE(CollectionOpen);
+    EXPECT_TRUE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "SUCHE.ZBK, Europa, Suchliste-Tausch, Schulz");
-    EXPECT_EQ(OwnerData.list_kind, '3');
-    EXPECT_NE(MainRecord.data, nullptr);
-    EXPECT_NE(SecondRecord.data, nullptr);
+    EXPECT_EQ(Program().collection.Owner().list_kind, '3');
+    EXPECT_NE(Program().collection.Main().data, nullptr);
+    EXPECT_NE(Program().collection.Second().data, nullptr);
     EXPECT_FALSE(FileBoxCancelled);
 }
 
@@ -368,7 +368,7 @@ TEST_F(OpenTest, NamesResolveOnDiskWithoutRegardToLetterCase) {
         const std::string data = std::string(c.on_disk) + ".ZBK";
         const CommandRun run = Run("", [&] { OpenCollectionAtStart(c.given); });
         ASSERT_TRUE(run.finished);
-        EXPECT_TRUE(CollectionOpen);
+        EXPECT_TRUE(Program().collection.IsOpen());
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_EQ(ChosenPath, Path(data).c_str());
         EXPECT_EQ(run.caption, data + ", , eigene Bestandsliste, ");
@@ -382,7 +382,7 @@ TEST_F(OpenTest, ALowerCaseNameTypedInTheBoxOpensTheUpperCasePair) {
     MakeCollection(Path("NEU"), '0', "Schweiz");
     const CommandRun run = Run("type 101 \"neu\"\nclick 1\n", OpenCommand);
     ASSERT_TRUE(run.finished);
-    EXPECT_TRUE(CollectionOpen);
+    EXPECT_TRUE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "NEU.ZBK, Schweiz, eigene Bestandsliste, ");
     EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"NEU.ZBK", "NEU.IDX"}));
 }
@@ -390,11 +390,10 @@ TEST_F(OpenTest, ALowerCaseNameTypedInTheBoxOpensTheUpperCasePair) {
 TEST_F(OpenTest, AMissingNameOnTheCommandLineIsReportedAndNothingIsCreated) {
     const CommandRun run = Run("", [] { OpenCollectionAtStart("FEHLT"); });
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(LastEngineStatus, kSysFileNotFound);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
     EXPECT_EQ(run.boxes[0].text, "Datei nicht gefunden.");
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(EntriesOf(root_), std::set<std::string>{});
 }
 
@@ -413,11 +412,11 @@ TEST_F(OpenTest, OpeningClosesTheOpenCollectionFirstEvenWhenTheBoxIsCancelled) {
         SCOPED_TRACE(c.script);
         const CommandRun run = Run(c.script, [] {
             OpenCollectionAtStart("ERSTE");
-            ASSERT_TRUE(CollectionOpen);
+            ASSERT_TRUE(Program().collection.IsOpen());
             OpenCommand();
         });
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(CollectionOpen, c.opened);
+        EXPECT_EQ(Program().collection.IsOpen(), c.opened);
         EXPECT_EQ(run.caption, c.caption);
         EXPECT_TRUE(run.boxes.empty());
         // The first collection was closed properly before the box showed.
@@ -434,12 +433,11 @@ TEST_F(OpenTest, ACollectionHeldByAnotherProgramIsRefusedAndLeftAsItIs) {
 
     const CommandRun run = Run("type 101 \"BELEGT\"\nclick 1\n", OpenCommand);
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(LastEngineStatus, kSysFileInUse);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
     EXPECT_EQ(run.boxes[0].text, "Die Datei wird von einem anderen Programm benutzt.");
     EXPECT_EQ(run.boxes[0].kind, "error");
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "VELMARO");
     EXPECT_EQ(FileBytes(root_ / "BELEGT.ZBK"), data);
     EXPECT_EQ(FileBytes(root_ / "BELEGT.IDX"), index);
@@ -462,7 +460,7 @@ TEST_F(OpenTest, ADamagedCollectionIsReportedAndTheProgramGoesOn) {
         std::string caption_after_failure;
         const CommandRun run = Run("type 101 \"KAPUTT\"\nclick 1\ntype 101 \"GUT\"\nclick 1\n", [&] {
             OpenCommand();
-            EXPECT_FALSE(CollectionOpen);
+            EXPECT_FALSE(Program().collection.IsOpen());
             char caption[256];
             WindowCaption(MainWindow(), caption, sizeof caption);
             caption_after_failure = caption;
@@ -473,7 +471,7 @@ TEST_F(OpenTest, ADamagedCollectionIsReportedAndTheProgramGoesOn) {
         EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
         EXPECT_EQ(caption_after_failure, "VELMARO");
         EXPECT_EQ(FileBytes(root_ / "KAPUTT.ZBK"), damaged);
-        EXPECT_TRUE(CollectionOpen);
+        EXPECT_TRUE(Program().collection.IsOpen());
         EXPECT_EQ(run.caption, "GUT.ZBK, Europa, eigene Bestandsliste, Meier");
         CloseLeftOpen();
         fs::remove(root_ / "KAPUTT.ZBK");
@@ -502,7 +500,7 @@ protected:
     // The entries the open collection holds.
     static uint32_t OpenEntries() {
         RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
-        EXPECT_EQ(DbReadAt(CollectionHandle, &count), kDbOk);
+        EXPECT_EQ(DbReadAt(Program().collection.Handle(), &count), kDbOk);
         return count.position;
     }
     CommandRun OpenAnswering(const char* answer) {
@@ -531,7 +529,7 @@ TEST_F(SafeOpenTest, AMissingIndexIsRebuiltOnYesAndNeverCreatedEmpty) {
         EXPECT_EQ(run.boxes[0].text.rfind("Zur Datei " + Path("BESTAND.ZBK") + " fehlt die Indexdatei", 0),
                   0u)
             << run.boxes[0].text;
-        EXPECT_EQ(CollectionOpen, c.opened);
+        EXPECT_EQ(Program().collection.IsOpen(), c.opened);
         if (c.opened) {
             EXPECT_EQ(run.boxes[1].text.rfind(
                           "Die Datei " + Path("BESTAND.ZBK") + " wurde wiederhergestellt (6 ", 0),
@@ -562,7 +560,7 @@ TEST_F(SafeOpenTest, AnOlderIndexIsRecognisedAndRebuiltWithEveryEntry) {
     ASSERT_TRUE(run.finished);
     ASSERT_GE(run.boxes.size(), 2u);
     EXPECT_NE(run.boxes[0].text.find("passt nicht zur Datei"), std::string::npos) << run.boxes[0].text;
-    ASSERT_TRUE(CollectionOpen);
+    ASSERT_TRUE(Program().collection.IsOpen());
     EXPECT_EQ(OpenEntries(), 7u);
     EXPECT_EQ(FileBytes(root_ / "BESTAND.IDX.bak"), older);
 }
@@ -578,10 +576,10 @@ TEST_F(SafeOpenTest, APairLeftOpenByAKilledProgramIsRepairedWithEveryAcknowledge
     ASSERT_GE(run.boxes.size(), 2u);
     EXPECT_NE(run.boxes[0].text.find("nicht ordnungsgem\xC3\xA4\xC3\x9F geschlossen"), std::string::npos)
         << run.boxes[0].text;
-    ASSERT_TRUE(CollectionOpen);
+    ASSERT_TRUE(Program().collection.IsOpen());
     EXPECT_EQ(OpenEntries(), 7u) << "the two entries before and the five the killed program stored";
     PairCheck check;
-    ASSERT_EQ(DbCheckPair(CollectionHandle, &check), kDbOk);
+    ASSERT_EQ(DbCheckPair(Program().collection.Handle(), &check), kDbOk);
     EXPECT_TRUE(check.Sound());
 }
 
@@ -609,7 +607,7 @@ TEST_F(SafeOpenTest, ARepairWithoutRoomForItsBackupsOpensNothing) {
     EXPECT_NE(run.boxes[1].text.find("Die Sicherung der Datei"), std::string::npos) << run.boxes[1].text;
     EXPECT_NE(run.boxes[1].text.find("Der Datentr\xC3\xA4ger ist voll."), std::string::npos)
         << run.boxes[1].text;
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(FileBytes(root_ / "klein" / "BESTAND.ZBK"), data);
     EXPECT_FALSE(fs::exists(root_ / "klein" / "BESTAND.ZBK.bak"));
     fs::remove(root_ / "klein" / "FUELLUNG");
@@ -656,12 +654,12 @@ TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     MakeCollection(Path("OFFEN"), '0', "Europa");
     const CommandRun run = Run("click 2\n", [] {
         OpenCollectionAtStart("OFFEN");
-        ASSERT_TRUE(CollectionOpen);
+        ASSERT_TRUE(Program().collection.IsOpen());
         ChosenPath = "vorher";
         DeleteCommand();
     });
     ASSERT_TRUE(run.finished);
-    EXPECT_FALSE(CollectionOpen);
+    EXPECT_FALSE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "VELMARO");
     EXPECT_TRUE(run.boxes.empty());
     EXPECT_TRUE(FileBoxCancelled);

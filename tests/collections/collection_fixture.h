@@ -71,6 +71,9 @@ struct CommandRun {
 // engine with dictionary 1, and no collection open.
 class CollectionFilesTest : public ::testing::Test {
 protected:
+    // A handle the engine has never given out: every call with it fails.
+    static constexpr uint16_t kHandleOfNoFile = 0xFFFF;
+
     void SetUp() override {
         previous_ = fs::current_path();
         const fs::path scratch =
@@ -83,13 +86,8 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        CollectionOpen = false;
-        CollectionHandle = 0;
-        OwnerData = OwnerDataBlock{};
-        LastEngineStatus = 0;
         EditBrush = 0;
         ChosenPath.clear();
-        CollectionDataName.clear();
         RememberedDirectory.clear();
         HelpCodes().clear();
     }
@@ -102,13 +100,7 @@ protected:
     }
 
     // Closes the collection a command left open, without a window.
-    static void CloseLeftOpen() {
-        if (!CollectionOpen) return;
-        DbFreeBuffer(&MainRecord);
-        DbFreeBuffer(&SecondRecord);
-        EXPECT_EQ(DbClose(CollectionHandle), kDbOk);
-        CollectionOpen = false;
-    }
+    static void CloseLeftOpen() { EXPECT_EQ(Program().collection.Close(), kDbOk); }
 
     // Runs `command` over a fresh main window under `script`.
     CommandRun Run(const std::string& script, const std::function<void()>& command) {
@@ -150,6 +142,7 @@ protected:
 
     std::string Path(const std::string& inside) const { return (root_ / inside).string(); }
 
+    const ProgramScope program_;
     fs::path previous_;
     fs::path root_;
 };

@@ -8,6 +8,7 @@
 
 #include "collections/collection_files.h"
 #include "platform/core/window_system.h"
+#include "shell/program_state.h"
 #include "tests/collections/collection_fixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
     CommandRun RunDialog(const std::string& script) {
         return Run(script, [] {
             OpenCollectionAtStart("DATEN");
-            ASSERT_TRUE(CollectionOpen);
+            ASSERT_TRUE(Program().collection.IsOpen());
             EditBrush = MakeSolidBrush(kCyan);
             RunOwnerDataDialog(MainWindow());
             DeleteBrush(EditBrush);
@@ -76,7 +77,7 @@ TEST_F(OwnerDataTest, SavingStoresEachFieldInItsPlaceCutToItsLength) {
     const StoredArea area = ReadStoredArea(Path("DATEN"));
     EXPECT_EQ(area.length, 214);
     EXPECT_EQ(Block(area.block), Block(expected));
-    EXPECT_EQ(Block(OwnerData), Block(expected));
+    EXPECT_EQ(Block(Program().collection.Owner()), Block(expected));
 }
 
 TEST_F(OwnerDataTest, WeiterWritesLikeSpeichernAndMakesAnOwnStockList) {
@@ -115,13 +116,11 @@ TEST_F(OwnerDataTest, HelpSendsCode12AndKeepsTheDialogOpen) {
 
 TEST_F(OwnerDataTest, AFailedWriteIsReportedAndTheDialogEndsAnyway) {
     const CommandRun run = Run("type 1200 \"Europa\"\nclick 1211\n", [] {
-        CollectionOpen = true;
-        CollectionHandle = 0;  // names no open file
+        Program().collection.Take(kHandleOfNoFile, "DATEN.ZBK", false);
         RunOwnerDataDialog(MainWindow());
-        CollectionOpen = false;
+        Program().collection.Close();
     });
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(LastEngineStatus, kDbIllegalParameter);
     EXPECT_EQ(OnlyBox(run).caption, "Dateifehler");
     EXPECT_TRUE(run.Saw("end DATEIDATEN 0"));
 }
@@ -167,31 +166,32 @@ TEST_F(OwnerDataTest, ReadingTakesAsMuchOfTheAreaAsTheBlockHolds) {
         ASSERT_EQ(DbWriteInfo(handle, &value, kInfoUserData), kDbOk);
         ASSERT_EQ(DbClose(handle), kDbOk);
 
-        std::memset(&OwnerData, 'z', sizeof OwnerData);
+        std::memset(&Program().collection.Owner(), 'z', sizeof Program().collection.Owner());
         bool read = false;
         const CommandRun run = Run("", [&] {
-            CollectionHandle = OpenPairDirectly(Path("FREMD"));
+            Program().collection.Take(OpenPairDirectly(Path("FREMD")), "FREMD.ZBK", false);
             read = ReadOwnerData(MainWindow());
-            DbClose(CollectionHandle);
+            EXPECT_EQ(Program().collection.Close(), kDbOk);
         });
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(read);
         EXPECT_TRUE(run.boxes.empty());
-        EXPECT_EQ(Block(OwnerData), area.substr(0, c.taken) + std::string(214 - c.taken, '\0'));
+        EXPECT_EQ(Block(Program().collection.Owner()),
+                  area.substr(0, c.taken) + std::string(214 - c.taken, '\0'));
     }
 }
 
 TEST_F(OwnerDataTest, AFailedReadIsReportedAndLeavesTheBlockEmpty) {
-    std::memset(&OwnerData, 'z', sizeof OwnerData);
+    std::memset(&Program().collection.Owner(), 'z', sizeof Program().collection.Owner());
     bool read = true;
     const CommandRun run = Run("", [&] {
-        CollectionHandle = 0;
+        Program().collection.Take(kHandleOfNoFile, "DATEN.ZBK", false);
         read = ReadOwnerData(MainWindow());
+        Program().collection.Close();
     });
     EXPECT_FALSE(read);
-    EXPECT_EQ(LastEngineStatus, kDbIllegalParameter);
     EXPECT_EQ(OnlyBox(run).caption, "Dateifehler");
-    EXPECT_EQ(Block(OwnerData), std::string(214, '\0'));
+    EXPECT_EQ(Block(Program().collection.Owner()), std::string(214, '\0'));
 }
 
 TEST_F(OwnerDataTest, ListKindsHaveTheirDisplayNames) {
@@ -240,7 +240,7 @@ TEST_F(OwnerDataTest, TheOwnerDataShowAllLabelsAndLineBreaksEvenWhenEmpty) {
          "Sammelgebiet: " + std::string(37, 'S') + "\n\nAbsender:\n\nFrau\n \n\n \n\n\n\nTelefon: "},
     };
     for (const auto& c : cases) {
-        OwnerData = c.block;
+        Program().collection.Owner() = c.block;
         const CommandRun run = Run("", ShowOwnerData);
         ASSERT_TRUE(run.finished);
         const platform::BoxRecord box = OnlyBox(run);
@@ -351,10 +351,9 @@ TEST_F(FileInfoTest, WithoutAnOpenCollectionAWarningIsShown) {
 
 TEST_F(FileInfoTest, AHeaderThatCannotBeReadIsReportedAndShownAsZeros) {
     const CommandRun run = Run("", [] {
-        CollectionOpen = true;
-        CollectionHandle = 0;  // names no open file
+        Program().collection.Take(kHandleOfNoFile, "DATEN.ZBK", false);
         ShowFileInfo();
-        CollectionOpen = false;
+        Program().collection.Close();
     });
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.boxes.size(), 2u);

@@ -5,21 +5,22 @@
 #include <string>
 
 #include "output/columns.h"
-#include "records/record_texts.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
 void SetTexts(const char* katalognummer, const char* kennung, const char* erhaltung, const char* menge,
               const char* kennzeichen, const char* preis) {
-    ClearRecordTexts();
-    std::strcpy(RecordTexts.katalognummer, katalognummer);
-    std::strcpy(RecordTexts.kennung, kennung);
-    std::strcpy(RecordTexts.erhaltung, erhaltung);
-    std::strcpy(RecordTexts.menge, menge);
-    std::strcpy(RecordTexts.kennzeichen, kennzeichen);
-    std::strcpy(RecordTexts.katalogpreis, preis);
-    std::strcpy(RecordTexts.einkaufspreis, preis);
-    std::strcpy(RecordTexts.verkaufspreis, preis);
+    Program().entry.Clear();
+    std::strcpy(Program().entry.katalognummer, katalognummer);
+    std::strcpy(Program().entry.kennung, kennung);
+    std::strcpy(Program().entry.erhaltung, erhaltung);
+    std::strcpy(Program().entry.menge, menge);
+    std::strcpy(Program().entry.kennzeichen, kennzeichen);
+    std::strcpy(Program().entry.katalogpreis, preis);
+    std::strcpy(Program().entry.einkaufspreis, preis);
+    std::strcpy(Program().entry.verkaufspreis, preis);
 }
 
 std::string ExportLine(const FieldFlags& selection) {

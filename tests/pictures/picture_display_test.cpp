@@ -21,8 +21,8 @@
 #include "platform/dib/dib_decode.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
-#include "records/record_texts.h"
 #include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 #include "tests/pictures/dib_builder.h"
 #include "tests/pictures/image_compare.h"
 
@@ -107,7 +107,7 @@ protected:
         PictureChosen = false;
         ChosenPicture.clear();
         RememberedDirectory.clear();
-        ClearRecordTexts();
+        Program().entry.Clear();
         FreePicture();
         PictureState = PictureStateData{};
         g_help_codes.clear();
@@ -177,7 +177,7 @@ class PictureControlTest : public PictureDisplayTest, public testing::WithParamI
 TEST_P(PictureControlTest, ShowsTheEntrysPictureCentredOnBlack) {
     const ControlCase& c = GetParam();
     GraphicsOn = c.graphics_on;
-    std::snprintf(RecordTexts.bild, sizeof RecordTexts.bild, "%s", c.bild);
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", c.bild);
 
     const dib::Image image = PaintedControl();
     ASSERT_EQ(image.width, 198);
@@ -357,7 +357,7 @@ struct RefusalCase {
 class PictureBoxRefusalTest : public PictureDisplayTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(PictureBoxRefusalTest, SaveWithoutAFileAttachesNothing) {
-    std::snprintf(RecordTexts.bild, sizeof RecordTexts.bild, "\xF8");
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
     RunBox(std::string(GetParam().typed) + "click 408\n");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Es wurde keine Datei gewählt !");
@@ -367,7 +367,7 @@ TEST_P(PictureBoxRefusalTest, SaveWithoutAFileAttachesNothing) {
     EXPECT_TRUE(Recorded("end OPEN 0")) << "the box ends";
     EXPECT_FALSE(PictureChosen);
     EXPECT_EQ(ChosenPicture, "");
-    EXPECT_STREQ(RecordTexts.bild, "\xF8");
+    EXPECT_STREQ(Program().entry.bild, "\xF8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureBoxRefusalTest,
@@ -384,7 +384,7 @@ TEST_F(PictureDisplayTest, SaveAfterPreviewAttachesThePictureInTheCurrentDirecto
     EXPECT_TRUE(Recorded("end OPEN 1"));
     EXPECT_TRUE(PictureChosen);
     EXPECT_EQ(ChosenPicture, (dir_ / "demo.rle").string());
-    EXPECT_STREQ(RecordTexts.bild, "demo.rle");
+    EXPECT_STREQ(Program().entry.bild, "demo.rle");
     EXPECT_TRUE(TitleReloadPending) << "the main window reloads its title after the box";
 }
 
@@ -393,7 +393,7 @@ TEST_F(PictureDisplayTest, SaveTakesAnAbsoluteNameAsItIs) {
     RunBox("type 401 \"" + name + "\"\nclick 408\n");
     EXPECT_TRUE(PictureChosen);
     EXPECT_EQ(ChosenPicture, name);
-    EXPECT_EQ(std::string(RecordTexts.bild), name);
+    EXPECT_EQ(std::string(Program().entry.bild), name);
 }
 
 // The entry stores at most 70 characters of the picture's full path; a cut
@@ -404,7 +404,7 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
     for (const size_t length : {room, room + 1}) {
         SCOPED_TRACE(length);
         PictureChosen = false;
-        std::snprintf(RecordTexts.bild, sizeof RecordTexts.bild, "\xF8");
+        std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
         const std::string name = std::string(length - 4, 'a') + ".bmp";
         RunBox("type 401 \"" + name + "\"\nclick 408\n");
         if (length == room) {
@@ -421,7 +421,7 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
             EXPECT_EQ(Boxes()[0].caption, "Warnung");
             EXPECT_EQ(Boxes()[0].kind, "error");
             EXPECT_FALSE(PictureChosen);
-            EXPECT_STREQ(RecordTexts.bild, "\xF8");
+            EXPECT_STREQ(Program().entry.bild, "\xF8");
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/session.h"
+#include "shell/program_state.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/help.h"
 #include "platform/scripted/quoting.h"
 #include "platform/scripted/session.h"
+#include "shell/program_state.h"
 #include "tests/platform/test_dialogs.h"
 
 namespace fs = std::filesystem;

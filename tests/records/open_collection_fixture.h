@@ -19,9 +19,9 @@
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/support/stamp_collections.h"
 
@@ -146,15 +146,13 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        OwnerData = OwnerDataBlock{};
-        OwnerData.list_kind = '0';
         QuietInsert = false;
         HelpRequests().clear();
         ASSERT_NO_FATAL_FAILURE(OpenCollection(root_ / "SAMMLUNG"));
     }
 
     void TearDown() override {
-        if (CollectionOpen) CloseCollection();
+        if (Program().collection.IsOpen()) CloseCollection();
         DbShutdown();
         fs::current_path(previous_);
         fs::remove_all(root_);
@@ -165,34 +163,29 @@ protected:
         base_ = base;
         const std::string data = DataPath(), index = IndexPath();
         OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
-        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &MainRecord), kDbOk);
-        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &SecondRecord), kDbOk);
-        CollectionOpen = true;
+        uint16_t handle = 0;
+        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk);
+        ASSERT_EQ(Program().collection.Take(handle, data, false), kDbOk);
+        Program().collection.Owner().list_kind = StoredForm(ListKind::kOwnStock);
     }
 
-    EngineStatus CloseCollection() {
-        DbFreeBuffer(&MainRecord);
-        DbFreeBuffer(&SecondRecord);
-        CollectionOpen = false;
-        return DbClose(CollectionHandle);
-    }
+    static EngineStatus CloseCollection() { return Program().collection.Close(); }
 
     // Stores an entry as the entry dialog would, without its confirmation.
     static void Store(const EntryTexts& entry) {
-        ClearRecordTexts();
+        Program().entry.Clear();
         auto copy = [](char* to, size_t size, const std::string& from) {
             std::strncpy(to, from.c_str(), size - 1);
         };
-        copy(RecordTexts.katalognummer, sizeof RecordTexts.katalognummer, entry.katalognummer);
-        copy(RecordTexts.kennung, sizeof RecordTexts.kennung, entry.kennung);
-        copy(RecordTexts.erhaltung, sizeof RecordTexts.erhaltung, entry.erhaltung);
-        copy(RecordTexts.menge, sizeof RecordTexts.menge, entry.menge);
-        copy(RecordTexts.kennzeichen, sizeof RecordTexts.kennzeichen, entry.kennzeichen);
-        copy(RecordTexts.katalogpreis, sizeof RecordTexts.katalogpreis, entry.katalogpreis);
-        copy(RecordTexts.einkaufspreis, sizeof RecordTexts.einkaufspreis, entry.einkaufspreis);
-        copy(RecordTexts.verkaufspreis, sizeof RecordTexts.verkaufspreis, entry.verkaufspreis);
-        copy(RecordTexts.bild, sizeof RecordTexts.bild, entry.bild.empty() ? "\xF8" : entry.bild);
+        copy(Program().entry.katalognummer, sizeof Program().entry.katalognummer, entry.katalognummer);
+        copy(Program().entry.kennung, sizeof Program().entry.kennung, entry.kennung);
+        copy(Program().entry.erhaltung, sizeof Program().entry.erhaltung, entry.erhaltung);
+        copy(Program().entry.menge, sizeof Program().entry.menge, entry.menge);
+        copy(Program().entry.kennzeichen, sizeof Program().entry.kennzeichen, entry.kennzeichen);
+        copy(Program().entry.katalogpreis, sizeof Program().entry.katalogpreis, entry.katalogpreis);
+        copy(Program().entry.einkaufspreis, sizeof Program().entry.einkaufspreis, entry.einkaufspreis);
+        copy(Program().entry.verkaufspreis, sizeof Program().entry.verkaufspreis, entry.verkaufspreis);
+        copy(Program().entry.bild, sizeof Program().entry.bild, entry.bild.empty() ? "\xF8" : entry.bild);
         QuietInsert = true;
         const bool stored = StoreNewRecord(0);
         QuietInsert = false;
@@ -220,12 +213,13 @@ protected:
     // The entries of the collection as its files hold them: closed, then
     // read through a pair of their own.
     std::vector<EntryTexts> StoredEntries() {
-        if (CollectionOpen) {
+        if (Program().collection.IsOpen()) {
             EXPECT_EQ(CloseCollection(), kDbOk);
         }
         return ReadEntriesOf(base_);
     }
 
+    const ProgramScope program_;
     fs::path previous_;
     fs::path root_;
     fs::path base_;

@@ -19,6 +19,7 @@
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
+#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/stamp_collections.h"
@@ -51,10 +52,9 @@ protected:
                                     {NumberOnlyEntry(5), NumberOnlyEntry(12)});
         const std::string data = Base() + ".ZBK", index = Base() + ".IDX";
         OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
-        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &MainRecord), kDbOk);
-        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &SecondRecord), kDbOk);
-        CollectionOpen = true;
+        uint16_t handle = 0;
+        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk);
+        ASSERT_EQ(Program().collection.Take(handle, data, false), kDbOk);
     }
     void TearDown() override {
         SysDisarmFault();
@@ -63,15 +63,11 @@ protected:
         fs::remove_all(dir_);
     }
 
+    const ProgramScope program_;
+
     std::string Base() const { return (dir_ / "BESTAND").string(); }
 
-    void CloseCollection() {
-        if (!CollectionOpen) return;
-        DbFreeBuffer(&MainRecord);
-        DbFreeBuffer(&SecondRecord);
-        EXPECT_EQ(DbClose(CollectionHandle), kDbOk);
-        CollectionOpen = false;
-    }
+    static void CloseCollection() { EXPECT_EQ(Program().collection.Close(), kDbOk); }
 
     // Runs the dialog under `script` with the n-th write (from the start of
     // the dialog) failing, and every later one too when `persistent`.

@@ -15,8 +15,9 @@
 #include "platform/templates.h"
 #include "platform/windows.h"
 #include "records/record_steps.h"
-#include "records/record_texts.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 #include "stamps/stamp_dictionary.h"
 
 namespace {
@@ -68,19 +69,14 @@ protected:
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
         std::string data = (dir_ / "SAMMLUNG.ZBK").string(), index = (dir_ / "SAMMLUNG.IDX").string();
         OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
-        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &CollectionHandle), kDbOk);
-        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &MainRecord), kDbOk);
-        ASSERT_EQ(DbAllocBuffer(CollectionHandle, field::kDataFile, &SecondRecord), kDbOk);
-        CollectionOpen = true;
-        ClearRecordTexts();
+        uint16_t handle = 0;
+        ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk);
+        ASSERT_EQ(Program().collection.Take(handle, data, false), kDbOk);
         PictureChosen = false;
         QuietInsert = false;
     }
     void TearDown() override {
-        DbFreeBuffer(&MainRecord);
-        DbFreeBuffer(&SecondRecord);
-        DbClose(CollectionHandle);
-        CollectionOpen = false;
+        Program().collection.Close();
         DbShutdown();
         std::filesystem::remove_all(dir_);
     }
@@ -98,22 +94,23 @@ protected:
 
     // Stores an entry without the dialog.
     void Store(const char* number, const char* kennung = "") {
-        ClearRecordTexts();
-        std::strcpy(RecordTexts.katalognummer, number);
-        std::strcpy(RecordTexts.kennung, kennung);
-        std::strcpy(RecordTexts.bild, NoPictureMarker);
+        Program().entry.Clear();
+        std::strcpy(Program().entry.katalognummer, number);
+        std::strcpy(Program().entry.kennung, kennung);
+        std::strcpy(Program().entry.bild, NoPictureMarker);
         QuietInsert = true;
-        StoreNewRecord(0);
+        const bool stored = StoreNewRecord(0);
         QuietInsert = false;
-        ASSERT_EQ(LastEngineStatus, kDbOk);
+        ASSERT_TRUE(stored);
     }
 
     std::string LoadedNumber() {
-        ClearRecordTexts();
+        Program().entry.Clear();
         EXPECT_TRUE(LoadRecordTexts(0));
-        return RecordTexts.katalognummer;
+        return Program().entry.katalognummer;
     }
 
+    const ProgramScope program_;
     std::filesystem::path dir_;
 };
 
@@ -130,13 +127,13 @@ TEST_F(RecordStepsTest, ATypedEntryIsCheckedNormalisedAndStored) {
     ASSERT_TRUE(RewindRecords(0));
     ASSERT_TRUE(StepRecord(0, 1, true));
     EXPECT_EQ(LoadedNumber(), "12");
-    EXPECT_STREQ(RecordTexts.kennung, "Posthor") << "the dialog gives at most 7 characters";
-    EXPECT_STREQ(RecordTexts.erhaltung, "08");
-    EXPECT_STREQ(RecordTexts.katalogpreis, "3.00");
-    EXPECT_STREQ(RecordTexts.einkaufspreis, "3.5");
-    EXPECT_STREQ(RecordTexts.verkaufspreis, ".00");
-    EXPECT_STREQ(RecordTexts.bild, "\xF8") << "no picture chosen";
-    EXPECT_EQ(static_cast<uint8_t*>(MainRecord.data)[0], 12);
+    EXPECT_STREQ(Program().entry.kennung, "Posthor") << "the dialog gives at most 7 characters";
+    EXPECT_STREQ(Program().entry.erhaltung, "08");
+    EXPECT_STREQ(Program().entry.katalogpreis, "3.00");
+    EXPECT_STREQ(Program().entry.einkaufspreis, "3.5");
+    EXPECT_STREQ(Program().entry.verkaufspreis, ".00");
+    EXPECT_STREQ(Program().entry.bild, "\xF8") << "no picture chosen";
+    EXPECT_EQ(static_cast<uint8_t*>(Program().collection.Main().data)[0], 12);
 }
 
 struct InputErrorCase {
@@ -177,7 +174,7 @@ TEST_P(InputErrors, TheFirstFailingFieldIsReportedEmptiedAndFocused) {
     EXPECT_EQ(boxes[0].text, c.text);
     EXPECT_NE(transcript.str().find("text " + control + " \"\"\n"), std::string::npos) << transcript.str();
     EXPECT_EQ(g_focusAfterRefusal, c.control);
-    EXPECT_TRUE(CollectionEmpty()) << "nothing is stored";
+    EXPECT_TRUE(CollectionEmpty(Program().collection)) << "nothing is stored";
 }
 
 const char* kCatalogueError =
@@ -206,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordStepsTest, FieldsReadBeforeTheErrorKeepTheirText) {
     RunEntry("type 301 \"5\"\ntype 305 \"9\"\ntype 312 \"4\"\nclick 321\n");
-    EXPECT_STREQ(RecordTexts.katalognummer, "5");
-    EXPECT_STREQ(RecordTexts.erhaltung, "9");
-    EXPECT_STREQ(RecordTexts.katalogpreis, "") << "the rest stays cleared";
+    EXPECT_STREQ(Program().entry.katalognummer, "5");
+    EXPECT_STREQ(Program().entry.erhaltung, "9");
+    EXPECT_STREQ(Program().entry.katalogpreis, "") << "the rest stays cleared";
 }
 
 TEST_F(RecordStepsTest, AnEmptyNumberStoresZero) {
@@ -259,7 +256,7 @@ TEST_F(RecordStepsTest, DeletingTheOnlyRecordEmptiesTheCollection) {
     EXPECT_EQ(outcome, DeleteOutcome::CollectionEmptied);
     ASSERT_EQ(session.Host().Boxes().size(), 1u);
     EXPECT_EQ(session.Host().Boxes()[0].text, "Datensatz wurde gelöscht.");
-    EXPECT_TRUE(CollectionEmpty());
+    EXPECT_TRUE(CollectionEmpty(Program().collection));
 }
 
 TEST_F(RecordStepsTest, DeletingInTheMiddleLeavesAStepPossible) {
@@ -275,9 +272,9 @@ TEST_F(RecordStepsTest, DeletingInTheMiddleLeavesAStepPossible) {
         return 0;
     });
     EXPECT_EQ(outcome, DeleteOutcome::RecordsRemain);
-    EXPECT_FALSE(CollectionEmpty());
+    EXPECT_FALSE(CollectionEmpty(Program().collection));
     RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
-    ASSERT_EQ(DbReadAt(CollectionHandle, &count), kDbOk);
+    ASSERT_EQ(DbReadAt(Program().collection.Handle(), &count), kDbOk);
     EXPECT_EQ(count.position, 2u);
 }
 
@@ -285,12 +282,12 @@ TEST_F(RecordStepsTest, ChangesAreAlwaysConfirmedAndQuietInsertsAreNot) {
     platform::ScriptedSession session("");
     session.Run([&] {
         WindowHandle main = MakeMainWindow();
-        ClearRecordTexts();
-        std::strcpy(RecordTexts.katalognummer, "5");
+        Program().entry.Clear();
+        std::strcpy(Program().entry.katalognummer, "5");
         QuietInsert = true;
         StoreNewRecord(main);
         QuietInsert = false;
-        std::strcpy(RecordTexts.katalognummer, "6");
+        std::strcpy(Program().entry.katalognummer, "6");
         StoreChangedRecord(main);
         return 0;
     });
@@ -301,7 +298,7 @@ TEST_F(RecordStepsTest, ChangesAreAlwaysConfirmedAndQuietInsertsAreNot) {
     ASSERT_TRUE(StepRecord(0, 1, false));
     EXPECT_EQ(LoadedNumber(), "6");
     RecordBuffer count{0, nullptr, 0, 0, kAllRecords};
-    ASSERT_EQ(DbReadAt(CollectionHandle, &count), kDbOk);
+    ASSERT_EQ(DbReadAt(Program().collection.Handle(), &count), kDbOk);
     EXPECT_EQ(count.position, 1u);
 }
 
@@ -312,26 +309,23 @@ TEST_F(RecordStepsTest, AChosenPictureIsStoredWithTheEntry) {
     ASSERT_TRUE(RewindRecords(0));
     ASSERT_TRUE(StepRecord(0, 1, false));
     LoadedNumber();
-    EXPECT_STREQ(RecordTexts.bild, "/bilder/posthorn.bmp");
+    EXPECT_STREQ(Program().entry.bild, "/bilder/posthorn.bmp");
 }
 
 TEST_F(RecordStepsTest, ACountThatCannotBeReadIsNotTakenForAnEmptyCollection) {
-    const uint16_t open = CollectionHandle;
-    CollectionHandle = 0;  // names no file: the count cannot be read
-    EXPECT_FALSE(CollectionEmpty());
-    CollectionHandle = open;
-    EXPECT_TRUE(CollectionEmpty());
+    StampCollection unopened;  // names no file: the count cannot be read
+    EXPECT_FALSE(CollectionEmpty(unopened));
+    EXPECT_TRUE(CollectionEmpty(Program().collection));
 }
 
 TEST_F(RecordStepsTest, EngineFailuresAreShownWithTheirText) {
-    DbClose(CollectionHandle);  // the handle no longer names a file
+    DbClose(Program().collection.Handle());  // the handle no longer names a file
     platform::ScriptedSession session("");
     session.Run([&] {
-        std::strcpy(RecordTexts.katalognummer, "1");
+        std::strcpy(Program().entry.katalognummer, "1");
         StoreNewRecord(MakeMainWindow());
         return 0;
     });
-    EXPECT_EQ(LastEngineStatus, kDbIllegalParameter);
     ASSERT_EQ(session.Host().Boxes().size(), 1u);
     EXPECT_EQ(session.Host().Boxes()[0].caption, "Dateifehler");
     EXPECT_EQ(session.Host().Boxes()[0].text, "Illegale Parameter");

@@ -5,21 +5,22 @@
 #include <cstring>
 #include <string>
 
-#include "records/record_texts.h"
 #include "records/stamp_table_line.h"
+#include "shell/program_state.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
 void SetTexts(const char* menge, const char* preis, const char* erhaltung = "3") {
-    ClearRecordTexts();
-    std::strcpy(RecordTexts.katalognummer, "123");
-    std::strcpy(RecordTexts.kennung, "Posthorn");
-    std::strcpy(RecordTexts.erhaltung, erhaltung);
-    std::strcpy(RecordTexts.menge, menge);
-    std::strcpy(RecordTexts.katalogpreis, preis);
-    std::strcpy(RecordTexts.einkaufspreis, ".00");
-    std::strcpy(RecordTexts.verkaufspreis, "123456.00");
-    std::strcpy(RecordTexts.kennzeichen, "VT");
+    Program().entry.Clear();
+    std::strcpy(Program().entry.katalognummer, "123");
+    std::strcpy(Program().entry.kennung, "Posthorn");
+    std::strcpy(Program().entry.erhaltung, erhaltung);
+    std::strcpy(Program().entry.menge, menge);
+    std::strcpy(Program().entry.katalogpreis, preis);
+    std::strcpy(Program().entry.einkaufspreis, ".00");
+    std::strcpy(Program().entry.verkaufspreis, "123456.00");
+    std::strcpy(Program().entry.kennzeichen, "VT");
 }
 
 TEST(StampTableLine, NumberColumnsStandRightAlignedBehindTheirPads) {
@@ -60,7 +61,7 @@ TEST(StampTableLine, ConditionsShowTheirDisplayForm) {
 
 TEST(StampTableLine, ATabInAFieldShowsAsABlankSoTheColumnsStay) {
     SetTexts("1\t2", "3.00");
-    std::strcpy(RecordTexts.kennung, "Post\thorn");
+    std::strcpy(Program().entry.kennung, "Post\thorn");
     const std::string line = StampTableLine();
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7);
     EXPECT_NE(line.find("Post horn"), std::string::npos);

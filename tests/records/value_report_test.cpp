@@ -9,6 +9,7 @@
 
 #include "engine/host/sysfile.h"
 #include "records/record_commands.h"
+#include "shell/program_state.h"
 #include "tests/records/open_collection_fixture.h"
 #include "tests/support/program_run.h"
 
@@ -108,11 +109,11 @@ TEST_F(ValueReportTest, AQuantityBeyondThirtyTwoBitsIsShownInFull) {
 TEST_F(ValueReportTest, LeavesTheCursorAndTheTextsOnTheLastEntry) {
     for (long number : {30, 10, 20}) ASSERT_NO_FATAL_FAILURE(Store(Entry(number, "1", "1.00")));
     Report(ReportKind::kAllValues);
-    EXPECT_STREQ(RecordTexts.katalognummer, "30");
+    EXPECT_STREQ(Program().entry.katalognummer, "30");
     EXPECT_FALSE(StepRecord(0, 1, false)) << "nothing after the last entry";
-    ClearRecordTexts();
+    Program().entry.Clear();
     ASSERT_TRUE(LoadRecordTexts(0));
-    EXPECT_STREQ(RecordTexts.katalognummer, "30");
+    EXPECT_STREQ(Program().entry.katalognummer, "30");
 }
 
 // --- a walk that cannot read every entry -------------------------------------------------
@@ -152,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(NthRead, ValueReportReadFaultTest, testing::Values(1, 2
 
 TEST_F(ValueReportTest, ACollectionWhoseCountCannotBeReadShowsTheEngineErrorAndNoTotals) {
     ASSERT_NO_FATAL_FAILURE(Store(Entry(1, "1", "1.00")));
-    const uint16_t open_handle = CollectionHandle;
-    CollectionHandle = 0;  // a handle the engine refuses
+    ASSERT_EQ(CloseCollection(), kDbOk);
+    Program().collection.Take(0xFFFF, "SAMMLUNG.ZBK", false);  // a handle the engine refuses
     const CommandRun run = Report(ReportKind::kAllValues);
-    CollectionHandle = open_handle;
+    Program().collection.Close();
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
     EXPECT_EQ(run.boxes[0].text, "Illegale Parameter");

@@ -6,6 +6,7 @@
 
 #include "platform/core/window_system.h"
 #include "platform/scripted/session.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -112,13 +113,11 @@ TEST_P(QuietStatusTest, OtherStatusesShowNothingAndWrapAround) {
     platform::ScriptedSession session("");
     int result = -1;
     session.Run([&] {
-        LastEngineStatus = 0xD005;
         result = ShowEngineError(0, GetParam().status);
         return 0;
     });
     EXPECT_TRUE(session.Host().Boxes().empty());
     EXPECT_EQ(result, GetParam().result);
-    EXPECT_EQ(LastEngineStatus, 0xD005);  // never consulted or changed
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, QuietStatusTest,

@@ -1,5 +1,0 @@
-#include "records/record_texts.h"
-
-StampEntry RecordTexts{};
-
-void ClearRecordTexts() { RecordTexts.Clear(); }

@@ -1,0 +1,55 @@
+// The steps every dialog, report, list, printout and export takes over the
+// entries of an open collection: store, change, load, delete and step in
+// catalogue-number order.  Each returns the engine's status and shows
+// nothing; the caller decides what the user is told.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/db.h"
+#include "stamps/stamp_collection.h"
+#include "stamps/stamp_entry.h"
+
+// Puts the entry's texts into `record` of the pair `handle`: the catalogue
+// number as a 32-bit number, every text up to its field's width.  Returns
+// the first failure; the other fields are put all the same.
+EngineStatus PutEntry(uint16_t handle, const StampEntry& entry, RecordBuffer& record);
+// Reads every field of `record` into `entry`; returns the first failure (a
+// field that did not read keeps what `entry` held).
+EngineStatus LoadEntry(uint16_t handle, RecordBuffer& record, StampEntry& entry);
+// Reads one text field of `record` into `text`, which holds the field's
+// width and its end; a failed read leaves `text` as it was.
+EngineStatus GetEntryText(uint16_t handle, RecordBuffer& record, uint16_t id, char* text);
+
+// Stores the entry as a new record, through the collection's Main().
+EngineStatus InsertEntry(StampCollection& collection, const StampEntry& entry);
+// Stores the entry over the record in Main().  After a failure Main() holds
+// the stored record again, so that the next change starts from the right
+// before-image.
+EngineStatus UpdateEntry(StampCollection& collection, const StampEntry& entry);
+EngineStatus DeleteCurrentEntry(StampCollection& collection);
+
+// Where a step of the catalogue-number cursor came to.
+enum class StepResult {
+    kRead,        // Main() holds the record reached
+    kEndOfFile,   // past either end; the cursor is back on the nearest record
+    kUnreadable,  // the record reached could not be read (locked, a wrong check
+                  // value, a failing read); the cursor stands on it, so the
+                  // next step goes on past it, and Main() does not hold it
+};
+struct EntryStep {
+    StepResult result = StepResult::kRead;
+    // Why the record under the cursor is not in Main() (after an end, the
+    // step back to the nearest record included); kDbOk when it is.
+    EngineStatus failure = kDbOk;
+};
+// Moves the catalogue-number cursor by `count` and reads the record there
+// into Main().  Past either end the cursor comes back to the nearest record.
+EntryStep StepEntries(StampCollection& collection, int32_t count);
+// Puts the catalogue-number cursor before the first record.
+EngineStatus RewindEntries(StampCollection& collection);
+// The collection's record count.
+EngineStatus CountEntries(StampCollection& collection, long& count);
+// True only when the count reads as 0: a count that cannot be read is not
+// taken for an empty collection.
+bool CollectionEmpty(StampCollection& collection);
