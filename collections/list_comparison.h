@@ -12,10 +12,3 @@ void CompareListsCommand();
 // Chooses the foreign file and compares it with the open own collection;
 // tells the counts, or how far a run that failed got.
 void CompareLists(WindowHandle main_window);
-
-enum class MatchResult { kNoMark = 0, kMarked = 2, kFailed };
-// The foreign record in the second record buffer: when the own collection holds the
-// same stamp (catalogue number, Kennung, Erhaltung, exactly) with the mark
-// that answers the foreign kind, its Kennzeichen becomes "*" in the foreign
-// file. kFailed when a failure (shown) left the question open.
-MatchResult MatchForeignRecord(WindowHandle main_window);

@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "stamps/value_totals.h"
 
 // Runs AUTONUM over the open collection, with `owner` as its owner.
 void RunNumberingDialog(WindowHandle owner);
 intptr_t NUMERIERUNGDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);
-
-// What a value report sums, in the order of the Report menu's items.
-enum class ReportKind { kAllValues = 1, kCatalogueValue = 2, kPurchaseValue = 3, kSaleValue = 4 };
 
 // Totals the open collection's values weighted by quantity and shows them
 // in an information box owned by `owner`. A walk that cannot read every

@@ -7,8 +7,6 @@
 #include "shell/texts.h"
 #include "stamps/entry_steps.h"
 
-bool QuietInsert = false;
-
 namespace {
 
 // The failure of the last step's read of the record it reached.
@@ -30,7 +28,7 @@ EngineStatus GetText(uint16_t id, char* text) {
 bool StoreNewRecord(WindowHandle owner) {
     if (RefuseChangeIfReadOnly(owner)) return false;
     if (!Shown(owner, InsertEntry(Program().collection, Program().entry))) return false;
-    if (!QuietInsert) ShowInformationBox(owner, texts::kRecordStored, texts::kCaptionInformationFile);
+    ShowInformationBox(owner, texts::kRecordStored, texts::kCaptionInformationFile);
     return true;
 }
 
@@ -78,11 +76,15 @@ EngineStatus UnreadableRecordStatus() { return UnreadableStatus; }
 bool RewindRecords(WindowHandle owner) {
     UnreadableStatus = kDbOk;
     if (RewindEntries(Program().collection) == kDbOk) return true;
+    ShowRewindFailure(owner);
+    return false;
+}
+
+void ShowRewindFailure(WindowHandle owner) {
     EnableWindow(owner, false);
     ShowMessageBox(owner, texts::kRewindFailed, texts::kCaptionInformationFile,
                    BoxStyle{BoxIcon::kStop, BoxButtons::kOk, BoxModality::kApplication});
     EnableWindow(owner, true);
-    return false;
 }
 
 bool ReadRecordCount(WindowHandle owner, long& count) {

@@ -10,10 +10,6 @@
 #include "platform/windows.h"
 #include "stamps/entry_steps.h"
 
-// Set while the automatic numbering runs: new records are stored without
-// their confirmation.
-extern bool QuietInsert;
-
 // Reads the fields of the entry dialog in their fixed order and checks them;
 // the first failing field is reported, emptied and focused.
 bool ReadAndCheckRecordTexts(WindowHandle dialog);
@@ -42,6 +38,8 @@ bool StepRecord(WindowHandle owner, int32_t count, bool warn);
 // the last step (its recovery step included); kDbOk when it was read.
 EngineStatus UnreadableRecordStatus();
 bool RewindRecords(WindowHandle owner);
+// The box that tells that the cursor could not be put before the first entry.
+void ShowRewindFailure(WindowHandle owner);
 // The open collection's record count; a count that cannot be read is shown
 // as the engine's error and gives false.
 bool ReadRecordCount(WindowHandle owner, long& count);

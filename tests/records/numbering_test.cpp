@@ -82,7 +82,6 @@ TEST_P(NumberingRangeTest, CreatesOneEntryPerNumberAndTickedConditionAndReportsT
     EXPECT_FALSE(run.boxes[0].owner_enabled) << "the dialog is disabled while the count is shown";
     EXPECT_EQ(run.cursor, CursorShape::kArrow);
     EXPECT_EQ(run.capture, 0u);
-    EXPECT_FALSE(QuietInsert) << "abbrechen clears it";
     EXPECT_THAT(StoredEntries(), ElementsAreArray(expected));
 }
 

@@ -146,7 +146,6 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        QuietInsert = false;
         HelpRequests().clear();
         ASSERT_NO_FATAL_FAILURE(OpenCollection(root_ / "SAMMLUNG"));
     }
@@ -186,10 +185,7 @@ protected:
         copy(Program().entry.einkaufspreis, sizeof Program().entry.einkaufspreis, entry.einkaufspreis);
         copy(Program().entry.verkaufspreis, sizeof Program().entry.verkaufspreis, entry.verkaufspreis);
         copy(Program().entry.bild, sizeof Program().entry.bild, entry.bild.empty() ? "\xF8" : entry.bild);
-        QuietInsert = true;
-        const bool stored = StoreNewRecord(0);
-        QuietInsert = false;
-        ASSERT_TRUE(stored);
+        ASSERT_EQ(InsertEntry(Program().collection, Program().entry), kDbOk);
     }
 
     // Runs `command` over a fresh main window under `script`.

@@ -73,7 +73,6 @@ protected:
         ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk);
         ASSERT_EQ(Program().collection.Take(handle, data, false), kDbOk);
         PictureChosen = false;
-        QuietInsert = false;
     }
     void TearDown() override {
         Program().collection.Close();
@@ -98,10 +97,7 @@ protected:
         std::strcpy(Program().entry.katalognummer, number);
         std::strcpy(Program().entry.kennung, kennung);
         std::strcpy(Program().entry.bild, NoPictureMarker);
-        QuietInsert = true;
-        const bool stored = StoreNewRecord(0);
-        QuietInsert = false;
-        ASSERT_TRUE(stored);
+        ASSERT_EQ(InsertEntry(Program().collection, Program().entry), kDbOk);
     }
 
     std::string LoadedNumber() {
@@ -278,22 +274,21 @@ TEST_F(RecordStepsTest, DeletingInTheMiddleLeavesAStepPossible) {
     EXPECT_EQ(count.position, 2u);
 }
 
-TEST_F(RecordStepsTest, ChangesAreAlwaysConfirmedAndQuietInsertsAreNot) {
+TEST_F(RecordStepsTest, StoresAndChangesAreConfirmed) {
     platform::ScriptedSession session("");
     session.Run([&] {
         WindowHandle main = MakeMainWindow();
         Program().entry.Clear();
         std::strcpy(Program().entry.katalognummer, "5");
-        QuietInsert = true;
         StoreNewRecord(main);
-        QuietInsert = false;
         std::strcpy(Program().entry.katalognummer, "6");
         StoreChangedRecord(main);
         return 0;
     });
     auto boxes = session.Host().Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Datensatz wurde geändert.");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Datensatz wurde gespeichert.");
+    EXPECT_EQ(boxes[1].text, "Datensatz wurde geändert.");
     ASSERT_TRUE(RewindRecords(0));
     ASSERT_TRUE(StepRecord(0, 1, false));
     EXPECT_EQ(LoadedNumber(), "6");
