@@ -9,20 +9,7 @@
 #include "collections/collection_state.h"
 #include "platform/templates.h"
 #include "platform/types.h"
-
-// The columns in their fixed order; a flag per column says whether it goes out.
-enum FieldColumn : int {
-    kColumnKatalognummer,
-    kColumnKennung,
-    kColumnErhaltung,
-    kColumnMenge,
-    kColumnKatalogpreis,
-    kColumnEinkaufspreis,
-    kColumnVerkaufspreis,
-    kColumnKennzeichen,
-    kColumnCount,
-};
-using FieldFlags = std::array<uint16_t, kColumnCount>;
+#include "stamps/list_columns.h"
 
 // Set from the field dialog's check boxes just before the output runs.
 extern FieldFlags FieldSelection;

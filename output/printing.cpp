@@ -8,7 +8,6 @@
 
 #include "collections/file_box.h"
 #include "output/abort_dialog.h"
-#include "output/columns.h"
 #include "output/field_selection.h"
 #include "output/record_walk.h"
 #include "platform/graphics.h"
@@ -18,7 +17,9 @@
 #include "resources/output_templates.h"
 #include "shell/host_failure_texts.h"
 #include "shell/message_boxes.h"
+#include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/list_columns.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ bool PrintRecords(WindowHandle dialog, PageLayout& layout, RecordWalk& walk) {
     for (;;) {
         const bool read = walk.Next(dialog);
         if (read) {
-            FormatPrintedLines(FieldSelection, lines);
+            FormatPrintedLines(Program().entry, FieldSelection, lines);
             if (layout.header_due) layout.PrintHeader(lines);
             layout.Print(lines.data);
         }

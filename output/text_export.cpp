@@ -7,7 +7,6 @@
 
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
-#include "output/columns.h"
 #include "output/field_selection.h"
 #include "output/record_walk.h"
 #include "output/replacing_file.h"
@@ -17,6 +16,7 @@
 #include "shell/message_boxes.h"
 #include "shell/program_state.h"
 #include "shell/texts.h"
+#include "stamps/list_columns.h"
 
 std::string ExportName;
 
@@ -71,7 +71,7 @@ void ExportText(WindowHandle dialog) {
         end = block.data();
     };
     while (walk.Next(dialog)) {
-        end = WriteExportLine(FieldSelection, end);
+        end = WriteExportLine(Program().entry, FieldSelection, end);
         end = std::copy_n(kLineEnd, kLineEndLength, end);
         if (static_cast<size_t>(end - block.data()) >= kBlockBytes) write_block();
     }

@@ -1,10 +1,9 @@
-#include "output/columns.h"
+#include "stamps/list_columns.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
 
 namespace {
@@ -35,30 +34,11 @@ constexpr Column kColumns[kColumnCount] = {
     {true, 6, Align::kLeft, Align::kLeft, " Kennz.", "-------"},
 };
 
-template <size_t N>
-std::string_view Text(const char (&buffer)[N]) {
-    return std::string_view(buffer, strnlen(buffer, N));
-}
-
-std::string_view ColumnText(int column) {
-    switch (column) {
-        case kColumnKatalognummer:
-            return Text(Program().entry.katalognummer);
-        case kColumnKennung:
-            return Text(Program().entry.kennung);
-        case kColumnErhaltung:
-            return ErhaltungColumnText(Program().entry.erhaltung[0]);
-        case kColumnMenge:
-            return Text(Program().entry.menge);
-        case kColumnKatalogpreis:
-            return Text(Program().entry.katalogpreis);
-        case kColumnEinkaufspreis:
-            return Text(Program().entry.einkaufspreis);
-        case kColumnVerkaufspreis:
-            return Text(Program().entry.verkaufspreis);
-        default:
-            return Text(Program().entry.kennzeichen);
-    }
+// The entry's fields stand in the columns' order.
+std::string_view ColumnText(const StampEntry& entry, int column) {
+    if (column == kColumnErhaltung) return ErhaltungColumnText(entry.erhaltung[0]);
+    const StampField& field = StampFields()[static_cast<size_t>(column)];
+    return std::string_view(FieldText(entry, field), strnlen(FieldText(entry, field), field.size));
 }
 
 // An export column is written with copies of fixed sizes, which the
@@ -90,12 +70,6 @@ char* WriteExportColumn(char* out, const char (&buffer)[N]) {
     }
 }
 
-// Each column writes at most a blank, its width and its buffer.
-template <size_t N>
-constexpr size_t ColumnRoom(int column, const char (&)[N]) {
-    return 1 + static_cast<size_t>(kColumns[column].width) + N;
-}
-
 void AppendColumn(std::string& line, const Column& column, std::string_view text, Align align) {
     if (column.blank_before) line += ' ';
     const size_t padding = text.size() < static_cast<size_t>(column.width) ? column.width - text.size() : 0;
@@ -124,44 +98,42 @@ const char* ErhaltungColumnText(char code) {
     return kTexts[code - '0'];
 }
 
-void FormatPrintedLines(const FieldFlags& selection, PrintedLines& lines) {
+void FormatPrintedLines(const StampEntry& entry, const FieldFlags& selection, PrintedLines& lines) {
     lines.data.clear();
     lines.heading.clear();
     lines.underline.clear();
     for (int column = 0; column < kColumnCount; ++column) {
         if (!selection[column]) continue;
         const Column& layout = kColumns[column];
-        AppendColumn(lines.data, layout, ColumnText(column), layout.printed);
+        AppendColumn(lines.data, layout, ColumnText(entry, column), layout.printed);
         lines.heading += layout.heading;
         lines.underline += layout.underline;
     }
 }
 
-const size_t kExportLineRoom = ColumnRoom(kColumnKatalognummer, Program().entry.katalognummer) +
-                               ColumnRoom(kColumnKennung, Program().entry.kennung) +
-                               ColumnRoom(kColumnErhaltung, Program().entry.erhaltung) +
-                               ColumnRoom(kColumnMenge, Program().entry.menge) +
-                               ColumnRoom(kColumnKatalogpreis, Program().entry.katalogpreis) +
-                               ColumnRoom(kColumnEinkaufspreis, Program().entry.einkaufspreis) +
-                               ColumnRoom(kColumnVerkaufspreis, Program().entry.verkaufspreis) +
-                               ColumnRoom(kColumnKennzeichen, Program().entry.kennzeichen);
+// Each column writes at most a blank, its width and its field's buffer.
+const size_t kExportLineRoom = [] {
+    size_t room = 0;
+    for (int column = 0; column < kColumnCount; ++column)
+        room +=
+            1 + static_cast<size_t>(kColumns[column].width) + StampFields()[static_cast<size_t>(column)].size;
+    return room;
+}();
 
-char* WriteExportLine(const FieldFlags& selection, char* out) {
+char* WriteExportLine(const StampEntry& entry, const FieldFlags& selection, char* out) {
     if (selection[kColumnKatalognummer])
-        out = WriteExportColumn<kColumnKatalognummer>(out, Program().entry.katalognummer);
-    if (selection[kColumnKennung]) out = WriteExportColumn<kColumnKennung>(out, Program().entry.kennung);
+        out = WriteExportColumn<kColumnKatalognummer>(out, entry.katalognummer);
+    if (selection[kColumnKennung]) out = WriteExportColumn<kColumnKennung>(out, entry.kennung);
     if (selection[kColumnErhaltung]) {
-        std::memcpy(out, ErhaltungColumnText(Program().entry.erhaltung[0]), kErhaltungWidth);
+        std::memcpy(out, ErhaltungColumnText(entry.erhaltung[0]), kErhaltungWidth);
         out += kErhaltungWidth;
     }
-    if (selection[kColumnMenge]) out = WriteExportColumn<kColumnMenge>(out, Program().entry.menge);
-    if (selection[kColumnKatalogpreis])
-        out = WriteExportColumn<kColumnKatalogpreis>(out, Program().entry.katalogpreis);
+    if (selection[kColumnMenge]) out = WriteExportColumn<kColumnMenge>(out, entry.menge);
+    if (selection[kColumnKatalogpreis]) out = WriteExportColumn<kColumnKatalogpreis>(out, entry.katalogpreis);
     if (selection[kColumnEinkaufspreis])
-        out = WriteExportColumn<kColumnEinkaufspreis>(out, Program().entry.einkaufspreis);
+        out = WriteExportColumn<kColumnEinkaufspreis>(out, entry.einkaufspreis);
     if (selection[kColumnVerkaufspreis])
-        out = WriteExportColumn<kColumnVerkaufspreis>(out, Program().entry.verkaufspreis);
-    if (selection[kColumnKennzeichen])
-        out = WriteExportColumn<kColumnKennzeichen>(out, Program().entry.kennzeichen);
+        out = WriteExportColumn<kColumnVerkaufspreis>(out, entry.verkaufspreis);
+    if (selection[kColumnKennzeichen]) out = WriteExportColumn<kColumnKennzeichen>(out, entry.kennzeichen);
     return out;
 }

@@ -4,28 +4,29 @@
 #include <cstring>
 #include <string>
 
-#include "output/columns.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "stamps/list_columns.h"
 
 namespace {
 
+StampEntry g_entry{};
+
 void SetTexts(const char* katalognummer, const char* kennung, const char* erhaltung, const char* menge,
               const char* kennzeichen, const char* preis) {
-    Program().entry.Clear();
-    std::strcpy(Program().entry.katalognummer, katalognummer);
-    std::strcpy(Program().entry.kennung, kennung);
-    std::strcpy(Program().entry.erhaltung, erhaltung);
-    std::strcpy(Program().entry.menge, menge);
-    std::strcpy(Program().entry.kennzeichen, kennzeichen);
-    std::strcpy(Program().entry.katalogpreis, preis);
-    std::strcpy(Program().entry.einkaufspreis, preis);
-    std::strcpy(Program().entry.verkaufspreis, preis);
+    g_entry.Clear();
+    std::strcpy(g_entry.katalognummer, katalognummer);
+    std::strcpy(g_entry.kennung, kennung);
+    std::strcpy(g_entry.erhaltung, erhaltung);
+    std::strcpy(g_entry.menge, menge);
+    std::strcpy(g_entry.kennzeichen, kennzeichen);
+    std::strcpy(g_entry.katalogpreis, preis);
+    std::strcpy(g_entry.einkaufspreis, preis);
+    std::strcpy(g_entry.verkaufspreis, preis);
 }
 
 std::string ExportLine(const FieldFlags& selection) {
     std::string line(kExportLineRoom, '\0');
-    line.resize(static_cast<size_t>(WriteExportLine(selection, line.data()) - line.data()));
+    line.resize(static_cast<size_t>(WriteExportLine(g_entry, selection, line.data()) - line.data()));
     return line;
 }
 
@@ -50,7 +51,7 @@ TEST(ExportLine, RightAlignsTheCatalogueNumberWhereThePrintedListLeftAlignsIt) {
     SetTexts("123", "Michel", "1", "5", "T", "1.00");
     EXPECT_EQ(ExportLine(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}), "   123 Michel ");
     PrintedLines printed;
-    FormatPrintedLines(FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}, printed);
+    FormatPrintedLines(g_entry, FieldFlags{1, 1, 0, 0, 0, 0, 0, 0}, printed);
     EXPECT_EQ(printed.data, "123    Michel ");
 }
 
