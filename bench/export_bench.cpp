@@ -20,15 +20,14 @@
 #include <unistd.h>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "output/field_selection.h"
 #include "output/text_export.h"
 #include "records/record_steps.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 

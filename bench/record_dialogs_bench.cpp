@@ -19,15 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture_display.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
-#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/program_state.h"
 
 namespace {
 

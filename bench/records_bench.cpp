@@ -23,13 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_commands.h"
-#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 void SetCollectionCaption(const char* data_name) {
     // After a failed open no collection is named: an old caption would

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "engine/db.h"
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -25,9 +24,10 @@ void CloseBeforeChoice(uint16_t mode) {
     }
 }
 
-// The box puts the full path of the chosen file into ChosenPath.
+// The box puts the full path of the chosen file into Program().chosen_path.
 bool ChooseCollection(const char* title) {
-    return ShowFileBox(MainWindow(), title, kFileBoxFlags, texts::kCollectionPattern, ChosenPath) != 0 &&
+    return ShowFileBox(MainWindow(), title, kFileBoxFlags, texts::kCollectionPattern,
+                       Program().chosen_path) != 0 &&
            !FileBoxCancelled;
 }
 
@@ -47,9 +47,9 @@ void DeleteCollectionFiles(const char* data_name) {
 }  // namespace
 
 void OpenChosenCollection() {
-    if (OpenCollectionOf(MainWindow(), ChosenPath.c_str())) ReadOwnerData(MainWindow());
+    if (OpenCollectionOf(MainWindow(), Program().chosen_path.c_str())) ReadOwnerData(MainWindow());
     FileBoxCancelled = false;
-    SetCollectionCaption(ChosenPath.c_str());
+    SetCollectionCaption(Program().chosen_path.c_str());
 }
 
 void OpenCommand() {
@@ -62,10 +62,10 @@ void DeleteCommand() {
     CloseBeforeChoice(kFileBoxDelete);
     // Enter must not delete.
     if (ChooseCollection(texts::kDeleteBoxTitle) &&
-        AskQuestionAbout(texts::kDeleteQuestion, ChosenPath.c_str(), texts::kCaptionWarning,
+        AskQuestionAbout(texts::kDeleteQuestion, Program().chosen_path.c_str(), texts::kCaptionWarning,
                          BoxDefault::kSecond))
-        DeleteCollectionFiles(ChosenPath.c_str());
-    ChosenPath.clear();
+        DeleteCollectionFiles(Program().chosen_path.c_str());
+    Program().chosen_path.clear();
 }
 
 // The name is taken as the file box takes a typed one: without an extension
@@ -75,7 +75,7 @@ void OpenCollectionAtStart(const char* name) {
     const size_t slash = data_name.rfind('/');
     if (data_name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
         ReplaceExtension(data_name, kDataExtension);
-    if (!FindExistingFile(data_name.c_str(), ChosenPath)) {
+    if (!FindExistingFile(data_name.c_str(), Program().chosen_path)) {
         ShowEngineError(MainWindow(), kSysFileNotFound);
         return;
     }

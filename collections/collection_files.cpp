@@ -5,16 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "collections/collection_state.h"
 #include "collections/pair_repair.h"
 #include "engine/db.h"
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -119,12 +118,6 @@ bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char
 
 bool OpenCollectionForReading(WindowHandle owner, const char* data_name) {
     return OpenCollectionWith(owner, data_name, IndexNameOf(data_name).c_str(), Access::kRead);
-}
-
-bool RefuseChangeIfReadOnly(WindowHandle owner) {
-    if (!Program().collection.IsOpen() || !Program().collection.ReadOnly()) return false;
-    ShowErrorBox(owner, texts::kRefuseReadOnly, texts::kCaptionNotice);
-    return true;
 }
 
 void CloseCollection() { TellCloseFailure(MainWindow(), Program().collection.Close()); }

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "collections/collection_state.h"
 #include "platform/types.h"
 
 // Writes `extension` (with its dot) over the name's last component from its
@@ -48,8 +47,6 @@ bool OpenCollection(WindowHandle owner, const char* data_name, const char* index
 // The same for the pair whose data file is `data_name`, only to be read:
 // printing and export change nothing.
 bool OpenCollectionForReading(WindowHandle owner, const char* data_name);
-// True, after telling the user, when the open collection cannot be changed.
-bool RefuseChangeIfReadOnly(WindowHandle owner);
 // The same for the pair whose data file is `data_name`.
 bool OpenCollectionOf(WindowHandle owner, const char* data_name);
 void CloseCollection();
@@ -61,7 +58,7 @@ void SetCollectionCaption(const char* data_name);
 void CreateCommand();
 void OpenCommand();
 void DeleteCommand();
-// What Öffnen does once ChosenPath names an existing data file: opens it,
+// What Öffnen does once Program().chosen_path names an existing data file: opens it,
 // reads its owner data and names it in the caption.
 void OpenChosenCollection();
 // Opens the collection named on the command line as Öffnen would.

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "resources/collection_templates.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace create_dialog;
 
@@ -67,7 +66,7 @@ bool CreateOrOpen(WindowHandle dialog, const PairNames& names) {
         if (!AskQuestionAbout(texts::kCollectionExists, found.c_str(), texts::kCaptionNotice,
                               BoxDefault::kFirst))
             return false;
-        ChosenPath = found;
+        Program().chosen_path = found;
         OpenChosenCollection();
         return true;
     }

@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "collections/collection_state.h"
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "resources/file_box_templates.h"
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 using namespace file_box;
 
@@ -133,7 +132,7 @@ void Choose(WindowHandle dialog) {
     std::string full_path;
     if (FindExistingFile(g_box.name.c_str(), full_path)) {
         g_box.name = full_path;
-        ChosenPath = full_path;
+        Program().chosen_path = full_path;
         EndModalDialog(dialog, 1);
     } else if (g_box.flags & kFileBoxMustExist) {
         Beep();

@@ -24,7 +24,7 @@ inline constexpr uint32_t kFileBoxFlags = 0x114000;
 // Runs the box of the current FileBoxMode. 0 when cancelled (FileBoxCancelled
 // is set) or when a missing file ends a box without kFileBoxMustExist;
 // `result` is then unchanged. Otherwise the existence test's result, and
-// `result` holds the full path, also copied to ChosenPath.
+// `result` holds the full path, also copied to Program().chosen_path.
 // A directory the user changed into stays the current directory.
 uint16_t ShowFileBox(WindowHandle owner, const char* title, uint32_t flags, const char* pattern,
                      std::string& result);

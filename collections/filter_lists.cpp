@@ -5,7 +5,6 @@
 #include <string>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "collections/filter_run.h"
 #include "collections/filter_target.h"
@@ -13,11 +12,11 @@
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "resources/filter_templates.h"
-#include "shell/dialog_colours.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_checks.h"
+#include "ui/dialog_colours.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace filter_dialog;
 
@@ -30,11 +29,11 @@ ListKind g_target_kind = ListKind::kOfferForSale;
 // its path, the source file itself, which would be overwritten by its own
 // filter.
 bool NamesSource(const std::string& target_data_name) {
-    const size_t slash = ChosenPath.rfind('/');
-    const char* source_file = ChosenPath.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+    const size_t slash = Program().chosen_path.rfind('/');
+    const char* source_file = Program().chosen_path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
     if (strcasecmp(source_file, target_data_name.c_str()) == 0) return true;
     std::string target_path;
-    return FindExistingFile(target_data_name.c_str(), target_path) && target_path == ChosenPath;
+    return FindExistingFile(target_data_name.c_str(), target_path) && target_path == Program().chosen_path;
 }
 
 void RefuseName(WindowHandle dialog, const char* text) {
@@ -96,8 +95,8 @@ intptr_t FILTERNDLG(WindowHandle dialog, MessageId message, uintptr_t first, int
 
 void FilterListCommand(ListKind kind) {
     g_target_kind = kind;
-    if (ChooseOwnCollection(kFileBoxFilterOrExport, texts::kFilterBoxTitle, ChosenPath) &&
-        OpenOwnStockList(ChosenPath.c_str())) {
+    if (ChooseOwnCollection(kFileBoxFilterOrExport, texts::kFilterBoxTitle, Program().chosen_path) &&
+        OpenOwnStockList(Program().chosen_path.c_str())) {
         const EditBrushScope brush(kEditCyan);
         Program().entry.Clear();
         RunModalDialog(MainWindow(), FILTER_LISTEN, FILTERNDLG, 0);

@@ -7,11 +7,11 @@
 #include "engine/db.h"
 #include "platform/windows.h"
 #include "records/record_steps.h"
-#include "shell/long_run_cursor.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_steps.h"
+#include "ui/long_run_cursor.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

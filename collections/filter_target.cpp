@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "collections/collection_state.h"
 #include "collections/list_runs.h"
 #include "engine/db.h"
 #include "platform/files.h"
 #include "records/owner_data.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

@@ -6,19 +6,18 @@
 #include <string_view>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "collections/list_runs.h"
 #include "collections/own_stock_list.h"
 #include "engine/db.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "shell/long_run_cursor.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/list_matching.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/long_run_cursor.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "collections/list_runs.h"
 
 #include "collections/collection_files.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 namespace {
 

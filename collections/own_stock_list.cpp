@@ -1,14 +1,13 @@
 #include "collections/own_stock_list.h"
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "records/record_steps.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 bool ChooseOwnCollection(uint16_t mode, const char* title, std::string& result) {
     SetWindowCaption(MainWindow(), texts::kMainCaption);

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "engine/db_check.h"
 #include "platform/files.h"
 #include "platform/windows.h"
-#include "shell/message_boxes.h"
-#include "shell/texts.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/texts.h"
 
 namespace {
 

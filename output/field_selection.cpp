@@ -5,9 +5,9 @@
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "resources/output_templates.h"
-#include "shell/dialog_colours.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/dialog_colours.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 FieldFlags FieldSelection{};
 std::string PrintExportName;
@@ -67,9 +67,9 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     if (Program().collection.IsOpen()) CloseOpenCollection();
     if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
         !FileBoxCancelled) {
-        if (OpenCollectionForReading(main, ChosenPath.c_str())) {
+        if (OpenCollectionForReading(main, Program().chosen_path.c_str())) {
             ReadOwnerData(main);
-            SetCollectionCaption(ChosenPath.c_str());
+            SetCollectionCaption(Program().chosen_path.c_str());
             const EditBrushScope brush(kEditYellow);
             prepare();
             RunModalDialog(main, dialog, procedure, 0);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "collections/collection_state.h"
 #include "platform/templates.h"
 #include "platform/types.h"
 #include "stamps/list_columns.h"

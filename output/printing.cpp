@@ -15,11 +15,11 @@
 #include "platform/profile.h"
 #include "platform/windows.h"
 #include "resources/output_templates.h"
-#include "shell/host_failure_texts.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/list_columns.h"
+#include "ui/host_failure_texts.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "output/record_walk.h"
 
 #include "records/record_steps.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 bool RecordWalk::Start(WindowHandle owner) {
     read_ = 0;

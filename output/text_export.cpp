@@ -13,10 +13,10 @@
 #include "platform/files.h"
 #include "platform/windows.h"
 #include "resources/output_templates.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/list_columns.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 std::string ExportName;
 

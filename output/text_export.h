@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "collections/collection_state.h"
 #include "platform/types.h"
 
 // PrintExportName with the extension ".txt" (CP1252).

@@ -1,8 +1,8 @@
 #include "pictures/picture_display.h"
 #include "platform/windows.h"
 #include "resources/picture_templates.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace graphics_switch;
 

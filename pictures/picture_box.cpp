@@ -10,10 +10,10 @@
 #include "platform/graphics.h"
 #include "platform/windows.h"
 #include "resources/picture_templates.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_checks.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace picture_box;
 

@@ -3,8 +3,8 @@
 #include "pictures/shown_picture.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/program_state.h"
 
 namespace {
 

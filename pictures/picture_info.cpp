@@ -1,8 +1,8 @@
 #include "pictures/picture_display.h"
 #include "pictures/picture_state.h"
 #include "platform/windows.h"
-#include "shell/message_boxes.h"
-#include "shell/texts.h"
+#include "ui/message_boxes.h"
+#include "ui/texts.h"
 
 void ShowPictureInfo() {
     ShowInformationBox(MainWindow(),

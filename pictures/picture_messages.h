@@ -1,7 +1,7 @@
-// The box that shows the picture module's messages (texts in shell/texts.h).
+// The box that shows the picture module's messages (texts in ui/texts.h).
 #pragma once
 
-#include "shell/texts.h"
+#include "ui/texts.h"
 
 // The text, whatever the length of a file name in it, is shown with the
 // warning icon, no owner and the system's caption.

@@ -9,10 +9,10 @@
 #include "records/record_form.h"
 #include "records/record_steps.h"
 #include "resources/record_templates.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_checks.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 bool EditFromTable = false;
 

@@ -7,8 +7,8 @@
 #include "records/record_form.h"
 #include "records/record_steps.h"
 #include "resources/record_templates.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/program_state.h"
 
 using namespace record_form;
 

@@ -8,12 +8,12 @@
 #include "platform/windows.h"
 #include "records/record_commands.h"
 #include "resources/numbering_templates.h"
-#include "shell/long_run_cursor.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_checks.h"
 #include "stamps/numbering.h"
+#include "ui/long_run_cursor.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace numbering_dialog;
 

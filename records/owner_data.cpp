@@ -7,13 +7,12 @@
 #include <iterator>
 #include <string>
 
-#include "collections/collection_state.h"
 #include "common/le_bytes.h"
 #include "engine/db.h"
 #include "platform/windows.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "collections/collection_state.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "resources/collection_templates.h"
-#include "shell/dialog_colours.h"
-#include "shell/program_state.h"
+#include "ui/dialog_colours.h"
+#include "ui/program_state.h"
 
 using namespace owner_data_dialog;
 

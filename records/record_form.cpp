@@ -7,9 +7,9 @@
 #include "platform/windows.h"
 #include "records/reference_windows.h"
 #include "resources/record_templates.h"
-#include "shell/dialog_colours.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/dialog_colours.h"
+#include "ui/program_state.h"
 
 using namespace record_form;
 

@@ -1,11 +1,11 @@
 #include "records/record_steps.h"
 
-#include "collections/collection_files.h"
 #include "engine/db.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_steps.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/refusals.h"
+#include "ui/texts.h"
 
 namespace {
 

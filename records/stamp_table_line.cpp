@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "records/record_steps.h"
 #include "records/stamp_table_line.h"
 #include "resources/record_templates.h"
-#include "shell/dialog_colours.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/dialog_colours.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 using namespace table_dialog;
 

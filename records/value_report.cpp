@@ -6,11 +6,11 @@
 #include "engine/db.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
-#include "shell/long_run_cursor.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/value_totals.h"
+#include "ui/long_run_cursor.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

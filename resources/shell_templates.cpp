@@ -1,6 +1,6 @@
 #include "resources/shell_templates.h"
 
-#include "shell/menu_commands.h"
+#include "ui/commands.h"
 
 namespace {
 

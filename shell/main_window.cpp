@@ -1,6 +1,5 @@
 #include "shell/main_window.h"
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture.h"
 #include "pictures/shown_picture.h"
@@ -8,7 +7,7 @@
 #include "platform/help.h"
 #include "platform/windows.h"
 #include "shell/menu_commands.h"
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "shell/menu_commands.h"
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "collections/filter_lists.h"
 #include "collections/list_comparison.h"
 #include "engine/db.h"
@@ -15,10 +14,11 @@
 #include "records/record_dialogs.h"
 #include "records/record_steps.h"
 #include "shell/about_box.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/entry_checks.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/refusals.h"
+#include "ui/texts.h"
 
 namespace {
 

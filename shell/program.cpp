@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture_display.h"
 #include "platform/end_requests.h"
@@ -13,10 +12,10 @@
 #include "records/reference_windows.h"
 #include "resources/shell_templates.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
-#include "shell/texts.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 

@@ -11,13 +11,12 @@
 #include <string>
 
 #include "collections/collection_files.h"
-#include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "engine/db_check.h"
-#include "shell/program_state.h"
 #include "tests/collections/collection_fixture.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/support/other_program.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -370,7 +369,7 @@ TEST_F(OpenTest, NamesResolveOnDiskWithoutRegardToLetterCase) {
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(Program().collection.IsOpen());
         EXPECT_TRUE(run.boxes.empty());
-        EXPECT_EQ(ChosenPath, Path(data).c_str());
+        EXPECT_EQ(Program().chosen_path, Path(data).c_str());
         EXPECT_EQ(run.caption, data + ", , eigene Bestandsliste, ");
         // No second pair in another letter case.
         EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{data, std::string(c.on_disk) + ".IDX"}));
@@ -637,7 +636,7 @@ TEST_F(DeleteTest, OnlyYesDeletesAndThenBothFiles) {
         EXPECT_EQ(run.boxes[0].style.default_button, BoxDefault::kSecond);
         EXPECT_EQ(fs::exists(root_ / "ALT.ZBK"), !c.deleted);
         EXPECT_EQ(fs::exists(root_ / "ALT.IDX"), !c.deleted);
-        EXPECT_EQ(ChosenPath, "");
+        EXPECT_EQ(Program().chosen_path, "");
     }
 }
 
@@ -655,7 +654,7 @@ TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     const CommandRun run = Run("click 2\n", [] {
         OpenCollectionAtStart("OFFEN");
         ASSERT_TRUE(Program().collection.IsOpen());
-        ChosenPath = "vorher";
+        Program().chosen_path = "vorher";
         DeleteCommand();
     });
     ASSERT_TRUE(run.finished);
@@ -663,7 +662,7 @@ TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     EXPECT_EQ(run.caption, "VELMARO");
     EXPECT_TRUE(run.boxes.empty());
     EXPECT_TRUE(FileBoxCancelled);
-    EXPECT_EQ(ChosenPath, "");
+    EXPECT_EQ(Program().chosen_path, "");
     EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"OFFEN.ZBK", "OFFEN.IDX"}));
 }
 

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/support/stamp_collections.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 namespace collection_testing {
 
@@ -87,7 +86,7 @@ protected:
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
         EditBrush = 0;
-        ChosenPath.clear();
+        Program().chosen_path.clear();
         RememberedDirectory.clear();
         HelpCodes().clear();
     }

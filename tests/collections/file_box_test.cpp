@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "collections/file_box.h"
 #include "platform/core/window_system.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "resources/file_box_templates.h"
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -110,7 +109,7 @@ protected:
     // Runs a caller of the box under `script`, from the scratch root.
     Outcome Run(const std::string& script, const BoxCall& call = {}) {
         fs::current_path(root_);
-        ChosenPath.clear();
+        Program().chosen_path.clear();
         FileBoxCancelled = false;
         FileBoxMode = call.mode;
         session_.reset();
@@ -185,7 +184,7 @@ TEST_F(FileBoxTest, ATypedNameIsCompletedAndChosenAsTheFullPathOnDisk) {
         ASSERT_TRUE(outcome.returned);
         EXPECT_NE(outcome.result, 0);
         EXPECT_EQ(outcome.buffer, Path(c.on_disk));
-        EXPECT_EQ(ChosenPath, Path(c.on_disk).c_str());
+        EXPECT_EQ(Program().chosen_path, Path(c.on_disk).c_str());
         EXPECT_FALSE(FileBoxCancelled);
     }
 }
@@ -244,7 +243,7 @@ TEST_F(FileBoxTest, StarDotStarListsEveryFileAndANameWithoutDotThenBeeps) {
                 ElementsAre("ANDERE.ZBK", "MEINE.IDX", "MEINE.ZBK", "notiz.txt", "Tausch.zbk"));
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(Text(kNameField), "MEINE");
-    EXPECT_EQ(ChosenPath, "");
+    EXPECT_EQ(Program().chosen_path, "");
 }
 
 TEST_F(FileBoxTest, AMissingFileBeepsAndKeepsTheBoxOpen) {
@@ -252,7 +251,7 @@ TEST_F(FileBoxTest, AMissingFileBeepsAndKeepsTheBoxOpen) {
     ASSERT_FALSE(outcome.returned);
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(Text(kNameField), "FEHLT");
-    EXPECT_EQ(ChosenPath, "");
+    EXPECT_EQ(Program().chosen_path, "");
 }
 
 TEST_F(FileBoxTest, WithoutMustExistAMissingFileEndsTheBoxWithNothingChosen) {
@@ -311,7 +310,7 @@ TEST_F(FileBoxTest, CancellingSetsTheFlagAndLeavesTheResultBuffer) {
         EXPECT_EQ(outcome.result, 0);
         EXPECT_TRUE(FileBoxCancelled);
         EXPECT_EQ(outcome.buffer, "ALT.ZBK");
-        EXPECT_EQ(ChosenPath, "");
+        EXPECT_EQ(Program().chosen_path, "");
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "collections/collection_files.h"
 #include "platform/core/window_system.h"
-#include "shell/program_state.h"
 #include "tests/collections/collection_fixture.h"
+#include "ui/program_state.h"
 
 namespace {
 

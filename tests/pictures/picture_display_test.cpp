@@ -21,10 +21,10 @@
 #include "platform/dib/dib_decode.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
 #include "tests/pictures/dib_builder.h"
 #include "tests/pictures/image_compare.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 using platform::WindowObject;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/session.h"
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/help.h"
 #include "platform/scripted/quoting.h"
 #include "platform/scripted/session.h"
-#include "shell/program_state.h"
 #include "tests/platform/test_dialogs.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;

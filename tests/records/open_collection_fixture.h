@@ -13,17 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "records/record_steps.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/support/stamp_collections.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 namespace record_command_testing {
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "engine/host/sysfile.h"
 #include "pictures/picture_display.h"
@@ -19,11 +18,11 @@
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
 #include "records/reference_windows.h"
-#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/stamp_collections.h"
 #include "tools/velmaro-check/collection_check.h"
+#include "ui/program_state.h"
 
 namespace {
 

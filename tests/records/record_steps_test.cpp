@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "collections/collection_state.h"
 #include "engine/db.h"
 #include "pictures/picture_choice.h"
 #include "platform/messages.h"
@@ -15,10 +14,10 @@
 #include "platform/templates.h"
 #include "platform/windows.h"
 #include "records/record_steps.h"
-#include "shell/message_boxes.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/message_boxes.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "records/stamp_table_line.h"
-#include "shell/program_state.h"
 #include "stamps/entry_checks.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "engine/host/sysfile.h"
 #include "records/record_commands.h"
-#include "shell/program_state.h"
 #include "tests/records/open_collection_fixture.h"
 #include "tests/support/program_run.h"
+#include "ui/program_state.h"
 
 namespace record_command_testing {
 namespace {

@@ -1,12 +1,12 @@
 // The program's message boxes through the scripted backend.
-#include "shell/message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/window_system.h"
 #include "platform/scripted/session.h"
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 namespace {
 

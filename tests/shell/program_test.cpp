@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "collections/collection_state.h"
 #include "pictures/dib_file.h"
 #include "platform/core/window_system.h"
 #include "platform/dib/dib_decode.h"
@@ -17,10 +16,10 @@
 #include "platform/scripted/session.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
-#include "shell/program_state.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/support/program_run.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/db.h"
 #include "engine/db_check.h"
 #include "platform/text/codepages.h"
-#include "shell/host_failure_texts.h"
 #include "stamps/stamp_dictionary.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
+#include "ui/host_failure_texts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "shell/host_failure_texts.h"
+#include "ui/host_failure_texts.h"
 
 #include <locale.h>
 #include <cstdio>
 #include <cstring>
 
-#include "shell/texts.h"
+#include "ui/texts.h"
 
 namespace {
 

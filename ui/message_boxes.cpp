@@ -1,12 +1,12 @@
-#include "shell/message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
 
-#include "shell/host_failure_texts.h"
-#include "shell/texts.h"
+#include "ui/host_failure_texts.h"
+#include "ui/texts.h"
 
 BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* caption) {
     return ShowMessageBox(owner, text, caption,

@@ -21,6 +21,8 @@ struct ProgramState {
     // The current entry as text, which the dialogs, reports, lists,
     // printouts and exports read and write.
     StampEntry entry{};
+    // Full path of the last file chosen in the file selection box (CP1252).
+    std::string chosen_path;
 };
 
 // The state the innermost ProgramScope made; the program's own one while

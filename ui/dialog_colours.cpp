@@ -1,8 +1,8 @@
-#include "shell/dialog_colours.h"
+#include "ui/dialog_colours.h"
 
 #include "platform/graphics.h"
 #include "platform/windows.h"
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 void PaintDialogBackground(WindowHandle dialog, Colour colour) {
     const DrawContext context = BeginPainting(dialog);

@@ -1,4 +1,4 @@
-#include "shell/program_state.h"
+#include "ui/program_state.h"
 
 #include "platform/graphics.h"
 #include "platform/windows.h"

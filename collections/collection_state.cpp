@@ -1,3 +1,0 @@
-#include "collections/collection_state.h"
-
-std::string ChosenPath;
