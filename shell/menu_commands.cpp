@@ -47,7 +47,6 @@ void ReloadTitleIfPending(WindowHandle main_window) {
 }
 
 void EnterRecords(WindowHandle main_window) {
-    if (RefuseUnlessChangeable(main_window)) return;
     {
         const EditBrushScope brush(kEditCyan);
         Program().entry.Clear();
@@ -61,7 +60,6 @@ void EnterRecords(WindowHandle main_window) {
 
 // Satzweise and Tabelle.
 void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(WindowHandle)) {
-    if (RefuseWithoutCollection(main_window)) return;
     if (CollectionEmpty(Program().collection)) {
         Refuse(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
     } else {
@@ -72,20 +70,17 @@ void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(W
     ReloadTitleIfPending(main_window);
 }
 
-// Commands 127 to 130 are the report kinds 1 to 4.
-void Report(WindowHandle main_window, int number) {
-    if (RefuseWithoutCollection(main_window)) return;
+void Report(WindowHandle main_window, ReportKind kind) {
     if (CollectionEmpty(Program().collection)) {
         Refuse(main_window, texts::kRefuseEmptyForReport, texts::kCaptionFileError);
     } else if (ListKindOf(Program().collection.Owner().list_kind) != ListKind::kOwnStock) {
         Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
     } else {
-        ValueReport(main_window, static_cast<ReportKind>(number - command::kReportAll + 1));
+        ValueReport(main_window, kind);
     }
 }
 
 void WriteOwnerDataCommand(WindowHandle main_window) {
-    if (RefuseUnlessChangeable(main_window)) return;
     {
         const EditBrushScope brush(kEditCyan);
         RunOwnerDataDialog(main_window);
@@ -98,87 +93,80 @@ void End(WindowHandle main_window) {
     PostToWindow(main_window, kMsgSystemCommand, kSysCommandClose, 0);
 }
 
+// What a command needs before it runs; a command that lacks it is refused
+// with the refusal's own box.
+enum class Needs {
+    kNothing,
+    kCollection,            // R1: an open collection
+    kChangeableCollection,  // R1, and one that may be changed
+};
+
+struct MenuCommand {
+    int number;
+    Needs needs;
+    void (*run)(WindowHandle main_window);
+};
+
+constexpr MenuCommand kMenuCommands[] = {
+    {command::kNew, Needs::kNothing, [](WindowHandle) { CreateCommand(); }},
+    {command::kOpen, Needs::kNothing, [](WindowHandle) { OpenCommand(); }},
+    {command::kDelete, Needs::kNothing, [](WindowHandle) { DeleteCommand(); }},
+    {command::kEnd, Needs::kNothing, End},
+    {command::kAbout, Needs::kNothing, RunAboutBox},
+    {command::kNumbering, Needs::kChangeableCollection, RunNumberingDialog},
+    {command::kEnter, Needs::kChangeableCollection, EnterRecords},
+    {command::kEditOneByOne, Needs::kCollection,
+     [](WindowHandle main_window) { BrowseRecords(main_window, kEditYellow, RunEditingDialog); }},
+    {command::kTable, Needs::kCollection,
+     [](WindowHandle main_window) { BrowseRecords(main_window, kEditBlue, RunTableDialog); }},
+    {command::kReportAll, Needs::kCollection,
+     [](WindowHandle main_window) { Report(main_window, ReportKind::kAllValues); }},
+    {command::kReportCatalogue, Needs::kCollection,
+     [](WindowHandle main_window) { Report(main_window, ReportKind::kCatalogueValue); }},
+    {command::kReportPurchase, Needs::kCollection,
+     [](WindowHandle main_window) { Report(main_window, ReportKind::kPurchaseValue); }},
+    {command::kReportSale, Needs::kCollection,
+     [](WindowHandle main_window) { Report(main_window, ReportKind::kSaleValue); }},
+    {command::kCompareLists, Needs::kNothing, [](WindowHandle) { CompareListsCommand(); }},
+    {command::kOfferSaleList, Needs::kNothing,
+     [](WindowHandle) { FilterListCommand(ListKind::kOfferForSale); }},
+    {command::kOfferExchangeList, Needs::kNothing,
+     [](WindowHandle) { FilterListCommand(ListKind::kOfferForExchange); }},
+    {command::kSearchExchangeList, Needs::kNothing,
+     [](WindowHandle) { FilterListCommand(ListKind::kWantedInExchange); }},
+    {command::kSearchPurchaseList, Needs::kNothing,
+     [](WindowHandle) { FilterListCommand(ListKind::kWantedToBuy); }},
+    {command::kPrint, Needs::kNothing, [](WindowHandle) { PrintCommand(); }},
+    {command::kExport, Needs::kNothing, [](WindowHandle) { ExportCommand(); }},
+    {command::kWriteOwnerData, Needs::kChangeableCollection, WriteOwnerDataCommand},
+    {command::kReadOwnerData, Needs::kCollection, [](WindowHandle) { ShowOwnerData(); }},
+    {command::kFileInformation, Needs::kNothing, [](WindowHandle) { ShowFileInfo(); }},
+    {command::kGraphicsSwitch, Needs::kNothing, RunGraphicsSwitch},
+    {command::kPictureInformation, Needs::kNothing, [](WindowHandle) { ShowPictureInfo(); }},
+    {command::kHelpInformation, Needs::kNothing,
+     [](WindowHandle main_window) { ShowHelpTopic(main_window, HelpFilePath.c_str(), kInformationContext); }},
+    {command::kHelpContents, Needs::kNothing,
+     [](WindowHandle main_window) { ShowHelpContents(main_window, HelpFilePath.c_str()); }},
+};
+
+bool Refused(WindowHandle main_window, Needs needs) {
+    switch (needs) {
+        case Needs::kNothing:
+            return false;
+        case Needs::kCollection:
+            return RefuseWithoutCollection(main_window);
+        case Needs::kChangeableCollection:
+            return RefuseUnlessChangeable(main_window);
+    }
+    return false;
+}
+
 }  // namespace
 
 void RunMenuCommand(WindowHandle main_window, int number) {
-    using namespace command;
-    switch (number) {
-        case kNew:
-            CreateCommand();
-            return;
-        case kOpen:
-            OpenCommand();
-            return;
-        case kDelete:
-            DeleteCommand();
-            return;
-        case kEnd:
-            End(main_window);
-            return;
-        case kAbout:
-            RunAboutBox(main_window);
-            return;
-        case kNumbering:
-            if (!RefuseUnlessChangeable(main_window)) RunNumberingDialog(main_window);
-            return;
-        case kEnter:
-            EnterRecords(main_window);
-            return;
-        case kEditOneByOne:
-            BrowseRecords(main_window, kEditYellow, RunEditingDialog);
-            return;
-        case kTable:
-            BrowseRecords(main_window, kEditBlue, RunTableDialog);
-            return;
-        case kReportAll:
-        case kReportCatalogue:
-        case kReportPurchase:
-        case kReportSale:
-            Report(main_window, number);
-            return;
-        case kCompareLists:
-            CompareListsCommand();
-            return;
-        case kOfferSaleList:
-            FilterListCommand(ListKind::kOfferForSale);
-            return;
-        case kOfferExchangeList:
-            FilterListCommand(ListKind::kOfferForExchange);
-            return;
-        case kSearchExchangeList:
-            FilterListCommand(ListKind::kWantedInExchange);
-            return;
-        case kSearchPurchaseList:
-            FilterListCommand(ListKind::kWantedToBuy);
-            return;
-        case kPrint:
-            PrintCommand();
-            return;
-        case kExport:
-            ExportCommand();
-            return;
-        case kWriteOwnerData:
-            WriteOwnerDataCommand(main_window);
-            return;
-        case kReadOwnerData:
-            if (!RefuseWithoutCollection(main_window)) ShowOwnerData();
-            return;
-        case kFileInformation:
-            ShowFileInfo();
-            return;
-        case kGraphicsSwitch:
-            RunGraphicsSwitch(main_window);
-            return;
-        case kPictureInformation:
-            ShowPictureInfo();
-            return;
-        case kHelpInformation:
-            ShowHelpTopic(main_window, HelpFilePath.c_str(), kInformationContext);
-            return;
-        case kHelpContents:
-            ShowHelpContents(main_window, HelpFilePath.c_str());
-            return;
-        default:
-            return;
+    for (const MenuCommand& entry : kMenuCommands) {
+        if (entry.number != number) continue;
+        if (!Refused(main_window, entry.needs)) entry.run(main_window);
+        return;
     }
 }
