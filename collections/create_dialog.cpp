@@ -30,20 +30,21 @@ bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != s
 // that cannot be entered any more is forgotten, and so is a way up ("..")
 // once it has been taken.
 void ListRememberedDirectory(WindowHandle dialog) {
-    if (!ListSubdirectories(dialog, kDirectories, RememberedDirectory.c_str(), kDirectoryPath)) {
-        RememberedDirectory.clear();
+    if (!ListSubdirectories(dialog, kDirectories, Program().remembered_directory.c_str(), kDirectoryPath)) {
+        Program().remembered_directory.clear();
         ListSubdirectories(dialog, kDirectories, ".", kDirectoryPath);
     }
-    if (RememberedDirectory.empty()) return;
-    RememberedDirectory =
-        RememberedDirectory.find("..") == std::string::npos ? CurrentDirectoryName() : std::string();
+    if (Program().remembered_directory.empty()) return;
+    Program().remembered_directory = Program().remembered_directory.find("..") == std::string::npos
+                                         ? CurrentDirectoryName()
+                                         : std::string();
 }
 
 // A text with '*' or '?': the part up to its last '/' is the directory to
 // go to, the rest the new pattern.
 void Navigate(WindowHandle dialog, const std::string& text) {
     const size_t slash = text.rfind('/');
-    if (slash != std::string::npos) RememberedDirectory = text.substr(0, slash + 1);
+    if (slash != std::string::npos) Program().remembered_directory = text.substr(0, slash + 1);
     g_pattern = slash == std::string::npos ? text : text.substr(slash + 1);
     // The pending text named a directory relative to the one just left.
     g_pending.clear();

@@ -27,7 +27,7 @@ intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t fir
 
 // The frame of the print and export commands: close what is open, choose a
 // collection in the file box of `mode` (its path goes to PrintExportName),
-// open it, run the field dialog over it with the yellow EditBrush, and close
+// open it, run the field dialog over it with the yellow edit brush, and close
 // it again. `prepare` runs just before the dialog.
 void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const DialogTemplate& dialog,
                                       DialogProcedure procedure, void (*prepare)());

@@ -9,7 +9,8 @@ using namespace graphics_switch;
 namespace {
 
 void ShowStatus(WindowHandle dialog) {
-    SetControlText(dialog, kStatus, GraphicsOn ? texts::kGraphicsSwitchedOn : texts::kGraphicsSwitchedOff);
+    SetControlText(dialog, kStatus,
+                   Program().graphics_on ? texts::kGraphicsSwitchedOn : texts::kGraphicsSwitchedOff);
 }
 
 // "Ein" and "Aus" take effect at once; the dialog stays open.
@@ -17,7 +18,7 @@ bool Command(WindowHandle dialog, int id) {
     switch (id) {
         case kOn:
         case kOff:
-            GraphicsOn = id == kOn;
+            Program().graphics_on = id == kOn;
             ShowStatus(dialog);
             return true;
         case kCancel:

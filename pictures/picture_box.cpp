@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "pictures/picture.h"
-#include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
 #include "pictures/shown_picture.h"
 #include "platform/files.h"
@@ -30,12 +29,12 @@ constexpr Rect kPreviewArea{3, 3, 201, 299};
 constexpr int kPictureNameLength = sizeof Program().entry.bild - 1;
 
 void FillLists(WindowHandle dialog) {
-    ListSubdirectories(dialog, kDirectories, RememberedDirectory.c_str(), kDirectoryPath);
+    ListSubdirectories(dialog, kDirectories, Program().remembered_directory.c_str(), kDirectoryPath);
     ListClear(dialog, kFiles);
     ListAddMatchingFiles(dialog, kFiles, Pattern.c_str());
     // Entered once, the directory is the current one: a relative name such
     // as "../" would lead elsewhere the next time.
-    RememberedDirectory.clear();
+    Program().remembered_directory.clear();
 }
 
 void ShowInNameField(WindowHandle dialog, std::string_view text) {
@@ -54,7 +53,7 @@ void TakeListSelection(WindowHandle dialog, int list) {
 // its pattern becomes the box's pattern.
 void ChangeListing(WindowHandle dialog, const std::string& name) {
     const size_t slash = name.rfind('/');
-    if (slash != std::string::npos) RememberedDirectory = name.substr(0, slash + 1);
+    if (slash != std::string::npos) Program().remembered_directory = name.substr(0, slash + 1);
     Pattern = slash == std::string::npos ? name : name.substr(slash + 1);
     FillLists(dialog);
 }
@@ -62,7 +61,7 @@ void ChangeListing(WindowHandle dialog, const std::string& name) {
 void Preview(WindowHandle dialog, const char* name) {
     const ShownPictureLoad load = LoadShownPicture(dialog, name);
     if (load == ShownPictureLoad::kFileMissing) return;
-    TitleReloadPending = true;
+    Program().title_reload_pending = true;
     if (load == ShownPictureLoad::kLoaded) InvalidateArea(dialog, &kPreviewArea, true);
     UpdateNow(dialog);
 }
@@ -103,11 +102,11 @@ void Attach(const std::string& name) {
                      texts::kCaptionWarning);
         return;
     }
-    ChosenPicture = path;
+    Program().chosen_picture = path;
     // The name is no longer than the path, which fits.
     std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%.*s", kPictureNameLength,
                   name.c_str());
-    PictureChosen = true;
+    Program().picture_chosen = true;
 }
 
 // "speichern": a pattern or an empty name chooses no file. The box ends
@@ -119,13 +118,13 @@ void Save(WindowHandle dialog) {
     } else {
         Attach(name);
     }
-    EndModalDialog(dialog, PictureChosen ? 1 : 0);
+    EndModalDialog(dialog, Program().picture_chosen ? 1 : 0);
 }
 
 void Open(WindowHandle dialog) {
-    RememberedDirectory.clear();
-    TitleReloadPending = false;
-    PictureChosen = false;
+    Program().remembered_directory.clear();
+    Program().title_reload_pending = false;
+    Program().picture_chosen = false;
     FillLists(dialog);
     ShowInNameField(dialog, Pattern);
     FocusControl(dialog, kName);
@@ -133,7 +132,7 @@ void Open(WindowHandle dialog) {
 
 // While a preview is loaded, it covers the box from the top left corner.
 bool PaintPreview(WindowHandle dialog) {
-    if (!TitleReloadPending) return false;
+    if (!Program().title_reload_pending) return false;
     const DrawContext context = BeginPainting(dialog);
     DrawPicture(dialog, context, false);
     EndPainting(dialog, context);
@@ -154,7 +153,7 @@ bool Command(WindowHandle dialog, int id, intptr_t notification) {
             Save(dialog);
             return true;
         case kCancel:
-            TitleReloadPending = false;
+            Program().title_reload_pending = false;
             EndModalDialog(dialog, 0);
             return true;
         case kHelp:

@@ -11,7 +11,7 @@ namespace {
 // The entry's own picture, or the demonstration picture for an entry without one.
 const char* PictureOfEntry() {
     const char* name = Program().entry.bild;
-    return name[0] == '\0' || name[0] == NoPictureMarker[0] ? DemoPicturePath.c_str() : name;
+    return name[0] == '\0' || name[0] == NoPictureMarker[0] ? Program().demo_picture_path.c_str() : name;
 }
 
 void Paint(WindowHandle window) {
@@ -20,7 +20,8 @@ void Paint(WindowHandle window) {
     FillArea(context, ClientArea(window), black);
     DeleteBrush(black);
     // Loaded again at every painting: another window may own the picture now.
-    if (GraphicsOn && LoadShownPicture(window, PictureOfEntry()) != ShownPictureLoad::kFileMissing) {
+    if (Program().graphics_on &&
+        LoadShownPicture(window, PictureOfEntry()) != ShownPictureLoad::kFileMissing) {
         DrawPicture(window, context, true);
     }
     EndPainting(window, context);

@@ -2,7 +2,6 @@
 // order, to step through, change, delete and give a picture.
 #include <cstring>
 
-#include "pictures/picture_choice.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
@@ -36,7 +35,7 @@ enum class PictureFollows { kYes, kNo };
 // The picture control draws the picture of the entry in the current entry (or
 // the demonstration picture again).
 void FollowPicture(WindowHandle dialog) {
-    if (!GraphicsOn) return;
+    if (!Program().graphics_on) return;
     if (std::strcmp(Program().entry.bild, NoPictureMarker) != 0) {
         InvalidatePictureArea(dialog);
         PictureDrawn = true;
@@ -51,7 +50,7 @@ void FollowPicture(WindowHandle dialog) {
 void RememberShownEntry(WindowHandle dialog) {
     Shown.form = ReadFormTexts(dialog);
     std::memcpy(Shown.picture, Program().entry.bild, sizeof Shown.picture);
-    PictureChosen = false;
+    Program().picture_chosen = false;
 }
 
 // Shows the entry in the current record, with its picture when it follows.
@@ -88,7 +87,7 @@ void Step(WindowHandle dialog, int32_t count) {
 // A failed check or update keeps the form as typed.
 bool Store(WindowHandle dialog) {
     if (!ReadAndCheckRecordTexts(dialog)) return false;
-    if (PictureChosen) {
+    if (Program().picture_chosen) {
         PictureDrawn = true;
     } else {
         std::memcpy(Program().entry.bild, Shown.picture, sizeof Program().entry.bild);
@@ -101,7 +100,7 @@ bool Store(WindowHandle dialog) {
 // Before the dialog moves on, a change typed into the entry or a picture
 // chosen for it is stored or dropped as the user says; false to stay.
 bool LeaveEntry(WindowHandle dialog) {
-    if (!PictureChosen && ReadFormTexts(dialog) == Shown.form) return true;
+    if (!Program().picture_chosen && ReadFormTexts(dialog) == Shown.form) return true;
     switch (AskYesNoCancel(texts::kAskStoreChange, texts::kCaptionWarning)) {
         case BoxAnswer::kYes:
             return Store(dialog);
@@ -125,14 +124,14 @@ void Delete(WindowHandle dialog) {
     Program().entry.Clear();
     EmptyRecordFields(dialog);
     ShowErrorBox(MainWindow(), texts::kCollectionNowEmpty, texts::kCaptionWarningFile);
-    TitleReloadPending = true;
+    Program().title_reload_pending = true;
     EndModalDialog(dialog, 0);
 }
 
 void Open(WindowHandle dialog) {
     PictureDrawn = false;
     if (!EditFromTable) RewindRecords(dialog);
-    TitleReloadPending = true;
+    Program().title_reload_pending = true;
     StartWithDemonstrationPicture();
     Step(dialog, 1);
 }
@@ -152,8 +151,8 @@ void Click(WindowHandle dialog, int button) {
             Delete(dialog);
             return;
         case kCancel:
-            SetShownPicture(TitlePicturePath.c_str());
-            TitleReloadPending = true;
+            SetShownPicture(Program().title_picture_path.c_str());
+            Program().title_reload_pending = true;
             EndModalDialog(dialog, 0);
             return;
         case kHelp:

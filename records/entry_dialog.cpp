@@ -1,6 +1,5 @@
 // The dialog EINGEBEN: new entries typed one after the other. Only
 // "abbrechen" ends it; Enter and Escape do nothing.
-#include "pictures/picture_choice.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
@@ -19,13 +18,13 @@ void Store(WindowHandle dialog) {
     if (!ReadAndCheckRecordTexts(dialog)) return;
     if (!StoreNewRecord(MainWindow())) return;
     Program().entry.Clear();
-    if (PictureChosen) InvalidatePictureArea(dialog);
+    if (Program().picture_chosen) InvalidatePictureArea(dialog);
     EmptyRecordFields(dialog);
-    PictureChosen = false;
+    Program().picture_chosen = false;
 }
 
 void Open(WindowHandle dialog) {
-    TitleReloadPending = true;
+    Program().title_reload_pending = true;
     StartWithDemonstrationPicture();
     FocusControl(dialog, kKatalognummer);
 }
@@ -36,7 +35,7 @@ void Click(WindowHandle dialog, int button) {
             Store(dialog);
             return;
         case kCancel:
-            SetShownPicture(TitlePicturePath.c_str());
+            SetShownPicture(Program().title_picture_path.c_str());
             EndModalDialog(dialog, 0);
             return;
         case kHelp:

@@ -10,7 +10,7 @@
 
 bool ReadOwnerData(WindowHandle owner);
 void WriteOwnerData(WindowHandle owner);
-// Runs DATEIDATEN over the open collection (EditBrush prepared by the caller).
+// Runs DATEIDATEN over the open collection (the edit brush prepared by the caller).
 void RunOwnerDataDialog(WindowHandle owner);
 void ShowOwnerData();
 void ShowFileInfo();

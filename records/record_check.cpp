@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/db.h"
-#include "pictures/picture_choice.h"
 #include "records/record_form.h"
 #include "records/record_steps.h"
 #include "resources/record_templates.h"
@@ -77,7 +76,7 @@ bool ReadField(WindowHandle dialog, const TypedField& field) {
 bool ReadAndCheckRecordTexts(WindowHandle dialog) {
     Program().entry.Clear();
     // An empty form would become an entry with catalogue number 0.
-    if (!PictureChosen && ReadFormTexts(dialog).Empty()) {
+    if (!Program().picture_chosen && ReadFormTexts(dialog).Empty()) {
         ShowErrorBox(dialog, texts::kErrorEmptyForm, texts::kCaptionInputError);
         FocusControl(dialog, kKatalognummer);
         return false;
@@ -100,7 +99,7 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
         if (!ReadField(dialog, field)) return false;
     }
     UpperCaseMarks(Program().entry.kennzeichen);
-    const char* picture = PictureChosen ? ChosenPicture.c_str() : NoPictureMarker;
+    const char* picture = Program().picture_chosen ? Program().chosen_picture.c_str() : NoPictureMarker;
     std::memcpy(Program().entry.bild, picture, DbStrLenMax(picture, sizeof Program().entry.bild - 1));
     return true;
 }

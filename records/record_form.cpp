@@ -91,7 +91,7 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
 // picture; its path may be longer than a Bild text holds.
 void StartWithDemonstrationPicture() {
     Program().entry.bild[0] = '\0';
-    SetShownPicture(DemoPicturePath.c_str());
+    SetShownPicture(Program().demo_picture_path.c_str());
 }
 
 void ShowRecordTexts(WindowHandle dialog) {

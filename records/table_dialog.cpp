@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "pictures/picture_choice.h"
 #include "pictures/shown_picture.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
@@ -66,8 +65,8 @@ void RefillFromCursor(WindowHandle dialog) {
 
 void Open(WindowHandle dialog) {
     RewindRecords(dialog);
-    PictureChosen = false;
-    TitleReloadPending = false;
+    Program().picture_chosen = false;
+    Program().title_reload_pending = false;
     StartWithDemonstrationPicture();
     ListSetTabStops(dialog, kList, kTabStopDistance);
     ListSetRedraw(dialog, kList, false);
@@ -119,7 +118,7 @@ void PageForward(WindowHandle dialog) {
 }
 
 void End(WindowHandle dialog) {
-    SetShownPicture(TitlePicturePath.c_str());
+    SetShownPicture(Program().title_picture_path.c_str());
     EndModalDialog(dialog, 1);
 }
 

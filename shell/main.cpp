@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
 #include "shell/program.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -85,5 +86,6 @@ int main(int argc, char** argv) {
                      "kann; Titelbild und Hilfe fehlen.\n";
     }
     UseQtBackend(argc, argv);
+    const ProgramScope program;
     return VelmaroMain(start);
 }

@@ -38,13 +38,13 @@ constexpr HelpTopic kHelpTopics[] = {
 
 // A title picture that cannot be loaded leaves PalettePresent clear.
 void LoadTitle(WindowHandle window) {
-    if (LoadShownPicture(window, TitlePicturePath.c_str()) == ShownPictureLoad::kLoaded) {
+    if (LoadShownPicture(window, Program().title_picture_path.c_str()) == ShownPictureLoad::kLoaded) {
         InvalidateArea(window, &kTitleArea, true);
     }
 }
 
 void Paint(WindowHandle window) {
-    SetShownPicture(TitlePicturePath.c_str());
+    SetShownPicture(Program().title_picture_path.c_str());
     const DrawContext context = BeginPainting(window);
     DrawPicture(window, context, false);
     EndPainting(window, context);
@@ -78,33 +78,33 @@ void FollowPaletteChange(WindowHandle window, WindowHandle changer) {
 void ShowHelpFor(WindowHandle window, int code) {
     for (const HelpTopic& topic : kHelpTopics) {
         if (topic.code == code) {
-            ShowHelpTopic(window, HelpFilePath.c_str(), topic.context);
+            ShowHelpTopic(window, Program().help_file_path.c_str(), topic.context);
             return;
         }
     }
 }
 
 void LeaveHelpMode() {
-    HelpMode = false;
+    Program().help_mode = false;
     SetCursorShape(CursorShape::kArrow);
 }
 
 intptr_t KeyDown(WindowHandle window, Key key, uintptr_t first, intptr_t second) {
     if (key == Key::kF1) {
         if (IsKeyDown(Key::kShift)) {
-            HelpMode = true;
+            Program().help_mode = true;
             SetCursorShape(CursorShape::kHelp);
             return DefaultWindowProcedure(window, kMsgKeyDown, first, second);
         }
-        ShowHelpContents(window, HelpFilePath.c_str());
-    } else if (key == Key::kEscape && HelpMode) {
+        ShowHelpContents(window, Program().help_file_path.c_str());
+    } else if (key == Key::kEscape && Program().help_mode) {
         LeaveHelpMode();
     }
     return 0;
 }
 
 void ShutDown(WindowHandle window) {
-    QuitHelp(window, HelpFilePath.c_str());
+    QuitHelp(window, Program().help_file_path.c_str());
     FreePicture();
     DbFreeBuffer(&Program().collection.Main());
     DbFreeBuffer(&Program().collection.Second());
@@ -134,22 +134,22 @@ intptr_t MAINWNDPROC(WindowHandle window, MessageId message, uintptr_t first, in
         case kMsgKeyDown:
             return KeyDown(window, static_cast<Key>(first), first, second);
         case kMsgSetCursor:
-            if (!HelpMode) return DefaultWindowProcedure(window, message, first, second);
+            if (!Program().help_mode) return DefaultWindowProcedure(window, message, first, second);
             SetCursorShape(CursorShape::kHelp);
             return 1;
         case kMsgInitMenu:
-            if (HelpMode) SetCursorShape(CursorShape::kHelp);
+            if (Program().help_mode) SetCursorShape(CursorShape::kHelp);
             return 1;
         case kMsgEnterIdle:
             if (first == kIdleForMenu && IsKeyDown(Key::kF1)) {
-                HelpMode = true;
+                Program().help_mode = true;
                 PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
             }
             return 0;
         case kMsgLeftButtonDown:
-            if (!HelpMode) return DefaultWindowProcedure(window, message, first, second);
+            if (!Program().help_mode) return DefaultWindowProcedure(window, message, first, second);
             LeaveHelpMode();
-            ShowHelpTopic(window, HelpFilePath.c_str(), kMainWindowContext);
+            ShowHelpTopic(window, Program().help_file_path.c_str(), kMainWindowContext);
             return 0;
         case kMsgCommand:
             RunMenuCommand(window, static_cast<int>(first));

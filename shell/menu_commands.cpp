@@ -41,9 +41,9 @@ bool RefuseUnlessChangeable(WindowHandle main_window) {
 }
 
 void ReloadTitleIfPending(WindowHandle main_window) {
-    if (!TitleReloadPending) return;
+    if (!Program().title_reload_pending) return;
     SendToWindow(main_window, WM_LOADTITLE, 0, 0);
-    TitleReloadPending = false;
+    Program().title_reload_pending = false;
 }
 
 void EnterRecords(WindowHandle main_window) {
@@ -52,9 +52,9 @@ void EnterRecords(WindowHandle main_window) {
         Program().entry.Clear();
         RunEntryDialog(main_window);
     }
-    if (GraphicsOn) {
+    if (Program().graphics_on) {
         SendToWindow(main_window, WM_LOADTITLE, 0, 0);
-        TitleReloadPending = false;
+        Program().title_reload_pending = false;
     }
 }
 
@@ -144,9 +144,11 @@ constexpr MenuCommand kMenuCommands[] = {
     {command::kGraphicsSwitch, Needs::kNothing, RunGraphicsSwitch},
     {command::kPictureInformation, Needs::kNothing, [](WindowHandle) { ShowPictureInfo(); }},
     {command::kHelpInformation, Needs::kNothing,
-     [](WindowHandle main_window) { ShowHelpTopic(main_window, HelpFilePath.c_str(), kInformationContext); }},
+     [](WindowHandle main_window) {
+         ShowHelpTopic(main_window, Program().help_file_path.c_str(), kInformationContext);
+     }},
     {command::kHelpContents, Needs::kNothing,
-     [](WindowHandle main_window) { ShowHelpContents(main_window, HelpFilePath.c_str()); }},
+     [](WindowHandle main_window) { ShowHelpContents(main_window, Program().help_file_path.c_str()); }},
 };
 
 bool Refused(WindowHandle main_window, Needs needs) {

@@ -52,22 +52,13 @@ void ReportProfileNotWritten(WindowHandle main) {
     ShowErrorBox(main, message, texts::kCaptionWarning);
 }
 
-// The state a program run starts from.
-void ResetProgramState() {
-    HelpMode = false;
-    TitleReloadPending = false;
-    EditBrush = 0;
-    RememberedDirectory.clear();
-}
-
 bool StartInstance(const ProgramStart& start) {
-    ResetProgramState();
     bool profile_written = AddProfileEntryIfMissing("extensions", "bmp", "showdib.exe ^.bmp");
     profile_written = AddProfileEntryIfMissing("extensions", "dib", "showdib.exe ^.dib") && profile_written;
-    TitlePicturePath = start.files_directory + "/titel.rle";
-    DemoPicturePath = start.files_directory + "/demo.rle";
-    HelpFilePath = start.files_directory + "/hilfe.hlp";
-    GraphicsOn = true;
+    Program().title_picture_path = start.files_directory + "/titel.rle";
+    Program().demo_picture_path = start.files_directory + "/demo.rle";
+    Program().help_file_path = start.files_directory + "/hilfe.hlp";
+    Program().graphics_on = true;
 
     const WindowHandle main = CreateAppWindow(WindowSpec{kMainWindowClass, texts::kMainCaption, kWindowMain});
     if (main == 0) return false;
@@ -91,7 +82,6 @@ void CloseFilesOnEndRequest() { DbShutdown(); }
 }  // namespace
 
 int VelmaroMain(const ProgramStart& start) {
-    const ProgramScope program;
     if (!RegisterWindowClasses()) return 0;
     if (!StartInstance(start)) return 0;
     WatchEndRequests(CloseFilesOnEndRequest);

@@ -12,5 +12,7 @@ struct ProgramStart {
     std::string collection;
 };
 
-// Runs the program; returns its exit code (0 also when it cannot start).
+// Runs the program on the state Program() names (the caller makes a
+// ProgramScope around it); returns its exit code (0 also when it cannot
+// start).
 int VelmaroMain(const ProgramStart& start);

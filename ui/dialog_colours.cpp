@@ -16,5 +16,5 @@ intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text) {
     const auto context = static_cast<DrawContext>(draw_context);
     SetTextBackground(context, background);
     SetTextColour(context, text);
-    return static_cast<intptr_t>(EditBrush);
+    return static_cast<intptr_t>(Program().edit_brush);
 }

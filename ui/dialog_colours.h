@@ -1,5 +1,5 @@
 // The coloured look of the record and owner data dialogs: a background of
-// one solid colour and labels whose background is EditBrush.
+// one solid colour and labels whose background is the edit brush.
 #pragma once
 
 #include "platform/types.h"
@@ -9,5 +9,5 @@
 void PaintDialogBackground(WindowHandle dialog, Colour colour);
 
 // The answer to a label's colour message: `text` (black unless the
-// background is dark) on `background`, the label filled with EditBrush.
+// background is dark) on `background`, the label filled with the edit brush.
 intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text = RgbColour(0, 0, 0));

@@ -3,15 +3,6 @@
 #include "platform/graphics.h"
 #include "platform/windows.h"
 
-std::string TitlePicturePath;
-std::string DemoPicturePath;
-std::string HelpFilePath;
-bool GraphicsOn = false;
-bool HelpMode = false;
-bool TitleReloadPending = false;
-Brush EditBrush = 0;
-std::string RememberedDirectory;
-
 namespace {
 
 ProgramState* g_current = nullptr;
@@ -29,9 +20,11 @@ ProgramScope::~ProgramScope() { g_current = outer_; }
 
 void RequestHelp(int code) { SendToWindow(MainWindow(), WM_SHOWHELP, static_cast<uintptr_t>(code), 0); }
 
-EditBrushScope::EditBrushScope(Colour colour) : outer_(EditBrush) { EditBrush = MakeSolidBrush(colour); }
+EditBrushScope::EditBrushScope(Colour colour) : outer_(Program().edit_brush) {
+    Program().edit_brush = MakeSolidBrush(colour);
+}
 
 EditBrushScope::~EditBrushScope() {
-    DeleteBrush(EditBrush);
-    EditBrush = outer_;
+    DeleteBrush(Program().edit_brush);
+    Program().edit_brush = outer_;
 }

@@ -23,6 +23,30 @@ struct ProgramState {
     StampEntry entry{};
     // Full path of the last file chosen in the file selection box (CP1252).
     std::string chosen_path;
+
+    // The three program files, built at start-up from the folder that holds
+    // them beside the program (CP1252).
+    std::string title_picture_path;
+    std::string demo_picture_path;
+    std::string help_file_path;
+    // Pictures are loaded and shown automatically; on at start-up, switched
+    // by the graphics switch dialog.
+    bool graphics_on = false;
+    // Context-help mode: the help cursor shows and the next click asks for help.
+    bool help_mode = false;
+    // Set by a dialog that changed the shown picture, so that the main window
+    // loads its title picture again after the dialog.
+    bool title_reload_pending = false;
+    // The brush a record or file dialog paints its controls' background
+    // with; created by the menu command before the dialog, deleted after it.
+    Brush edit_brush = 0;
+    // The directory the create dialog lists (CP1252), shared with the
+    // picture box, which empties it whenever it opens.
+    std::string remembered_directory;
+    // The picture chosen in the picture box since it was last opened, and
+    // its full path, never longer than an entry's picture field holds.
+    bool picture_chosen = false;
+    std::string chosen_picture;
 };
 
 // The state the innermost ProgramScope made; the program's own one while
@@ -43,31 +67,13 @@ private:
     ProgramState* outer_;
 };
 
-// The three program files, built at start-up from the folder that holds
-// them beside the program (CP1252).
-extern std::string TitlePicturePath;
-extern std::string DemoPicturePath;
-extern std::string HelpFilePath;
-
-// Pictures are loaded and shown automatically; on at start-up, switched by
-// the graphics switch dialog.
-extern bool GraphicsOn;
-// Context-help mode: the help cursor shows and the next click asks for help.
-extern bool HelpMode;
-// Set by a dialog that changed ShownPicture, so that the main window loads
-// its title picture again after the dialog.
-extern bool TitleReloadPending;
-// The brush a record or file dialog paints its controls' background with;
-// created by the menu command before the dialog, deleted after it.
-extern Brush EditBrush;
-
-// The colours of EditBrush: entry, owner data, filter and creation; editing,
-// print and export; the table.
+// The colours of the edit brush: entry, owner data, filter and creation;
+// editing, print and export; the table.
 inline constexpr Colour kEditCyan = RgbColour(0, 255, 255);
 inline constexpr Colour kEditYellow = RgbColour(255, 255, 0);
 inline constexpr Colour kEditBlue = RgbColour(0, 0, 255);
 
-// Holds EditBrush in one colour for the life of the object: around a dialog.
+// Holds the edit brush in one colour for the life of the object: around a dialog.
 // A scope inside another (the table running the editing dialog) puts the
 // outer brush back when it ends.
 class EditBrushScope {
@@ -106,7 +112,3 @@ inline constexpr int kFileBoxComparison = 14;
 
 // Sends a help request of a dialog's "Hilfe" button to the main window.
 void RequestHelp(int code);
-
-// The directory the create dialog lists (CP1252), shared with the picture
-// box, which empties it whenever it opens.
-extern std::string RememberedDirectory;

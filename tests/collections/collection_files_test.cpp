@@ -104,7 +104,7 @@ TEST_F(CreateTest, ATypedNameCreatesBothFilesWithOwnerDataAndLeavesNothingOpen) 
         EXPECT_TRUE(fs::is_regular_file(Path(std::string(c.base) + ".IDX")));
         EXPECT_FALSE(Program().collection.IsOpen());
         EXPECT_EQ(run.caption, "VELMARO");
-        EXPECT_EQ(EditBrush, 0u);
+        EXPECT_EQ(Program().edit_brush, 0u);
 
         const StoredArea area = ReadStoredArea(Path(c.base));
         EXPECT_EQ(area.length, sizeof(OwnerDataBlock));
@@ -145,7 +145,7 @@ TEST_F(CreateTest, ANewCollectionInADirectoryReachedThroughTheListIsCreatedThere
     EXPECT_STREQ(ReadStoredArea((root_ / "SUB" / "NEU").string()).block.sammelgebiet, "Deutschland");
     // The directory is remembered as a whole path: wherever the program
     // stands, the dialog opens there again.
-    EXPECT_EQ(RememberedDirectory, Path("SUB").c_str());
+    EXPECT_EQ(Program().remembered_directory, Path("SUB").c_str());
     fs::current_path(root_);
     const CommandRun again = Run("dump 403\nclick 2\n", CreateCommand);
     EXPECT_EQ(DirectoryShown(again), "text 403 \"" + Path("SUB") + "\"");
@@ -169,7 +169,7 @@ TEST_F(CreateTest, APatternNavigatesAndKeepsTheDialogOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         fs::current_path(root_);
-        RememberedDirectory.clear();
+        Program().remembered_directory.clear();
         const CommandRun run =
             Run(std::string("type 401 \"") + c.typed + "\"\nclick 1\ndump 403\nclick 2\n", CreateCommand);
         ASSERT_TRUE(run.finished);
@@ -177,7 +177,7 @@ TEST_F(CreateTest, APatternNavigatesAndKeepsTheDialogOpen) {
         EXPECT_FALSE(run.Saw("dialog DATEIDATEN \"Dateidaten eingeben...\""));
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_EQ(run.Count("end ANLEGEN 2"), 1);
-        EXPECT_EQ(RememberedDirectory, c.remembered.c_str());
+        EXPECT_EQ(Program().remembered_directory, c.remembered.c_str());
         EXPECT_EQ(fs::current_path(), fs::path(c.shown));
     }
     EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"SUB"}));

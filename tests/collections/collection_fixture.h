@@ -85,9 +85,9 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        EditBrush = 0;
+        Program().edit_brush = 0;
         Program().chosen_path.clear();
-        RememberedDirectory.clear();
+        Program().remembered_directory.clear();
         HelpCodes().clear();
     }
 

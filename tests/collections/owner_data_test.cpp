@@ -39,10 +39,10 @@ protected:
         return Run(script, [] {
             OpenCollectionAtStart("DATEN");
             ASSERT_TRUE(Program().collection.IsOpen());
-            EditBrush = MakeSolidBrush(kCyan);
+            Program().edit_brush = MakeSolidBrush(kCyan);
             RunOwnerDataDialog(MainWindow());
-            DeleteBrush(EditBrush);
-            EditBrush = 0;
+            DeleteBrush(Program().edit_brush);
+            Program().edit_brush = 0;
             CloseCollection();
         });
     }
@@ -130,7 +130,7 @@ TEST_F(OwnerDataTest, TheDialogIsCyanWithBlackLabelTexts) {
     session.Run([] {
         MakeMainWindow();
         OpenCollectionAtStart("DATEN");
-        EditBrush = MakeSolidBrush(kCyan);
+        Program().edit_brush = MakeSolidBrush(kCyan);
         RunOwnerDataDialog(MainWindow());
         return 0;
     });
@@ -146,8 +146,8 @@ TEST_F(OwnerDataTest, TheDialogIsCyanWithBlackLabelTexts) {
     EXPECT_EQ(label.background, kCyan);
     EXPECT_TRUE(label.has_brush);
     EXPECT_EQ(label.brush, kCyan);
-    DeleteBrush(EditBrush);
-    EditBrush = 0;
+    DeleteBrush(Program().edit_brush);
+    Program().edit_brush = 0;
 }
 
 // --- reading and showing ----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/scripted/session.h"
 #include "shell/program.h"
 #include "stamps/stamp_dictionary.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,10 @@ testing_program::ProgramRun RunWithPrinter(const std::string& script, const Prin
     session.Host().PrinterSize() = printer.size;
     session.Host().SetPrinterAvailable(printer.available);
     testing_program::ProgramRun run;
-    run.exit_code = session.Run([] { return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}}); });
+    run.exit_code = session.Run([] {
+        const ProgramScope program;
+        return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}});
+    });
     run.transcript = session.Host().Transcript();
     run.boxes = session.Host().Boxes();
     DbShutdown();

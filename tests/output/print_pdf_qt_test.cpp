@@ -34,6 +34,7 @@
 #include "shell/program.h"
 #include "tests/output/output_fixture.h"
 #include "tests/support/qt_scenario.h"
+#include "ui/program_state.h"
 
 // The system's font configuration library, which Qt loads, keeps a few
 // allocations until the process ends; the leak checker of sanitizer builds
@@ -180,6 +181,7 @@ void PrintOnQt(std::string* box_text = nullptr) {
         "field dialog gone", [] { return platform::TopDialog() == nullptr; },
         [] { PostToWindow(MainWindow(), kMsgSystemCommand, kSysCommandClose, 0); });
     scenario.Start();
+    const ProgramScope program;
     EXPECT_EQ(VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}}), 0);
     EXPECT_TRUE(scenario.Finished());
     DbShutdown();

@@ -15,7 +15,6 @@
 
 #include "pictures/dib_file.h"
 #include "pictures/picture.h"
-#include "pictures/picture_choice.h"
 #include "pictures/picture_display.h"
 #include "platform/core/window_system.h"
 #include "platform/dib/dib_decode.h"
@@ -101,12 +100,12 @@ protected:
         dir_ = fs::canonical(dir_);
         fs::current_path(dir_);
 
-        DemoPicturePath = (dir_ / "demo.rle").string();
-        GraphicsOn = true;
-        TitleReloadPending = false;
-        PictureChosen = false;
-        ChosenPicture.clear();
-        RememberedDirectory.clear();
+        Program().demo_picture_path = (dir_ / "demo.rle").string();
+        Program().graphics_on = true;
+        Program().title_reload_pending = false;
+        Program().picture_chosen = false;
+        Program().chosen_picture.clear();
+        Program().remembered_directory.clear();
         Program().entry.Clear();
         FreePicture();
         PictureState = PictureStateData{};
@@ -176,7 +175,7 @@ class PictureControlTest : public PictureDisplayTest, public testing::WithParamI
 
 TEST_P(PictureControlTest, ShowsTheEntrysPictureCentredOnBlack) {
     const ControlCase& c = GetParam();
-    GraphicsOn = c.graphics_on;
+    Program().graphics_on = c.graphics_on;
     std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", c.bild);
 
     const dib::Image image = PaintedControl();
@@ -216,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PictureDisplayTest, PreviewIsDrawnAtTheTopLeftAndMarksTheTitleForReloading) {
     RunBox("type 401 \"demo.rle\"\nclick 409\n");
-    EXPECT_TRUE(TitleReloadPending);
+    EXPECT_TRUE(Program().title_reload_pending);
     EXPECT_TRUE(Boxes().empty());
     WindowObject& box = *platform::TopDialog();
     const dib::Image demo = Decoded(dir_ / "demo.rle");
@@ -250,8 +249,8 @@ TEST_P(PictureBoxShowTest, ShowsWhatCanBeShown) {
         EXPECT_TRUE(Boxes().empty()) << TranscriptText();
     }
     EXPECT_TRUE(Recorded("end OPEN 0"));
-    EXPECT_FALSE(TitleReloadPending) << "cancelling clears it";
-    EXPECT_FALSE(PictureChosen);
+    EXPECT_FALSE(Program().title_reload_pending) << "cancelling clears it";
+    EXPECT_FALSE(Program().picture_chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,12 +272,12 @@ TEST_F(PictureDisplayTest, EmptyNameBoxIsOwnedByTheBox) {
 }
 
 TEST_F(PictureDisplayTest, OpeningListsBmpFilesAndDirectoriesWithThePatternSelected) {
-    RememberedDirectory = "bilder/";
-    TitleReloadPending = true;
-    PictureChosen = true;
+    Program().remembered_directory = "bilder/";
+    Program().title_reload_pending = true;
+    Program().picture_chosen = true;
     RunBox("dump 401\ndump 403\ndump 404\ndump 406\n");
-    EXPECT_FALSE(TitleReloadPending);
-    EXPECT_FALSE(PictureChosen);
+    EXPECT_FALSE(Program().title_reload_pending);
+    EXPECT_FALSE(Program().picture_chosen);
     EXPECT_EQ(fs::current_path(), dir_) << "the remembered directory is forgotten on opening";
     EXPECT_TRUE(Recorded("text 401 \"*.BMP\""));
     EXPECT_TRUE(Recorded("text 403 \"" + dir_.string() + "\""));
@@ -327,7 +326,7 @@ TEST_F(PictureDisplayTest, ListSelectionsFillTheNameFieldAndDoubleClicksShow) {
     EXPECT_TRUE(Recorded("text 403 \"" + (dir_ / "bilder").string() + "\"")) << TranscriptText();
     EXPECT_TRUE(Recorded("  \"blau.bmp\""));
     EXPECT_EQ(fs::current_path(), dir_ / "bilder");
-    EXPECT_TRUE(TitleReloadPending) << "the double click on blau.bmp showed it";
+    EXPECT_TRUE(Program().title_reload_pending) << "the double click on blau.bmp showed it";
     EXPECT_EQ(ShownPicture, "blau.bmp");
 }
 
@@ -365,8 +364,8 @@ TEST_P(PictureBoxRefusalTest, SaveWithoutAFileAttachesNothing) {
     EXPECT_EQ(Boxes()[0].kind, "error");
     EXPECT_EQ(Boxes()[0].owner, MainWindow());
     EXPECT_TRUE(Recorded("end OPEN 0")) << "the box ends";
-    EXPECT_FALSE(PictureChosen);
-    EXPECT_EQ(ChosenPicture, "");
+    EXPECT_FALSE(Program().picture_chosen);
+    EXPECT_EQ(Program().chosen_picture, "");
     EXPECT_STREQ(Program().entry.bild, "\xF8");
 }
 
@@ -382,17 +381,17 @@ TEST_F(PictureDisplayTest, SaveAfterPreviewAttachesThePictureInTheCurrentDirecto
     RunBox("type 401 \"demo.rle\"\nclick 409\nclick 408\n");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Recorded("end OPEN 1"));
-    EXPECT_TRUE(PictureChosen);
-    EXPECT_EQ(ChosenPicture, (dir_ / "demo.rle").string());
+    EXPECT_TRUE(Program().picture_chosen);
+    EXPECT_EQ(Program().chosen_picture, (dir_ / "demo.rle").string());
     EXPECT_STREQ(Program().entry.bild, "demo.rle");
-    EXPECT_TRUE(TitleReloadPending) << "the main window reloads its title after the box";
+    EXPECT_TRUE(Program().title_reload_pending) << "the main window reloads its title after the box";
 }
 
 TEST_F(PictureDisplayTest, SaveTakesAnAbsoluteNameAsItIs) {
     const std::string name = (dir_ / "bilder" / "blau.bmp").string();
     RunBox("type 401 \"" + name + "\"\nclick 408\n");
-    EXPECT_TRUE(PictureChosen);
-    EXPECT_EQ(ChosenPicture, name);
+    EXPECT_TRUE(Program().picture_chosen);
+    EXPECT_EQ(Program().chosen_picture, name);
     EXPECT_EQ(std::string(Program().entry.bild), name);
 }
 
@@ -403,14 +402,14 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
     ASSERT_GT(room, 5u) << "the scratch directory's path is too long for this test";
     for (const size_t length : {room, room + 1}) {
         SCOPED_TRACE(length);
-        PictureChosen = false;
+        Program().picture_chosen = false;
         std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
         const std::string name = std::string(length - 4, 'a') + ".bmp";
         RunBox("type 401 \"" + name + "\"\nclick 408\n");
         if (length == room) {
             EXPECT_TRUE(Boxes().empty());
-            EXPECT_TRUE(PictureChosen);
-            EXPECT_EQ(ChosenPicture, (dir_ / name).string());
+            EXPECT_TRUE(Program().picture_chosen);
+            EXPECT_EQ(Program().chosen_picture, (dir_ / name).string());
         } else {
             ASSERT_EQ(Boxes().size(), 1u);
             EXPECT_EQ(
@@ -420,7 +419,7 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
                 "übernommen !");
             EXPECT_EQ(Boxes()[0].caption, "Warnung");
             EXPECT_EQ(Boxes()[0].kind, "error");
-            EXPECT_FALSE(PictureChosen);
+            EXPECT_FALSE(Program().picture_chosen);
             EXPECT_STREQ(Program().entry.bild, "\xF8");
         }
     }
@@ -440,7 +439,7 @@ class GraphicsSwitchTest : public PictureDisplayTest, public testing::WithParamI
 
 TEST_P(GraphicsSwitchTest, SwitchesAtOnceAndStaysOpen) {
     const SwitchCase& c = GetParam();
-    GraphicsOn = c.on_before;
+    Program().graphics_on = c.on_before;
     Run(std::string(c.script) + "dump 1122\nclick 1123\n",
         [](WindowHandle main) { RunGraphicsSwitch(main); });
     const std::vector<std::string>& transcript = session_->Host().Transcript();
@@ -449,7 +448,7 @@ TEST_P(GraphicsSwitchTest, SwitchesAtOnceAndStaysOpen) {
     ASSERT_NE(status, transcript.rend());
     EXPECT_EQ(*status, std::string("text 1122 \"") + c.status + "\"");
     EXPECT_TRUE(Recorded("end GRAFIK_SCHALTER 0")) << TranscriptText();
-    EXPECT_EQ(GraphicsOn, c.on_after);
+    EXPECT_EQ(Program().graphics_on, c.on_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

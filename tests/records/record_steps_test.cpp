@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/db.h"
-#include "pictures/picture_choice.h"
 #include "platform/messages.h"
 #include "platform/scripted/session.h"
 #include "platform/templates.h"
@@ -71,7 +70,7 @@ protected:
         uint16_t handle = 0;
         ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk);
         ASSERT_EQ(Program().collection.Take(handle, data, false), kDbOk);
-        PictureChosen = false;
+        Program().picture_chosen = false;
     }
     void TearDown() override {
         Program().collection.Close();
@@ -297,8 +296,8 @@ TEST_F(RecordStepsTest, StoresAndChangesAreConfirmed) {
 }
 
 TEST_F(RecordStepsTest, AChosenPictureIsStoredWithTheEntry) {
-    PictureChosen = true;
-    ChosenPicture = "/bilder/posthorn.bmp";
+    Program().picture_chosen = true;
+    Program().chosen_picture = "/bilder/posthorn.bmp";
     RunEntry("type 301 \"1\"\nclick 321\n");
     ASSERT_TRUE(RewindRecords(0));
     ASSERT_TRUE(StepRecord(0, 1, false));

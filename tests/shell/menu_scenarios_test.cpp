@@ -25,6 +25,7 @@
 #include "tests/support/other_program.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stamp_collections.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -406,6 +407,7 @@ TEST_F(MenuScenarioTest, EndWithAnOpenCollectionClosesItProperly) {
     // the collection whatever Ende did.
     platform::ScriptedSession session(OpenScript("OFFEN") + "menu 115\nmenu 116\n");
     const ProgramRun run{session.Run([] {
+                             const ProgramScope program;
                              return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}});
                          }),
                          session.Host().Transcript(), session.Host().Boxes()};

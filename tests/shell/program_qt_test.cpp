@@ -27,6 +27,7 @@
 #include "shell/program.h"
 #include "tests/support/program_run.h"
 #include "tests/support/qt_scenario.h"
+#include "ui/program_state.h"
 
 // The system's font configuration library, which Qt loads, keeps a few
 // allocations until the process ends; the leak checker of sanitizer builds
@@ -150,6 +151,7 @@ TEST(ProgramOnQt, ShowsTheTitleOpensAndCancelsTheFileBoxAndEndsWhenClosed) {
         });
     scenario.Start();
 
+    const ProgramScope program;
     EXPECT_EQ(VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}}), 0);
     EXPECT_TRUE(scenario.Finished());
     EXPECT_EQ(MainWindow(), 0u);

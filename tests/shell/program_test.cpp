@@ -40,6 +40,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class ProgramTest : public testing::Test {
 protected:
+    const ProgramScope program_;
     ScratchDirectory scratch_{"velmaro-program"};
 };
 
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, HelpModeShowsTheHelpCursorUntilTheClick) {
     platform::ScriptedSession session("key SHIFT+F1\n");
     session.Run([] { return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, {}}); });
-    EXPECT_TRUE(HelpMode);
+    EXPECT_TRUE(Program().help_mode);
     EXPECT_EQ(CurrentCursorShape(), CursorShape::kHelp);
     // The window system asks the main window for its cursor on every move.
     SendToWindow(MainWindow(), kMsgSetCursor, MainWindow(), 0);

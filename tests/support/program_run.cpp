@@ -7,6 +7,7 @@
 #include "engine/db.h"
 #include "platform/scripted/session.h"
 #include "shell/program.h"
+#include "ui/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,11 @@ fs::path ScratchDirectory::Profile() const { return path_ / "config" / "velmaro"
 ProgramRun RunProgram(const std::string& script, const std::string& collection) {
     platform::ScriptedSession session(script);
     ProgramRun run;
-    run.exit_code = session.Run([&] { return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, collection}); });
+    // Each run is a program of its own, as a process would be.
+    run.exit_code = session.Run([&] {
+        const ProgramScope program;
+        return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, collection});
+    });
     run.transcript = session.Host().Transcript();
     run.boxes = session.Host().Boxes();
     DbShutdown();

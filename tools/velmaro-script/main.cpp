@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/scripted/session.h"
 #include "shell/program.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -39,5 +40,8 @@ int main(int argc, char** argv) {
     script << file.rdbuf();
     const ProgramStart start{ProgramFilesDirectory(argv[0]), {}};
     platform::ScriptedSession session(script.str(), &std::cout);
-    return session.Run([&start] { return VelmaroMain(start); });
+    return session.Run([&start] {
+        const ProgramScope program;
+        return VelmaroMain(start);
+    });
 }

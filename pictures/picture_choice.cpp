@@ -1,4 +1,0 @@
-#include "pictures/picture_choice.h"
-
-bool PictureChosen = false;
-std::string ChosenPicture;
