@@ -144,9 +144,9 @@ int main(int argc, char** argv) {
     CloseCollection();
     if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", 0);
 
-    FieldSelection.fill(1);
-    PrintExportName = data;
-    ExportName = (folder / "BENCH.txt").string();
+    Program().field_selection.fill(1);
+    Program().print_export_name = data;
+    Program().export_name = (folder / "BENCH.txt").string();
     double best_scan = 1e300, best_load = 1e300, best_export = 1e300;
     for (int round = 1; round <= rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         Export();
         const double exported = Seconds(std::chrono::steady_clock::now() - start);
-        const uint64_t lines = ExportLines(ExportName);
+        const uint64_t lines = ExportLines(Program().export_name);
         if (scanned != count || lines != count) {
             std::fprintf(stderr, "export-bench: round %d read %u records and wrote %llu lines of %u\n", round,
                          scanned, static_cast<unsigned long long>(lines), count);
@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
     }
     const double ratio = best_export / best_scan;
     std::printf("entries        %u\n", count);
-    std::printf("export file    %llu bytes\n", static_cast<unsigned long long>(fs::file_size(ExportName)));
+    std::printf("export file    %llu bytes\n",
+                static_cast<unsigned long long>(fs::file_size(Program().export_name)));
     std::printf("engine scan    %.3f s (%.0f records/s)\n", best_scan, count / best_scan);
     std::printf("record texts   %.3f s (%.0f records/s): the export's share in the shared record steps\n",
                 best_load, count / best_load);

@@ -3,6 +3,7 @@
 #include "output/field_selection.h"
 #include "platform/windows.h"
 #include "resources/output_templates.h"
+#include "ui/program_state.h"
 
 bool PrintAborted = false;
 
@@ -18,7 +19,7 @@ intptr_t ABORTDLG(WindowHandle dialog, MessageId message, uintptr_t, intptr_t) {
     switch (message) {
         case kMsgInitDialog:
             FocusControl(dialog, abort_dialog::kCancel);
-            SetControlText(dialog, abort_dialog::kFileName, PrintExportName);
+            SetControlText(dialog, abort_dialog::kFileName, Program().print_export_name);
             return 0;
         case kMsgCommand:
             // The button, Enter and Escape alike; PrintCollection destroys the dialog.

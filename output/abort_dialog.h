@@ -9,7 +9,7 @@
 // Set by any command of the abort dialog; printing stops at its next check.
 extern bool PrintAborted;
 
-// Opens AbortDlg owned by `owner`, showing PrintExportName; 0 on failure.
+// Opens AbortDlg owned by `owner`, showing the chosen collection's name; 0 on failure.
 WindowHandle OpenAbortDialog(WindowHandle owner);
 
 // Handles the waiting messages while the user has not cancelled; non-zero

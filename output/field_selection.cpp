@@ -9,9 +9,6 @@
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
-FieldFlags FieldSelection{};
-std::string PrintExportName;
-
 namespace {
 
 // Print and export close their collection whatever happened, so that none
@@ -25,7 +22,7 @@ void CloseOpenCollection() {
 
 void ReadFieldSelection(WindowHandle dialog) {
     for (int column = 0; column < kColumnCount; ++column)
-        FieldSelection[column] = IsChecked(dialog, field_dialog::kFirstField + column) ? 1 : 0;
+        Program().field_selection[column] = IsChecked(dialog, field_dialog::kFirstField + column) ? 1 : 0;
 }
 
 intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t first,
@@ -65,7 +62,8 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     FileBoxCancelled = false;
     FileBoxMode = mode;
     if (Program().collection.IsOpen()) CloseOpenCollection();
-    if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, PrintExportName) != 0 &&
+    if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, Program().print_export_name) !=
+            0 &&
         !FileBoxCancelled) {
         if (OpenCollectionForReading(main, Program().chosen_path.c_str())) {
             ReadOwnerData(main);

@@ -10,12 +10,7 @@
 #include "platform/types.h"
 #include "stamps/list_columns.h"
 
-// Set from the field dialog's check boxes just before the output runs.
-extern FieldFlags FieldSelection;
-// Full path of the collection chosen for printing or export (CP1252).
-extern std::string PrintExportName;
-
-// Reads the eight check boxes of EXPORTWAHL or DATENWAHL into FieldSelection.
+// Reads the eight check boxes of EXPORTWAHL or DATENWAHL into the field selection.
 void ReadFieldSelection(WindowHandle dialog);
 
 // What EXPORTWAHL and DATENWAHL do alike: a yellow client area, yellow
@@ -26,7 +21,7 @@ intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t fir
                            void (*output)(WindowHandle dialog));
 
 // The frame of the print and export commands: close what is open, choose a
-// collection in the file box of `mode` (its path goes to PrintExportName),
+// collection in the file box of `mode` (its path becomes the print and export name),
 // open it, run the field dialog over it with the yellow edit brush, and close
 // it again. `prepare` runs just before the dialog.
 void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const DialogTemplate& dialog,

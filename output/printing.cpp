@@ -51,7 +51,7 @@ struct PageLayout {
     }
 
     void PrintHeader(const PrintedLines& lines) {
-        Print(FormatText(texts::kPrintPageHeader, PrintExportName.c_str(), page));
+        Print(FormatText(texts::kPrintPageHeader, Program().print_export_name.c_str(), page));
         Print(lines.heading);
         Print(lines.underline);
         ++page;
@@ -81,7 +81,7 @@ bool PrintRecords(WindowHandle dialog, PageLayout& layout, RecordWalk& walk) {
     for (;;) {
         const bool read = walk.Next(dialog);
         if (read) {
-            FormatPrintedLines(Program().entry, FieldSelection, lines);
+            FormatPrintedLines(Program().entry, Program().field_selection, lines);
             if (layout.header_due) layout.PrintHeader(lines);
             layout.Print(lines.data);
         }
@@ -173,13 +173,13 @@ void PrintCollection(WindowHandle dialog) {
     const DrawContext printer = OpenDefaultPrinter();
     if (printer == 0) {
         SetCursorShape(saved_cursor);
-        ShowPrintError(dialog, FormatText(texts::kNoPrinter, PrintExportName.c_str()).c_str());
+        ShowPrintError(dialog, FormatText(texts::kNoPrinter, Program().print_export_name.c_str()).c_str());
         return;
     }
     PrintOnPrinter(dialog, printer, saved_cursor, walk);
     // Deleting the context also drops a document that was not ended.
     DeleteContext(printer);
-    PrintExportName.clear();
+    Program().print_export_name.clear();
 }
 
 intptr_t DRUCKENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {

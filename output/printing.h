@@ -24,7 +24,7 @@ DeviceEntry SplitDeviceEntry(std::string_view entry);
 // ("device,driver,port"); 0 when the entry is empty or names no printer.
 DrawContext OpenDefaultPrinter();
 
-// Prints the open collection with the columns of FieldSelection, one line
+// Prints the open collection with the columns of the field selection, one line
 // per record in catalogue-number order; `dialog` owns the message boxes and
 // the abort dialog and is disabled while the pages go out.
 void PrintCollection(WindowHandle dialog);

@@ -18,8 +18,6 @@
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
-std::string ExportName;
-
 namespace {
 
 constexpr char kExportExtension[] = ".txt";
@@ -29,20 +27,20 @@ constexpr size_t kLineEndLength = sizeof kLineEnd - 1;
 constexpr size_t kBlockBytes = size_t{1} << 16;
 
 void FormExportName() {
-    ExportName = PrintExportName;
-    ReplaceExtension(ExportName, kExportExtension);
+    Program().export_name = Program().print_export_name;
+    ReplaceExtension(Program().export_name, kExportExtension);
 }
 
 // Both failures are told in the same system-modal notice, with the file's name.
 void TellExportFailed(WindowHandle dialog, const char* format) {
-    ShowInformationBox(dialog, FormatText(format, ExportName.c_str()), texts::kCaptionNotice);
+    ShowInformationBox(dialog, FormatText(format, Program().export_name.c_str()), texts::kCaptionNotice);
 }
 
 // An export that did not reach every record is not put in the file's place.
 void TellExportStopped(WindowHandle dialog, const RecordWalk& walk) {
-    ShowInformationBox(dialog,
-                       FormatText(texts::kExportStopped, walk.Read(), walk.Held(), ExportName.c_str()),
-                       texts::kCaptionNotice);
+    ShowInformationBox(
+        dialog, FormatText(texts::kExportStopped, walk.Read(), walk.Held(), Program().export_name.c_str()),
+        texts::kCaptionNotice);
 }
 
 // The export runs under the wait cursor with the mouse held by the dialog.
@@ -59,7 +57,7 @@ void ExportWithWaitCursor(WindowHandle dialog) {
 void ExportText(WindowHandle dialog) {
     RecordWalk walk;
     if (!walk.Start(dialog)) return;
-    ReplacingFile file(DiskName(ExportName.c_str()));
+    ReplacingFile file(DiskName(Program().export_name.c_str()));
     if (!file.Open()) {
         TellExportFailed(dialog, texts::kExportCannotOpen);
         return;
@@ -71,7 +69,7 @@ void ExportText(WindowHandle dialog) {
         end = block.data();
     };
     while (walk.Next(dialog)) {
-        end = WriteExportLine(Program().entry, FieldSelection, end);
+        end = WriteExportLine(Program().entry, Program().field_selection, end);
         end = std::copy_n(kLineEnd, kLineEndLength, end);
         if (static_cast<size_t>(end - block.data()) >= kBlockBytes) write_block();
     }

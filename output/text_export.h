@@ -7,14 +7,11 @@
 
 #include "platform/types.h"
 
-// PrintExportName with the extension ".txt" (CP1252).
-extern std::string ExportName;
-
 // Druck/Export, Datenexport.
 void ExportCommand();
 
-// Writes ExportName from the open collection with the columns of
-// FieldSelection: CP1252 as the records hold it, each line ended by CR LF,
+// Writes the export file from the open collection with the columns of
+// the field selection: CP1252 as the records hold it, each line ended by CR LF,
 // in catalogue-number order. An existing export file is replaced only by a
 // complete one. `dialog` owns the message boxes.
 void ExportText(WindowHandle dialog);

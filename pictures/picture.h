@@ -9,7 +9,7 @@
 #include "pictures/picture_state.h"
 #include "platform/types.h"
 
-// Loads the picture ShownPicture names for `window`: reads its headers,
+// Loads the shown picture for `window`: reads its headers,
 // makes its palette and its device bitmap. 1 when loaded; 0 after a
 // message, PictureState then empty.
 uint16_t LoadPicture(WindowHandle window);

@@ -8,6 +8,7 @@
 #include "platform/dib/dib_header.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct BandResources {
 
 void DrawPicture(WindowHandle window, DrawContext context, bool centred) {
     const Rect client = ClientArea(window);
-    PictureState.drawn_name = ShownPicture;
+    PictureState.drawn_name = Program().shown_picture;
     SetBackgroundMode(context, BackgroundMode::kTransparent);
     if (!PalettePresent) return;
     const Palette previous = SelectPalette(context, PictureState.palette, false);
@@ -70,14 +71,14 @@ void DrawPicture(WindowHandle window, DrawContext context, bool centred) {
         const int x = centred ? CentredOffset(client.Width(), size.width) : 0;
         const int y = centred ? CentredOffset(client.Height(), size.height) : 0;
         CopyBitmap(context, PictureState.device_bitmap, x, y, size.width, size.height);
-    } else if (ShownPicture[0] != '\0') {
+    } else if (Program().shown_picture[0] != '\0') {
         DrawDibBands(window, context);
     }
     SelectPalette(context, previous, false);
 }
 
 void DrawDibBands(WindowHandle window, DrawContext context) {
-    const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture.c_str());
+    const std::unique_ptr<PictureFile> file = PictureFile::Open(Program().shown_picture.c_str());
     if (!file || PictureState.header_block.empty()) return;
     const dib::InfoHeader header = dib::LoadInfoHeader(PictureState.header_block.data());
     const bool top_down = header.height < 0;

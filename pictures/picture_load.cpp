@@ -7,6 +7,7 @@
 #include "platform/dib/dib_header.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
+#include "ui/program_state.h"
 
 Palette CreateDibPalette(const DibBlock& header_block) {
     const std::vector<Colour> colours = DibPaletteColours(header_block);
@@ -45,16 +46,16 @@ void FreePicture() {
 uint16_t LoadPicture(WindowHandle) {
     FreePicture();
     {
-        const std::unique_ptr<PictureFile> file = PictureFile::Open(ShownPicture.c_str());
+        const std::unique_ptr<PictureFile> file = PictureFile::Open(Program().shown_picture.c_str());
         if (!file) {
-            ShowPictureError(texts::kPictureCannotOpen, ShownPicture.c_str());
+            ShowPictureError(texts::kPictureCannotOpen, Program().shown_picture.c_str());
             return 0;
         }
         PictureState.header_block = ReadDibHeader(*file);
         PictureState.bits_offset = static_cast<uint32_t>(file->Tell());
     }
     if (PictureState.header_block.empty()) {
-        ShowPictureError(texts::kPictureNotADib, ShownPicture.c_str());
+        ShowPictureError(texts::kPictureNotADib, Program().shown_picture.c_str());
         return 0;
     }
     PictureState.palette = CreateDibPalette(PictureState.header_block);
@@ -70,7 +71,7 @@ uint16_t LoadPicture(WindowHandle) {
     }
     PalettePresent = 1;
 
-    PictureState.whole_dib = ReadWholeDib(ShownPicture.c_str());
+    PictureState.whole_dib = ReadWholeDib(Program().shown_picture.c_str());
     if (PictureState.whole_dib.empty()) {
         if (header.compression == dib::kCompressionNone) return 1;
         ShowPictureError(texts::kPictureRleUnreadable);

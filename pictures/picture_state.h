@@ -10,9 +10,6 @@
 #include "pictures/dib_file.h"
 #include "platform/types.h"
 
-// The path of the picture to load next (CP1252).
-extern std::string ShownPicture;
-
 struct PictureStateData {
     Palette palette = 0;
     // Header and colour table; the table holds palette indices when

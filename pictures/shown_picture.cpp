@@ -3,12 +3,13 @@
 #include "pictures/picture.h"
 #include "platform/files.h"
 #include "platform/windows.h"
+#include "ui/program_state.h"
 
-void SetShownPicture(const char* name) { ShownPicture = name; }
+void SetShownPicture(const char* name) { Program().shown_picture = name; }
 
 ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name) {
     SetShownPicture(name);
-    if (!CanOpenForReading(ShownPicture.c_str())) return ShownPictureLoad::kFileMissing;
+    if (!CanOpenForReading(Program().shown_picture.c_str())) return ShownPictureLoad::kFileMissing;
     const CursorShape previous = SetCursorShape(CursorShape::kWait);
     const uint16_t loaded = LoadPicture(window);
     SetCursorShape(previous);

@@ -9,7 +9,7 @@ enum class ShownPictureLoad { kFileMissing, kFailed, kLoaded };
 // Names the picture to load next (CP1252).
 void SetShownPicture(const char* name);
 
-// Sets ShownPicture to `name` (CP1252) and, when
+// Sets the shown picture to `name` (CP1252) and, when
 // that file can be opened for reading, loads it under the wait cursor. A
 // failed load has shown its message and left PalettePresent clear.
 ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name);

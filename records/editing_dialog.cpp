@@ -13,8 +13,6 @@
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
-bool EditFromTable = false;
-
 using namespace record_form;
 
 namespace {
@@ -130,7 +128,7 @@ void Delete(WindowHandle dialog) {
 
 void Open(WindowHandle dialog) {
     PictureDrawn = false;
-    if (!EditFromTable) RewindRecords(dialog);
+    if (!Program().edit_from_table) RewindRecords(dialog);
     Program().title_reload_pending = true;
     StartWithDemonstrationPicture();
     Step(dialog, 1);

@@ -4,10 +4,6 @@
 
 #include "platform/types.h"
 
-// Set by the table while it runs the editing dialog: the editing dialog then
-// starts at the entry the table put the cursor before.
-extern bool EditFromTable;
-
 void RunEntryDialog(WindowHandle main_window);
 void RunEditingDialog(WindowHandle main_window);
 void RunTableDialog(WindowHandle main_window);

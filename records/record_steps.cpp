@@ -9,9 +9,6 @@
 
 namespace {
 
-// The failure of the last step's read of the record it reached.
-EngineStatus UnreadableStatus = kDbOk;
-
 bool Shown(WindowHandle owner, EngineStatus status) {
     if (status == kDbOk) return true;
     ShowEngineError(owner, status);
@@ -36,7 +33,7 @@ bool StoreChangedRecord(WindowHandle owner) {
     if (RefuseChangeIfReadOnly(owner)) return false;
     if (!Shown(owner, UpdateEntry(Program().collection, Program().entry))) return false;
     // The record under the cursor is in Main() now, whatever kept it out before.
-    UnreadableStatus = kDbOk;
+    Program().unreadable_record = kDbOk;
     ShowInformationBox(owner, texts::kRecordChanged, texts::kCaptionInformationFile);
     return true;
 }
@@ -58,7 +55,7 @@ DeleteOutcome DeleteCurrentRecord(WindowHandle owner) {
 
 StepResult StepToRecord(WindowHandle owner, int32_t count, bool warn) {
     const EntryStep step = StepEntries(Program().collection, count);
-    UnreadableStatus = step.failure;
+    Program().unreadable_record = step.failure;
     if (!warn) return step.result;
     if (step.result == StepResult::kUnreadable) ShowEngineError(owner, step.failure);
     if (step.result == StepResult::kEndOfFile)
@@ -71,10 +68,10 @@ bool StepRecord(WindowHandle owner, int32_t count, bool warn) {
     return StepToRecord(owner, count, warn) == StepResult::kRead;
 }
 
-EngineStatus UnreadableRecordStatus() { return UnreadableStatus; }
+EngineStatus UnreadableRecordStatus() { return Program().unreadable_record; }
 
 bool RewindRecords(WindowHandle owner) {
-    UnreadableStatus = kDbOk;
+    Program().unreadable_record = kDbOk;
     if (RewindEntries(Program().collection) == kDbOk) return true;
     ShowRewindFailure(owner);
     return false;

@@ -130,13 +130,13 @@ void EditChosenLine(WindowHandle dialog) {
     // From the last line's entry to the one before the chosen line; when
     // there is none, the chosen line holds the first entry of all.
     if (!Reached(StepToRecord(dialog, chosen - lines, false))) RewindRecords(dialog);
-    EditFromTable = true;
+    Program().edit_from_table = true;
     {
         const EditBrushScope brush(kEditYellow);
         Program().entry.Clear();
         RunEditingDialog(dialog);
     }
-    EditFromTable = false;
+    Program().edit_from_table = false;
     // The editing dialog deleted the last entry: nothing is left to list.
     if (CollectionEmpty(Program().collection)) {
         End(dialog);

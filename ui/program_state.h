@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/types.h"
+#include "stamps/list_columns.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_entry.h"
 
@@ -47,6 +48,22 @@ struct ProgramState {
     // its full path, never longer than an entry's picture field holds.
     bool picture_chosen = false;
     std::string chosen_picture;
+    // The path of the picture to load next (CP1252).
+    std::string shown_picture;
+
+    // Set by the table while it runs the editing dialog: the editing dialog
+    // then starts at the entry the table put the cursor before.
+    bool edit_from_table = false;
+    // Why the record under the catalogue-number cursor is not the current
+    // record since the last step (see EntryStep); kDbOk when it is.
+    EngineStatus unreadable_record = kDbOk;
+
+    // The collection chosen for printing or export (full path, CP1252), the
+    // columns ticked for it, and the export file's name: that path with the
+    // extension ".txt".
+    std::string print_export_name;
+    FieldFlags field_selection{};
+    std::string export_name;
 };
 
 // The state the innermost ProgramScope made; the program's own one while

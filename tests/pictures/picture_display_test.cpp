@@ -327,7 +327,7 @@ TEST_F(PictureDisplayTest, ListSelectionsFillTheNameFieldAndDoubleClicksShow) {
     EXPECT_TRUE(Recorded("  \"blau.bmp\""));
     EXPECT_EQ(fs::current_path(), dir_ / "bilder");
     EXPECT_TRUE(Program().title_reload_pending) << "the double click on blau.bmp showed it";
-    EXPECT_EQ(ShownPicture, "blau.bmp");
+    EXPECT_EQ(Program().shown_picture, "blau.bmp");
 }
 
 // A directory reached through a relative name is entered once: a new

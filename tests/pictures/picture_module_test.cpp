@@ -15,6 +15,7 @@
 #include "tests/pictures/dib_builder.h"
 #include "tests/pictures/image_compare.h"
 #include "tests/pictures/picture_window.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_P(PicturePlacementTest, DrawsAtItsPlaceAndNotesTheDrawnSize) {
     }
     EXPECT_EQ(PictureState.drawn_width, c.picture_width);
     EXPECT_EQ(PictureState.drawn_height, c.picture_height);
-    EXPECT_EQ(PictureState.drawn_name, ShownPicture);
+    EXPECT_EQ(PictureState.drawn_name, Program().shown_picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/text/codepages.h"
 #include "platform/windows.h"
+#include "ui/program_state.h"
 
 void PictureWindowTest::SetUp() {
     WindowClass window_class{"PictureTest", &Procedure};
@@ -38,7 +39,7 @@ WindowHandle PictureWindowTest::MakeWindow(int width, int height, bool centred) 
 }
 
 uint16_t PictureWindowTest::Load(WindowHandle window, const std::string& path) {
-    ShownPicture = path;
+    Program().shown_picture = path;
     return LoadPicture(window);
 }
 

@@ -21,7 +21,7 @@ protected:
     // A window with a client area of width x height that draws the picture
     // when it paints, centred or not.
     WindowHandle MakeWindow(int width, int height, bool centred);
-    // Sets ShownPicture and loads it for `window`.
+    // Sets the shown picture and loads it for `window`.
     uint16_t Load(WindowHandle window, const std::string& path);
     // Paints the whole window and returns its client area.
     dib::Image Paint(WindowHandle window);

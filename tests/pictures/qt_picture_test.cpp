@@ -13,6 +13,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_grab.h"
 #include "platform/windows.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(QtPictureTest, DrawsTheDemoPictureInPlace) {
     ASSERT_NE(window, 0u);
 
     const std::string path = std::string(VELMARO_RESOURCES_DIR) + "/demo.rle";
-    ShownPicture = path;
+    Program().shown_picture = path;
     ASSERT_EQ(LoadPicture(window), 1);
     InvalidateArea(window, nullptr, true);
     const QImage shown = GrabWindow(window).convertToFormat(QImage::Format_RGB32);
