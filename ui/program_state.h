@@ -13,6 +13,25 @@
 // What the program works on.  Dialog and window procedures are called by
 // the window system without a context of their own, so they reach it
 // through Program().
+//
+// The only other state that outlives a call is what one dialog or window
+// class keeps between the window system's calls into it, file-level in the
+// file that owns it and nowhere else:
+// - records/entry_dialog.cpp, records/editing_dialog.cpp: the reference
+//   window shown beside Erhaltung or Kennzeichen; the editing dialog also
+//   the entry it shows and whether its own picture is drawn.
+// - records/reference_windows.cpp: the colour the next reference window
+//   paints with, read by the window class when it paints.
+// - collections/file_box.cpp: the running file selection box (its mode,
+//   pattern, typed name) and whether the user cancelled it.
+// - collections/create_dialog.cpp, pictures/picture_box.cpp: the file
+//   pattern each dialog keeps for later uses, and the create dialog's
+//   directory chosen with a single click.
+// - collections/filter_lists.cpp: the kind of list the filter dialog makes.
+// - output/abort_dialog.cpp: whether the user stopped the printout, which
+//   the printer's abort procedure reports.
+// - pictures/picture_state.cpp: the one loaded picture and its palette,
+//   which the main window's palette messages and every picture area draw.
 struct ProgramState {
     // The open collection: at most one at a time.
     StampCollection collection;
