@@ -85,9 +85,6 @@ protected:
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        Program().edit_brush = 0;
-        Program().chosen_path.clear();
-        Program().remembered_directory.clear();
         HelpCodes().clear();
     }
 

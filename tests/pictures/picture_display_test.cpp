@@ -102,11 +102,6 @@ protected:
 
         Program().demo_picture_path = (dir_ / "demo.rle").string();
         Program().graphics_on = true;
-        Program().title_reload_pending = false;
-        Program().picture_chosen = false;
-        Program().chosen_picture.clear();
-        Program().remembered_directory.clear();
-        Program().entry.Clear();
         FreePicture();
         PictureState = PictureStateData{};
         g_help_codes.clear();
@@ -153,6 +148,7 @@ protected:
         return text;
     }
 
+    const ProgramScope program_;
     fs::path dir_;
     std::unique_ptr<platform::ScriptedSession> session_;
 

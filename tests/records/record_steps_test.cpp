@@ -70,7 +70,6 @@ protected:
         uint16_t handle = 0;
         ASSERT_EQ(DbOpenPair(kStampDictionaryId, &request, &handle), kDbOk);
         ASSERT_EQ(Program().collection.Take(handle, data, false), kDbOk);
-        Program().picture_chosen = false;
     }
     void TearDown() override {
         Program().collection.Close();
