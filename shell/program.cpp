@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "collections/collection_files.h"
+#include "common/codepages.h"
 #include "engine/db.h"
 #include "pictures/picture_display.h"
 #include "platform/end_requests.h"
 #include "platform/profile.h"
-#include "platform/text/codepages.h"
 #include "platform/windows.h"
 #include "records/reference_windows.h"
 #include "resources/shell_templates.h"
@@ -48,7 +48,7 @@ bool AddProfileEntryIfMissing(const char* section, const char* entry, const char
 void ReportProfileNotWritten(WindowHandle main) {
     char message[512];
     std::snprintf(message, sizeof message, texts::kProfileNotWritten,
-                  platform::Utf8ToCp1252(ProfilePath()).c_str());
+                  codepage::Utf8ToCp1252(ProfilePath()).c_str());
     ShowErrorBox(main, message, texts::kCaptionWarning);
 }
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/codepages.h"
 #include "platform/core/disk_entries.h"
 #include "platform/core/window_system.h"
 #include "platform/files.h"
-#include "platform/text/codepages.h"
 
 using namespace platform;
 
@@ -15,7 +15,8 @@ namespace {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(Cp1252Lower(x)) < static_cast<unsigned char>(Cp1252Lower(y));
+        return static_cast<unsigned char>(codepage::Cp1252Lower(x)) <
+               static_cast<unsigned char>(codepage::Cp1252Lower(y));
     });
 }
 
@@ -28,7 +29,9 @@ bool Matches(std::string_view pattern, std::string_view name) {
         return false;
     }
     if (name.empty()) return false;
-    if (pattern.front() != '?' && Cp1252Lower(pattern.front()) != Cp1252Lower(name.front())) return false;
+    if (pattern.front() != '?' &&
+        codepage::Cp1252Lower(pattern.front()) != codepage::Cp1252Lower(name.front()))
+        return false;
     return Matches(pattern.substr(1), name.substr(1));
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/text/codepages.h"
+#include "common/codepages.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,7 @@ std::vector<DiskEntry> NameableEntries(const std::string& disk_directory) {
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         DiskEntry entry;
         entry.disk_name = it->path().filename().string();
-        std::optional<std::string> name = Utf8ToCp1252Exact(entry.disk_name);
+        std::optional<std::string> name = codepage::Utf8ToCp1252Exact(entry.disk_name);
         if (!name) continue;
         entry.name = std::move(*name);
         std::error_code kind_error;
@@ -32,7 +32,7 @@ std::optional<std::string> CurrentDirectoryInCp1252() {
     std::error_code error;
     const fs::path current = fs::current_path(error);
     if (error) return std::nullopt;
-    return Utf8ToCp1252Exact(current.string());
+    return codepage::Utf8ToCp1252Exact(current.string());
 }
 
 }  // namespace platform

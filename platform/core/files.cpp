@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/codepages.h"
 #include "platform/core/disk_entries.h"
-#include "platform/text/codepages.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ std::optional<std::string> UniqueCaselessMatch(const std::string& disk_directory
                                                std::string_view component) {
     std::optional<std::string> found;
     for (const DiskEntry& entry : NameableEntries(disk_directory)) {
-        if (!SameIgnoringCase(entry.name, component)) continue;
+        if (!codepage::SameIgnoringCase(entry.name, component)) continue;
         if (found) return std::nullopt;
         found = entry.disk_name;
     }
@@ -51,7 +51,7 @@ std::string DiskName(const char* name) {
         const size_t slash = whole.find('/', start);
         const size_t end = slash == std::string_view::npos ? whole.size() : slash;
         const std::string_view component = whole.substr(start, end - start);
-        std::string converted = Cp1252ToUtf8(component);
+        std::string converted = codepage::Cp1252ToUtf8(component);
         if (resolving && !component.empty() && component != "." && component != ".." &&
             !EntryExists(disk + converted)) {
             // Once a part cannot be found, nothing below it can.
@@ -67,7 +67,7 @@ std::string DiskName(const char* name) {
 }
 
 bool ProgramNameOf(std::string_view disk_name, std::string& name) {
-    std::optional<std::string> converted = Utf8ToCp1252Exact(disk_name);
+    std::optional<std::string> converted = codepage::Utf8ToCp1252Exact(disk_name);
     if (!converted) return false;
     name = std::move(*converted);
     return true;

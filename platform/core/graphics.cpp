@@ -2,11 +2,11 @@
 #include <cstring>
 #include <utility>
 
+#include "common/codepages.h"
 #include "platform/core/contexts.h"
 #include "platform/core/window_system.h"
 #include "platform/dib/dib_colours.h"
 #include "platform/dib/dib_decode.h"
-#include "platform/text/codepages.h"
 
 using namespace platform;
 
@@ -187,7 +187,7 @@ void DrawTextAt(DrawContext handle, int x, int y, const char* text, int count) {
     const bool oem = context->font == kOemFixedFont;
     const TextStyle style{oem ? FontKind::kOemFixed : FontKind::kSystem, context->text,
                           context->mode == BackgroundMode::kOpaque, context->background};
-    context->canvas->Text(x, y, oem ? Cp437ToUtf8(bytes) : Cp1252ToUtf8(bytes), style);
+    context->canvas->Text(x, y, oem ? codepage::Cp437ToUtf8(bytes) : codepage::Cp1252ToUtf8(bytes), style);
 }
 
 void FillArea(DrawContext handle, const Rect& area, Brush brush) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/codepages.h"
+#include "common/codepages.h"
 
 namespace platform {
 
@@ -62,8 +62,8 @@ void UserType(WindowObject& edit, std::string_view text) {
     WindowObject* alive = Find(handle);
     if (!alive) return;
     const bool incomplete = alive->incomplete;
-    const std::optional<std::string> exact = Utf8ToCp1252Exact(text);
-    SetControlText(alive->parent, alive->id, exact ? *exact : Utf8ToCp1252(text));
+    const std::optional<std::string> exact = codepage::Utf8ToCp1252Exact(text);
+    SetControlText(alive->parent, alive->id, exact ? *exact : codepage::Utf8ToCp1252(text));
     if (WindowObject* typed = Find(handle)) typed->incomplete = incomplete || !exact;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/codepages.h"
 #include "platform/core/end_request_watch.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_backend.h"
@@ -23,7 +24,6 @@
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_widgets.h"
-#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -44,7 +44,7 @@ QMessageBox::StandardButtons BoxButtonsOf(BoxButtons buttons) {
     return QMessageBox::Ok;
 }
 
-QString FromCp1252(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
+QString FromCp1252(std::string_view text) { return QString::fromUtf8(codepage::Cp1252ToUtf8(text)); }
 
 // A window's context outside painting: it measures and selects, but what it
 // draws is not shown (the program draws while it paints).

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/codepages.h"
 #include "platform/printing.h"
-#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -86,14 +86,14 @@ std::unique_ptr<QtPrinter> QtPrinter::Open(std::string_view driver, std::string_
         printer->printer_.setOutputFormat(QPrinter::PdfFormat);
         return printer;
     }
-    const QString name = QString::fromUtf8(Cp1252ToUtf8(device));
+    const QString name = QString::fromUtf8(codepage::Cp1252ToUtf8(device));
     if (QPrinterInfo::printerInfo(name).isNull()) return nullptr;
     printer->printer_.setPrinterName(name);
     return printer;
 }
 
 std::string QtPrinter::DefaultName() {
-    return Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString());
+    return codepage::Utf8ToCp1252(QPrinterInfo::defaultPrinterName().toStdString());
 }
 
 TextMetrics QtPrinter::Metrics() {
@@ -104,7 +104,7 @@ TextMetrics QtPrinter::Metrics() {
 int QtPrinter::PageHeight() { return printer_.pageLayout().fullRectPixels(printer_.resolution()).height(); }
 
 bool QtPrinter::Start(std::string_view document) {
-    printer_.setDocName(QString::fromUtf8(Cp1252ToUtf8(document)));
+    printer_.setDocName(QString::fromUtf8(codepage::Cp1252ToUtf8(document)));
     if (!pdf_path_.empty() && !StartPdf()) return false;
     if (!painter_.begin(&printer_)) {
         RemoveTemporaryPdf();
@@ -123,7 +123,8 @@ void QtPrinter::BeginPendingPage() {
 
 void QtPrinter::Line(int x, int y, std::string_view text) {
     BeginPendingPage();
-    painter_.drawText(x, y + QFontMetrics(font_, &printer_).ascent(), QString::fromUtf8(Cp1252ToUtf8(text)));
+    painter_.drawText(x, y + QFontMetrics(font_, &printer_).ascent(),
+                      QString::fromUtf8(codepage::Cp1252ToUtf8(text)));
 }
 
 bool QtPrinter::EndPage() {

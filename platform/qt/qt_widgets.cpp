@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QVariant>
 
+#include "common/codepages.h"
 #include "platform/core/window_system.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_keys.h"
-#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -165,7 +165,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ToQColor(colours.has_brush ? colours.brush : kDialogBackground));
     const QFont font = QtFont(FontKind::kSystem);
     const QFontMetrics metrics(font);
-    QString text = QString::fromUtf8(Cp1252ToUtf8(control->text));
+    QString text = QString::fromUtf8(codepage::Cp1252ToUtf8(control->text));
     // A text wider than its place is a path (the current directory): its
     // end names the folder, so the beginning gives way.
     if (!(control->style & kStyleCentred) && metrics.horizontalAdvance(text) > this->width()) {

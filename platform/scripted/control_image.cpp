@@ -1,8 +1,8 @@
 #include "platform/scripted/control_image.h"
 
+#include "common/codepages.h"
 #include "platform/core/canvas.h"
 #include "platform/core/window_system.h"
-#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -23,7 +23,7 @@ void Outline(ImageCanvas& canvas, const Rect& r, Colour colour) {
 void DrawColoured(WindowObject& control, ImageCanvas& canvas, const Rect& all, int text_x) {
     const ControlColours colours = AskControlColours(control);
     canvas.Fill(all, colours.has_brush ? colours.brush : kDialogBackground);
-    const std::string text = Cp1252ToUtf8(control.text);
+    const std::string text = codepage::Cp1252ToUtf8(control.text);
     int x = text_x;
     if (control.style & kStyleCentred) x = (all.Width() - CharacterCount(text) * kCharCellWidth) / 2;
     canvas.Text(x, 0, text, TextStyle{FontKind::kSystem, colours.text, colours.opaque, colours.background});
@@ -58,7 +58,7 @@ dib::Image RenderControl(WindowObject& control, const dib::Image& dialog_surface
         case ControlKind::kEdit:
             canvas.Fill(all, kWhite);
             Outline(canvas, all, kBlack);
-            canvas.Text(2, 2, Cp1252ToUtf8(control.text), plain);
+            canvas.Text(2, 2, codepage::Cp1252ToUtf8(control.text), plain);
             break;
         case ControlKind::kPushButton:
         case ControlKind::kDefaultButton:
@@ -76,7 +76,8 @@ dib::Image RenderControl(WindowObject& control, const dib::Image& dialog_surface
             Outline(canvas, all, kBlack);
             for (size_t i = 0; i < control.lines.size(); ++i) {
                 const bool selected = static_cast<int>(i) == control.selection;
-                canvas.Text(2, 2 + static_cast<int>(i) * kCharCellHeight, Cp1252ToUtf8(control.lines[i]),
+                canvas.Text(2, 2 + static_cast<int>(i) * kCharCellHeight,
+                            codepage::Cp1252ToUtf8(control.lines[i]),
                             TextStyle{FontKind::kSystem, selected ? kWhite : kBlack, true,
                                       selected ? RgbColour(0, 0, 128) : kWhite});
             }

@@ -1,7 +1,7 @@
 #include "platform/scripted/recording_printer.h"
 
+#include "common/codepages.h"
 #include "platform/scripted/quoting.h"
-#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -11,13 +11,13 @@ TextMetrics RecordingPrinter::Metrics() {
 }
 
 bool RecordingPrinter::Start(std::string_view document) {
-    host_.Record("print start " + Quote(Cp1252ToUtf8(document)));
+    host_.Record("print start " + Quote(codepage::Cp1252ToUtf8(document)));
     return true;
 }
 
 void RecordingPrinter::Line(int, int y, std::string_view text) {
     host_.Record("print line " + std::to_string(page_) + " " + std::to_string(y) + " " +
-                 Quote(Cp1252ToUtf8(text)));
+                 Quote(codepage::Cp1252ToUtf8(text)));
 }
 
 bool RecordingPrinter::EndPage() {

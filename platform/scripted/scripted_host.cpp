@@ -1,5 +1,6 @@
 #include "platform/scripted/scripted_host.h"
 
+#include "common/codepages.h"
 #include "platform/core/end_request_watch.h"
 #include "platform/core/window_system.h"
 #include "platform/files.h"
@@ -7,7 +8,6 @@
 #include "platform/scripted/ppm.h"
 #include "platform/scripted/quoting.h"
 #include "platform/scripted/recording_printer.h"
-#include "platform/text/codepages.h"
 
 namespace platform {
 
@@ -83,12 +83,12 @@ void ScriptedHost::WindowDestroyed(WindowObject& window) { surfaces_.erase(windo
 
 void ScriptedHost::WindowChanged(WindowObject& window, Change change) {
     if (change == Change::kText && window.handle == System().main_window) {
-        Record("caption " + Quote(Cp1252ToUtf8(window.text)));
+        Record("caption " + Quote(codepage::Cp1252ToUtf8(window.text)));
     }
 }
 
 void ScriptedHost::DialogOpened(WindowObject& dialog) {
-    Record("dialog " + DialogName(dialog) + " " + Quote(Cp1252ToUtf8(dialog.text)));
+    Record("dialog " + DialogName(dialog) + " " + Quote(codepage::Cp1252ToUtf8(dialog.text)));
 }
 
 void ScriptedHost::DialogEnded(WindowObject& dialog) {
@@ -173,8 +173,8 @@ BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text, c
         answer = queued.answer;
     }
     BoxRecord record{BoxKind(style),
-                     caption ? Cp1252ToUtf8(caption) : std::string(),
-                     Cp1252ToUtf8(text),
+                     caption ? codepage::Cp1252ToUtf8(caption) : std::string(),
+                     codepage::Cp1252ToUtf8(text),
                      answer,
                      style,
                      owner ? owner->handle : 0,
@@ -254,11 +254,11 @@ void ScriptedHost::Dump(WindowObject& control) {
     const std::string id = std::to_string(control.id);
     if (control.IsList()) {
         Record("list " + id + " " + std::to_string(control.lines.size()));
-        for (const std::string& line : control.lines) Record("  " + Quote(Cp1252ToUtf8(line)));
+        for (const std::string& line : control.lines) Record("  " + Quote(codepage::Cp1252ToUtf8(line)));
     } else if (control.kind == WindowKind::kControl && control.control == ControlKind::kAutoCheckBox) {
         Record("check " + id + " " + (control.checked ? "1" : "0"));
     } else {
-        Record("text " + id + " " + Quote(Cp1252ToUtf8(control.text)));
+        Record("text " + id + " " + Quote(codepage::Cp1252ToUtf8(control.text)));
     }
 }
 
@@ -346,14 +346,14 @@ void ScriptedHost::Apply(const ScriptAction& action) {
         case Verb::kCaption: {
             const WindowObject* main = Find(System().main_window);
             if (!main) Fail(action.line, "there is no main window");
-            Record("caption " + Quote(Cp1252ToUtf8(main->text)));
+            Record("caption " + Quote(codepage::Cp1252ToUtf8(main->text)));
             return;
         }
         case Verb::kSnapshot:
             WriteSnapshot(action);
             return;
         case Verb::kChangeDirectory: {
-            const std::optional<std::string> directory = Utf8ToCp1252Exact(action.text);
+            const std::optional<std::string> directory = codepage::Utf8ToCp1252Exact(action.text);
             if (!directory || !ChangeDirectory(directory->c_str())) {
                 Fail(action.line, "cannot change to " + action.text);
             }

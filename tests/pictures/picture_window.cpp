@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "common/codepages.h"
 #include "common/format_text.h"
 #include "pictures/picture_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/graphics.h"
-#include "platform/text/codepages.h"
 #include "platform/windows.h"
 #include "ui/program_state.h"
 
@@ -62,7 +62,7 @@ void PictureWindowTest::ExpectWarning(const char* format, const std::string& arg
     const std::string text = FormatText(format, argument.c_str());
     ASSERT_EQ(Boxes().size(), 1u);
     const platform::BoxRecord& box = Boxes().front();
-    EXPECT_EQ(box.text, platform::Cp1252ToUtf8(text));
+    EXPECT_EQ(box.text, codepage::Cp1252ToUtf8(text));
     EXPECT_EQ(box.kind, "warning");
     EXPECT_EQ(box.style.icon, BoxIcon::kWarning);
     EXPECT_EQ(box.caption, "");

@@ -1,4 +1,4 @@
-#include "platform/text/codepages.h"
+#include "common/codepages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,22 @@ namespace {
 TEST(CodepagesTest, EveryCp1252ByteSurvivesTheRoundTrip) {
     std::string all;
     for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
-    EXPECT_EQ(platform::Utf8ToCp1252(platform::Cp1252ToUtf8(all)), all);
+    EXPECT_EQ(codepage::Utf8ToCp1252(codepage::Cp1252ToUtf8(all)), all);
 }
 
 TEST(CodepagesTest, GermanLettersAndTheEuroSign) {
-    EXPECT_EQ(platform::Cp1252ToUtf8("Stra\xDF"
+    EXPECT_EQ(codepage::Cp1252ToUtf8("Stra\xDF"
                                      "e \xFC \x80"),
               "Straße ü €");
-    EXPECT_EQ(platform::Utf8ToCp1252("Übersicht"),
+    EXPECT_EQ(codepage::Utf8ToCp1252("Übersicht"),
               "\xDC"
               "bersicht");
 }
 
 TEST(CodepagesTest, CharactersOutsideCp1252AndBrokenUtf8BecomeQuestionMarks) {
-    EXPECT_EQ(platform::Utf8ToCp1252("a\u4E2Db"), "a?b");
-    EXPECT_EQ(platform::Utf8ToCp1252("a\xC3"), "a?");
-    EXPECT_EQ(platform::Utf8ToCp1252("\xE2\x82x"), "??x");
+    EXPECT_EQ(codepage::Utf8ToCp1252("a\u4E2Db"), "a?b");
+    EXPECT_EQ(codepage::Utf8ToCp1252("a\xC3"), "a?");
+    EXPECT_EQ(codepage::Utf8ToCp1252("\xE2\x82x"), "??x");
 }
 
 TEST(CodepagesTest, ExactConversionRefusesWhatCp1252CannotHold) {
@@ -43,7 +43,7 @@ TEST(CodepagesTest, ExactConversionRefusesWhatCp1252CannotHold) {
         {"\xF4\x90\x80\x80", nullptr},  // above U+10FFFF
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> exact = platform::Utf8ToCp1252Exact(c.utf8);
+        const std::optional<std::string> exact = codepage::Utf8ToCp1252Exact(c.utf8);
         if (c.cp1252) {
             EXPECT_EQ(exact.value_or("(none)"), c.cp1252) << c.utf8;
         } else {
@@ -53,18 +53,18 @@ TEST(CodepagesTest, ExactConversionRefusesWhatCp1252CannotHold) {
 }
 
 TEST(CodepagesTest, LetterCaseFoldsForAsciiLatin1AndCp1252Letters) {
-    EXPECT_TRUE(platform::SameIgnoringCase("\xC4pfel\xDC\x8A\x9F", "\xE4PFEL\xFC\x9A\xFF"));
-    EXPECT_FALSE(platform::SameIgnoringCase("\xD7", "\xF7"));  // times and divide are no letters
-    EXPECT_FALSE(platform::SameIgnoringCase("\xDF", "ss"));
-    EXPECT_FALSE(platform::SameIgnoringCase("abc", "ab"));
+    EXPECT_TRUE(codepage::SameIgnoringCase("\xC4pfel\xDC\x8A\x9F", "\xE4PFEL\xFC\x9A\xFF"));
+    EXPECT_FALSE(codepage::SameIgnoringCase("\xD7", "\xF7"));  // times and divide are no letters
+    EXPECT_FALSE(codepage::SameIgnoringCase("\xDF", "ss"));
+    EXPECT_FALSE(codepage::SameIgnoringCase("abc", "ab"));
 }
 
 TEST(CodepagesTest, OemTextsShowTheirUmlauts) {
     // "vollständiger" and "Briefstück" as the reference windows store them.
-    EXPECT_EQ(platform::Cp437ToUtf8("vollst\x84ndiger Brfst\x81"
+    EXPECT_EQ(codepage::Cp437ToUtf8("vollst\x84ndiger Brfst\x81"
                                     "ck"),
               "vollständiger Brfstück");
-    EXPECT_EQ(platform::Cp437ToUtf8("\xC4\xB3"), "─│");
+    EXPECT_EQ(codepage::Cp437ToUtf8("\xC4\xB3"), "─│");
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/codepages.h"
 #include "engine/db.h"
 #include "engine/db_check.h"
-#include "platform/text/codepages.h"
 #include "stamps/stamp_dictionary.h"
 #include "tools/velmaro-check/collection_check.h"
 #include "tools/velmaro-check/collection_names.h"
@@ -31,7 +31,7 @@ int Usage() {
 // The program's own words for a failure of the host (its texts are in the
 // Windows character set), or the status's number.
 std::string FailureReason(EngineStatus status) {
-    if (std::optional<std::string> text = HostFailureText(status)) return platform::Cp1252ToUtf8(*text);
+    if (std::optional<std::string> text = HostFailureText(status)) return codepage::Cp1252ToUtf8(*text);
     return "Fehler " + std::to_string(status) + ".";
 }
 

@@ -1,10 +1,10 @@
-#include "platform/text/codepages.h"
+#include "common/codepages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace codepage {
 
 namespace {
 
@@ -151,4 +151,4 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return Cp1252Lower(x) == Cp1252Lower(y); });
 }
 
-}  // namespace platform
+}  // namespace codepage

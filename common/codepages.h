@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace codepage {
 
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Cp437ToUtf8(std::string_view text);
@@ -24,4 +24,4 @@ char Cp1252Lower(char c);
 // True when the two CP1252 texts differ at most in letter case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-}  // namespace platform
+}  // namespace codepage
