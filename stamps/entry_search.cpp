@@ -1,0 +1,118 @@
+#include "stamps/entry_search.h"
+
+#include <string_view>
+
+#include "common/codepages.h"
+#include "stamps/entry_steps.h"
+#include "stamps/stamp_dictionary.h"
+#include "stamps/stamp_entry.h"
+
+namespace {
+
+uint16_t OrderOf(SearchKind kind) {
+    switch (kind) {
+        case SearchKind::kCatalogueNumber:
+            return field::kKatalognummer;
+        case SearchKind::kKennung:
+            return field::kKennung;
+        case SearchKind::kCondition:
+            return field::kErhaltung;
+        case SearchKind::kText:
+            break;
+    }
+    return field::kDataFile;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && codepage::SameIgnoringCase(text.substr(0, start.size()), start);
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    if (part.empty()) return true;
+    for (size_t at = 0; at + part.size() <= text.size(); ++at)
+        if (codepage::SameIgnoringCase(text.substr(at, part.size()), part)) return true;
+    return false;
+}
+
+// Whether the entry in Main() is a hit; `number` is the number the first
+// hit of a catalogue-number search found.
+bool Matches(StampCollection& collection, const SearchQuery& query, uint32_t number, EngineStatus& failure) {
+    StampEntry entry{};
+    failure = LoadEntry(collection.Handle(), collection.Main(), entry);
+    if (failure != kDbOk) return false;
+    switch (query.kind) {
+        case SearchKind::kCatalogueNumber:
+            return std::to_string(number) == entry.katalognummer;
+        case SearchKind::kKennung:
+            return StartsWithIgnoringCase(entry.kennung, query.text);
+        case SearchKind::kCondition:
+            return entry.erhaltung[0] == query.condition && entry.erhaltung[0] != '\0';
+        case SearchKind::kText:
+            for (const StampField& field : StampFields())
+                if (field.kind != StampFieldKind::kNumber &&
+                    ContainsIgnoringCase(FieldText(entry, field), query.text))
+                    return true;
+            return false;
+    }
+    return false;
+}
+
+uint32_t CurrentNumber(StampCollection& collection) {
+    uint32_t number = 0;
+    RecordBuffer value{0, &number, sizeof number, 0, 0};
+    static_cast<void>(DbGetField(collection.Handle(), field::kKatalognummer, &collection.Main(), &value));
+    return number;
+}
+
+// Steps on in the query's order until a hit, the end, or a failure.  A key
+// search ends at the first entry past its hits: they follow each other.
+SearchHit StepToHit(StampCollection& collection, const SearchQuery& query, uint32_t number,
+                    int32_t first_step) {
+    const uint16_t order = OrderOf(query.kind);
+    for (int32_t step = first_step;; step = 1) {
+        const EngineStatus status = DbStep(collection.Handle(), order, &collection.Main(), step);
+        if (status == kDbNotFound) return SearchHit{};
+        if (status != kDbOk) return SearchHit{false, status};
+        EngineStatus failure = kDbOk;
+        if (Matches(collection, query, number, failure)) return SearchHit{true, kDbOk};
+        if (failure != kDbOk) return SearchHit{false, failure};
+        if (query.kind != SearchKind::kText) return SearchHit{};
+    }
+}
+
+}  // namespace
+
+SearchHit FindFirst(StampCollection& collection, const SearchQuery& query) {
+    if (query.kind == SearchKind::kText) {
+        const EngineStatus rewound = DbRewind(collection.Handle(), field::kDataFile);
+        if (rewound != kDbOk) return SearchHit{false, rewound};
+        return StepToHit(collection, query, 0, 1);
+    }
+    const char condition[2] = {query.condition, '\0'};
+    RecordBuffer value{};
+    if (query.kind == SearchKind::kCatalogueNumber) {
+        value = RecordBuffer{0, const_cast<uint32_t*>(&query.number), sizeof query.number, 0, 0};
+    } else if (query.kind == SearchKind::kKennung) {
+        if (query.text.empty()) return SearchHit{};
+        value = RecordBuffer{0, const_cast<char*>(query.text.data()),
+                             static_cast<uint16_t>(query.text.size()), 0, 0};
+    } else {
+        value = RecordBuffer{0, const_cast<char*>(condition), 1, 0, 0};
+    }
+    RecordBuffer found{};
+    const EngineStatus status = DbFind(collection.Handle(), OrderOf(query.kind), &found, &value);
+    if (status == kDbNotFound) return SearchHit{};
+    if (status != kDbOk && status != kDbWildcardNotFound) return SearchHit{false, status};
+    const EngineStatus read = DbStep(collection.Handle(), OrderOf(query.kind), &collection.Main(), 0);
+    if (read != kDbOk) return SearchHit{false, read};
+    // That number, or the next one present.
+    if (query.kind == SearchKind::kCatalogueNumber) return SearchHit{true, kDbOk};
+    EngineStatus failure = kDbOk;
+    const bool hit = Matches(collection, query, 0, failure);
+    return SearchHit{hit, failure};
+}
+
+SearchHit FindNext(StampCollection& collection, const SearchQuery& query) {
+    const uint32_t number = query.kind == SearchKind::kCatalogueNumber ? CurrentNumber(collection) : 0;
+    return StepToHit(collection, query, number, 1);
+}

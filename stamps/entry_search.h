@@ -1,0 +1,29 @@
+// Finding entries: by catalogue number, by the beginning of the Kennung
+// (letter case ignored), by condition, each in its key's order, or by a
+// text found in any text field, in the order the entries lie in the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/db.h"
+#include "stamps/stamp_collection.h"
+
+enum class SearchKind { kCatalogueNumber, kKennung, kCondition, kText };
+
+struct SearchQuery {
+    SearchKind kind = SearchKind::kCatalogueNumber;
+    uint32_t number = 0;  // kCatalogueNumber: that number, or the next one present
+    std::string text;     // kKennung: its beginning; kText: a part of a field (CP1252)
+    char condition = 0;   // kCondition: the Erhaltung code
+};
+
+struct SearchHit {
+    bool found = false;  // the collection's Main() holds the entry, its cursor stands on it
+    EngineStatus failure = kDbOk;
+};
+
+// The first hit of the query.
+SearchHit FindFirst(StampCollection& collection, const SearchQuery& query);
+// The next hit after the one the cursor stands on, in the same order.
+SearchHit FindNext(StampCollection& collection, const SearchQuery& query);

@@ -1,0 +1,132 @@
+// Finding entries by each kind of search over a real collection: the hits
+// in their order, the end after the last, nothing found, an empty collection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "stamps/entry_checks.h"
+#include "stamps/entry_search.h"
+#include "stamps/entry_steps.h"
+#include "stamps/stamp_dictionary.h"
+#include "tests/engine/test_support.h"
+
+namespace {
+
+struct Held {
+    uint32_t number;
+    const char* kennung;
+    char condition;
+    const char* kennzeichen;
+    const char* bild;
+};
+
+class EntrySearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DbShutdown();
+        ASSERT_EQ(DbInit(), kDbOk);
+        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        uint16_t handle = 0;
+        EngineStatus closing = kDbOk;
+        ASSERT_EQ(OpenOrCreatePair(dir_.File("B.ZBK"), dir_.File("B.IDX"), &handle, &closing), kDbOk);
+        ASSERT_EQ(collection_.Take(handle, "B.ZBK", false), kDbOk);
+    }
+    void TearDown() override {
+        collection_.Close();
+        DbShutdown();
+    }
+
+    void Hold(const std::vector<Held>& held) {
+        for (const Held& h : held) {
+            StampEntry entry{};
+            std::strcpy(entry.katalognummer, std::to_string(h.number).c_str());
+            std::strcpy(entry.kennung, h.kennung);
+            entry.erhaltung[0] = h.condition;
+            std::strcpy(entry.kennzeichen, h.kennzeichen);
+            std::strcpy(entry.katalogpreis, "1.50");
+            std::strcpy(entry.bild, h.bild);
+            ASSERT_EQ(InsertEntry(collection_, entry), kDbOk);
+        }
+    }
+
+    // Every hit, first and next, as "number kennung".
+    std::vector<std::string> Hits(const SearchQuery& query) {
+        std::vector<std::string> hits;
+        for (SearchHit hit = FindFirst(collection_, query); hit.found; hit = FindNext(collection_, query)) {
+            StampEntry entry{};
+            EXPECT_EQ(LoadEntry(collection_.Handle(), collection_.Main(), entry), kDbOk);
+            hits.push_back(std::string(entry.katalognummer) + " " + entry.kennung);
+            EXPECT_LT(hits.size(), 100u) << "a search that does not end";
+            if (hits.size() >= 100) break;
+        }
+        return hits;
+    }
+
+    enginetest::TempDir dir_;
+    StampCollection collection_;
+};
+
+const std::vector<Held> kStock = {
+    {10, "Posthorn", '0', "V", "\xF8"},
+    {12, "Adler", '3', "T", "/bilder/adler.bmp"},
+    {12, "postamt", '1', "", "\xF8"},
+    {15, "Pferd", '0', "GA", "\xF8"},
+    {20, "Zeppelin", '3', "V", "/bilder/zeppelin.bmp"},
+    {20, "Zeppelin", '3', "", "\xF8"},
+};
+
+TEST_F(EntrySearchTest, EveryKindFindsItsHitsInOrderAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(Hold(kStock));
+    const struct Case {
+        const char* name;
+        SearchKind kind;
+        uint32_t number;
+        const char* text;
+        char condition;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {"a number held twice", SearchKind::kCatalogueNumber, 20, "", 0, {"20 Zeppelin", "20 Zeppelin"}},
+        {"a number not held gives the next one", SearchKind::kCatalogueNumber, 13, "", 0, {"15 Pferd"}},
+        {"a number beyond the largest", SearchKind::kCatalogueNumber, 21, "", 0, {}},
+        {"the beginning of a Kennung in any case, in key order",
+         SearchKind::kKennung,
+         0,
+         "POST",
+         0,
+         {"12 postamt", "10 Posthorn"}},
+        {"a Kennung no entry begins with", SearchKind::kKennung, 0, "Brief", 0, {}},
+        {"a condition", SearchKind::kCondition, 0, "", '3', {"12 Adler", "20 Zeppelin", "20 Zeppelin"}},
+        {"a condition no entry has", SearchKind::kCondition, 0, "", '8', {}},
+        {"a text in the picture's name", SearchKind::kText, 0, "ZEPP", 0, {"20 Zeppelin", "20 Zeppelin"}},
+        {"a text in Kennzeichen", SearchKind::kText, 0, "ga", 0, {"15 Pferd"}},
+        {"a text in a price",
+         SearchKind::kText,
+         0,
+         "1.5",
+         0,
+         {"10 Posthorn", "12 Adler", "12 postamt", "15 Pferd", "20 Zeppelin", "20 Zeppelin"}},
+        {"a text nowhere", SearchKind::kText, 0, "Flugpost", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> hits = Hits(SearchQuery{c.kind, c.number, c.text, c.condition});
+        if (c.kind == SearchKind::kText) std::sort(hits.begin(), hits.end());
+        EXPECT_EQ(hits, c.hits);
+    }
+}
+
+TEST_F(EntrySearchTest, AnEmptyCollectionHasNoHitOfAnyKind) {
+    const SearchKind kinds[] = {SearchKind::kCatalogueNumber, SearchKind::kKennung, SearchKind::kCondition,
+                                SearchKind::kText};
+    for (const SearchKind kind : kinds) {
+        const SearchQuery query{kind, 1, "A", '0'};
+        const SearchHit hit = FindFirst(collection_, query);
+        EXPECT_FALSE(hit.found);
+        EXPECT_EQ(hit.failure, kDbOk);
+    }
+}
+
+}  // namespace
