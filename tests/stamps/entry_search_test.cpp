@@ -11,7 +11,7 @@
 #include "stamps/entry_search.h"
 #include "stamps/entry_steps.h"
 #include "stamps/stamp_dictionary.h"
-#include "tests/engine/test_support.h"
+#include "tests/stamps/stamp_core_test.h"
 
 namespace {
 
@@ -23,20 +23,11 @@ struct Held {
     const char* bild;
 };
 
-class EntrySearchTest : public ::testing::Test {
+class EntrySearchTest : public StampCoreTest {
 protected:
     void SetUp() override {
-        DbShutdown();
-        ASSERT_EQ(DbInit(), kDbOk);
-        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        uint16_t handle = 0;
-        EngineStatus closing = kDbOk;
-        ASSERT_EQ(OpenOrCreatePair(dir_.File("B.ZBK"), dir_.File("B.IDX"), &handle, &closing), kDbOk);
-        ASSERT_EQ(collection_.Take(handle, "B.ZBK", false), kDbOk);
-    }
-    void TearDown() override {
-        collection_.Close();
-        DbShutdown();
+        ASSERT_NO_FATAL_FAILURE(StampCoreTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Open(collection_, "B"));
     }
 
     void Hold(const std::vector<Held>& held) {
@@ -64,9 +55,6 @@ protected:
         }
         return hits;
     }
-
-    enginetest::TempDir dir_;
-    StampCollection collection_;
 };
 
 const std::vector<Held> kStock = {

@@ -10,7 +10,7 @@
 #include "stamps/entry_steps.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_dictionary.h"
-#include "tests/engine/test_support.h"
+#include "tests/stamps/stamp_core_test.h"
 
 namespace {
 
@@ -28,21 +28,11 @@ StampEntry Entry(const char* number, const char* kennung) {
     return entry;
 }
 
-class EntryStepsTest : public ::testing::Test {
+class EntryStepsTest : public StampCoreTest {
 protected:
     void SetUp() override {
-        DbShutdown();
-        ASSERT_EQ(DbInit(), kDbOk);
-        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-        const std::string data = dir_.File("BESTAND.ZBK"), index = dir_.File("BESTAND.IDX");
-        uint16_t handle = 0;
-        EngineStatus closing = kDbOk;
-        ASSERT_EQ(OpenOrCreatePair(data, index, &handle, &closing), kDbOk);
-        ASSERT_EQ(collection_.Take(handle, "BESTAND.ZBK", false), kDbOk);
-    }
-    void TearDown() override {
-        collection_.Close();
-        DbShutdown();
+        ASSERT_NO_FATAL_FAILURE(StampCoreTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Open(collection_, "BESTAND"));
     }
 
     std::string Loaded() {
@@ -50,9 +40,6 @@ protected:
         EXPECT_EQ(LoadEntry(collection_.Handle(), collection_.Main(), entry), kDbOk);
         return entry.katalognummer;
     }
-
-    enginetest::TempDir dir_;
-    StampCollection collection_;
 };
 
 TEST_F(EntryStepsTest, AStoredEntryReadsBackFieldForField) {
@@ -89,8 +76,7 @@ TEST_F(EntryStepsTest, AFailedChangeKeepsTheStoredRecordAsTheNextBeforeImage) {
     ASSERT_EQ(InsertEntry(collection_, Entry("7", "alt")), kDbOk);
     ASSERT_EQ(collection_.Close(), kDbOk);
     uint16_t handle = 0;
-    ASSERT_EQ(OpenExistingPair(dir_.File("BESTAND.ZBK"), dir_.File("BESTAND.IDX"), true, &handle).status,
-              kDbOk);
+    ASSERT_EQ(OpenExistingPair(Data("BESTAND"), Index("BESTAND"), true, &handle).status, kDbOk);
     ASSERT_EQ(collection_.Take(handle, "BESTAND.ZBK", true), kDbOk);
     ASSERT_EQ(RewindEntries(collection_), kDbOk);
     ASSERT_EQ(StepEntries(collection_, 1).result, StepResult::kRead);

@@ -12,7 +12,7 @@
 #include "stamps/entry_steps.h"
 #include "stamps/missing_numbers.h"
 #include "stamps/stamp_dictionary.h"
-#include "tests/engine/test_support.h"
+#include "tests/stamps/stamp_core_test.h"
 
 namespace {
 
@@ -20,27 +20,8 @@ using Held = std::vector<std::pair<uint32_t, char>>;  // number, Erhaltung code 
 
 constexpr ChosenConditions kEveryCondition{true, true, true, true, true, true, true, true, true};
 
-class MissingNumbersTest : public ::testing::Test {
+class MissingNumbersTest : public StampCoreTest {
 protected:
-    void SetUp() override {
-        DbShutdown();
-        ASSERT_EQ(DbInit(), kDbOk);
-        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
-    }
-    void TearDown() override {
-        list_.Close();
-        collection_.Close();
-        DbShutdown();
-    }
-
-    void Open(StampCollection& collection, const std::string& name) {
-        uint16_t handle = 0;
-        EngineStatus closing = kDbOk;
-        ASSERT_EQ(OpenOrCreatePair(dir_.File(name + ".ZBK"), dir_.File(name + ".IDX"), &handle, &closing),
-                  kDbOk);
-        ASSERT_EQ(collection.Take(handle, name + ".ZBK", false), kDbOk);
-    }
-
     void Hold(const Held& held) {
         ASSERT_NO_FATAL_FAILURE(Open(collection_, "BESTAND"));
         for (const auto& [number, condition] : held) {
@@ -65,10 +46,6 @@ protected:
             if (!present.count(static_cast<uint32_t>(n))) gaps.push_back(static_cast<uint32_t>(n));
         return gaps;
     }
-
-    enginetest::TempDir dir_;
-    StampCollection collection_;
-    StampCollection list_;
 };
 
 TEST_F(MissingNumbersTest, AreTheGapsOfTheRangeWhateverTheCollectionHolds) {
@@ -96,8 +73,8 @@ TEST_F(MissingNumbersTest, AreTheGapsOfTheRangeWhateverTheCollectionHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         collection_.Close();
-        std::filesystem::remove(dir_.File("BESTAND.ZBK"));
-        std::filesystem::remove(dir_.File("BESTAND.IDX"));
+        std::filesystem::remove(Data("BESTAND"));
+        std::filesystem::remove(Index("BESTAND"));
         ASSERT_NO_FATAL_FAILURE(Hold(c.held));
         const MissingNumbers missing = FindMissingNumbers(collection_, c.von, c.bis, c.counted);
         EXPECT_EQ(missing.failure, kDbOk);
@@ -122,16 +99,16 @@ TEST_F(MissingNumbersTest, DoublesAreNumbersHeldTwiceUnderOneCondition) {
 TEST_F(MissingNumbersTest, TheSearchListHoldsEveryGapAsAFilterListCarriesIt) {
     ASSERT_NO_FATAL_FAILURE(Hold({{2, '0'}, {4, '0'}}));
     const MissingNumbers missing = FindMissingNumbers(collection_, 1, 5, kEveryCondition);
-    ASSERT_NO_FATAL_FAILURE(Open(list_, "SUCHE"));
-    const SearchListRun run = StoreSearchList(list_, ListKind::kWantedToBuy, missing.numbers, '1');
+    ASSERT_NO_FATAL_FAILURE(Open(second_, "SUCHE"));
+    const SearchListRun run = StoreSearchList(second_, ListKind::kWantedToBuy, missing.numbers, '1');
     EXPECT_EQ(run.failure, kDbOk);
     EXPECT_EQ(run.stored, 3);
 
     std::vector<std::string> read;
-    ASSERT_EQ(RewindEntries(list_), kDbOk);
-    while (StepEntries(list_, 1).result == StepResult::kRead) {
+    ASSERT_EQ(RewindEntries(second_), kDbOk);
+    while (StepEntries(second_, 1).result == StepResult::kRead) {
         StampEntry entry{};
-        ASSERT_EQ(LoadEntry(list_.Handle(), list_.Main(), entry), kDbOk);
+        ASSERT_EQ(LoadEntry(second_.Handle(), second_.Main(), entry), kDbOk);
         read.push_back(std::string(entry.katalognummer) + "/" + entry.erhaltung + "/" + entry.menge + "/" +
                        entry.kennzeichen + "/" + entry.bild);
     }
