@@ -129,6 +129,12 @@ std::optional<std::string> Utf8ToCp1252Exact(std::string_view text) {
     return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();)
+        if (!NextExactUtf8(text, i)) return false;
+    return true;
+}
+
 char Cp1252Lower(char c) {
     const uint8_t byte = static_cast<uint8_t>(c);
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {

@@ -17,6 +17,8 @@ std::string Utf8ToCp1252(std::string_view text);
 // UTF-8 or holds a character CP1252 cannot. For names, which must never be
 // guessed at. Cp1252ToUtf8 gives back the same text.
 std::optional<std::string> Utf8ToCp1252Exact(std::string_view text);
+// True when the text is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
 
 // The lower-case form of a CP1252 letter (ASCII, Latin-1 and the CP1252
 // pairs such as \x8A/\x9A); any other byte as it is.

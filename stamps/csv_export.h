@@ -1,0 +1,31 @@
+// Writing a collection as CSV: a header line with the German field names,
+// then every entry in catalogue-number order, every field, RFC 4180 quoting.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/db.h"
+#include "stamps/csv_form.h"
+#include "stamps/stamp_collection.h"
+#include "stamps/stamp_entry.h"
+
+// The header line and the line of one entry, each with its line end.
+// Texts become UTF-8; Erhaltung is written as the table shows it, the
+// amounts with the form's decimal sign, the picture's path empty for none.
+std::string CsvHeaderLine(CsvForm form);
+std::string CsvEntryLine(const StampEntry& entry, CsvForm form);
+
+struct CsvExportRun {
+    long written = 0;              // entries written
+    long held = 0;                 // entries the collection holds
+    EngineStatus failure = kDbOk;  // an entry that could not be read, or the count
+    bool write_failed = false;     // `write` refused bytes
+    bool Complete() const { return failure == kDbOk && !write_failed && written == held; }
+};
+
+// Hands the file's bytes to `write` in pieces, byte-order mark first for
+// the German form; stops at the first failure.
+CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
+                       const std::function<bool(std::string_view)>& write);
