@@ -53,6 +53,18 @@ void SysFileWillRead(uint16_t slot, uint32_t position);
 // Makes the file exactly `size` bytes long.
 [[nodiscard]] EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
 [[nodiscard]] EngineStatus SysFileClose(uint16_t slot);
+
+// A file's size and modification time (nanoseconds since 1970-01-01 UTC).
+struct SysFileStamp {
+    uint64_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const SysFileStamp&) const = default;
+};
+// The stamp the file had when the slot opened or created it.
+[[nodiscard]] EngineStatus SysFileOpenedStamp(uint16_t slot, SysFileStamp* stamp);
+// Gives the file the modification time `modified` when the slot closes,
+// after every write through it.
+void SysFileStampAtClose(uint16_t slot, int64_t modified);
 // Deletes the named file as DbDeleteFile does, but also one that a program
 // holds open: for a file the engine itself created and still holds.
 [[nodiscard]] EngineStatus SysFileDelete(const char* name);
