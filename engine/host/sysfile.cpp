@@ -377,10 +377,65 @@ EngineStatus SysFileClose(uint16_t slotNumber) {
     return status;
 }
 
+namespace {
+
+constexpr size_t kCopyStep = 8u << 20;
+
+// Copies inside the host, without a pass through this process's memory.
+// False when the host cannot copy between these two files at all (another
+// kind of file system, an old host): nothing was copied then.
+bool CopyInHost(int from, int to, uint32_t size, EngineStatus& status) {
+    for (loff_t in = 0, out = 0; static_cast<uint64_t>(in) < size;) {
+        ++g_counters.writes;
+        if (Faulty(SysCall::Write)) {
+            status = InjectedFailure();
+            return true;
+        }
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, std::min<size_t>(kCopyStep, size - in), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && in == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return false;
+        if (n <= 0) {
+            status = n < 0 ? HostFailureFromErrno() : kSysShortTransfer;
+            return true;
+        }
+    }
+    status = kDbOk;
+    return true;
+}
+
+}  // namespace
+
+EngineStatus SysFileCopy(uint16_t fromSlot, uint16_t toSlot, uint32_t size) {
+    SystemFileSlot* from = SlotOf(fromSlot);
+    SystemFileSlot* to = SlotOf(toSlot);
+    if (from == nullptr || to == nullptr) return kSysShortTransfer;
+    // The copy grows behind the target's map, which would not know its size.
+    to->map.reset();
+    EngineStatus status = kDbOk;
+    if (CopyInHost(from->fd, to->fd, size, status)) return status;
+    std::vector<uint8_t> chunk(kCopyStep);
+    for (uint32_t at = 0; at < size && status == kDbOk;) {
+        uint32_t count = static_cast<uint32_t>(std::min<size_t>(kCopyStep, size - at));
+        status = SysFileReadAt(fromSlot, at, &count, chunk.data());
+        if (status == kDbOk) status = SysFileWriteAt(toSlot, at, &count, chunk.data());
+        at += count;
+    }
+    return status;
+}
+
 EngineStatus SysFileOpenedStamp(uint16_t slotNumber, SysFileStamp* stamp) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr || stamp == nullptr) return kSysShortTransfer;
     *stamp = s->opened;
+    return kDbOk;
+}
+
+EngineStatus SysFileStampByName(const char* name, SysFileStamp* stamp) {
+    if (name == nullptr || stamp == nullptr) return kSysShortTransfer;
+    struct stat st {};
+    if (::stat(name, &st) != 0) return HostFailureFromErrno();
+    *stamp = StampOf(st);
     return kDbOk;
 }
 

@@ -54,6 +54,11 @@ void SysFileWillRead(uint16_t slot, uint32_t position);
 [[nodiscard]] EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
 [[nodiscard]] EngineStatus SysFileClose(uint16_t slot);
 
+// Copies the first `size` bytes of the file in `from` to the start of the
+// file in `to`, inside the host where it can; later transfers on `to` are
+// positioned ones.  Each step of the copy counts as a write.
+[[nodiscard]] EngineStatus SysFileCopy(uint16_t from, uint16_t to, uint32_t size);
+
 // A file's size and modification time (nanoseconds since 1970-01-01 UTC).
 struct SysFileStamp {
     uint64_t size = 0;
@@ -62,6 +67,8 @@ struct SysFileStamp {
 };
 // The stamp the file had when the slot opened or created it.
 [[nodiscard]] EngineStatus SysFileOpenedStamp(uint16_t slot, SysFileStamp* stamp);
+// The stamp of the file `name` now (a link is followed).
+[[nodiscard]] EngineStatus SysFileStampByName(const char* name, SysFileStamp* stamp);
 // Gives the file the modification time `modified` when the slot closes,
 // after every write through it.
 void SysFileStampAtClose(uint16_t slot, int64_t modified);
