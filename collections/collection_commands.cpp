@@ -2,6 +2,7 @@
 // command line.
 #include <string>
 
+#include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
 #include "collections/file_box.h"
@@ -47,7 +48,12 @@ void DeleteCollectionFiles(const char* data_name) {
 }  // namespace
 
 void OpenChosenCollection() {
-    if (OpenCollectionOf(MainWindow(), ChosenPath.c_str())) ReadOwnerData(MainWindow());
+    if (OpenCollectionOf(MainWindow(), ChosenPath.c_str())) {
+        // The collection to work on is backed up before anything can change
+        // it; the lists' runs open theirs only to read it.
+        if (!CollectionReadOnly) BackUpOpenedCollection(MainWindow(), CollectionHandle, ChosenPath.c_str());
+        ReadOwnerData(MainWindow());
+    }
     FileBoxCancelled = false;
     SetCollectionCaption(ChosenPath.c_str());
 }

@@ -1,0 +1,181 @@
+// The program's own backups of a collection, through the real program on
+// the scripted backend: made when a collection is opened to be changed,
+// kept to the number the profile names, told only when they fail.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "records/stamp_dictionary.h"
+#include "tests/collections/velmaro_check_status.h"
+#include "tests/engine/host_conditions.h"
+#include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stamp_collections::Stamp;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_program::LinesStartingWith;
+using testing_program::RunProgram;
+
+const std::string kOpen = "menu 112\ntype 101 \"SAMMLUNG\"\nclick 1\n";
+
+Stamp Numbered(uint32_t number) { return Stamp{number, "K", "1", "1", "T", "1.00", "", "2.00", "\xF8"}; }
+
+std::vector<Stamp> Numbered(uint32_t from, uint32_t to) {
+    std::vector<Stamp> stamps;
+    for (uint32_t n = from; n <= to; ++n) stamps.push_back(Numbered(n));
+    return stamps;
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class BackupsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (DbFindDictionary(kStampDictionaryId) == nullptr) {
+            ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+        }
+        MakeCollection(Numbered(1, 3));
+    }
+
+    static void MakeCollection(const std::vector<Stamp>& stamps) {
+        stamp_collections::MakeList("SAMMLUNG", stamp_collections::Owner("Europa", "Meier", '0'), stamps);
+    }
+    // A change behind the program's back.
+    static void AddEntry(uint32_t number) { stamp_collections::Pair("SAMMLUNG").Insert(Numbered(number)); }
+    void WriteProfile(const std::string& text) {
+        fs::create_directories(scratch_.Profile().parent_path());
+        std::ofstream(scratch_.Profile()) << text;
+    }
+
+    // The backups' bases in `folder` (without extension), oldest first:
+    // their names say when they were made.
+    std::vector<std::string> Backups(const std::string& folder = "Sicherungen") const {
+        std::vector<std::string> bases;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch_.Path() / folder, error)) {
+            const fs::path name = entry.path().filename();
+            if (name.extension() == ".ZBK")
+                bases.push_back((scratch_.Path() / folder / name.stem()).string());
+        }
+        std::sort(bases.begin(), bases.end());
+        return bases;
+    }
+    // Every file in `folder`.
+    size_t FilesIn(const std::string& folder) const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(scratch_.Path() / folder), {}));
+    }
+
+    testing_program::ScratchDirectory scratch_{"velmaro-backups"};
+};
+
+TEST_F(BackupsTest, TheFirstOpenAfterAChangeIsBackedUpAndAnOpenWithoutOneIsNot) {
+    const std::string data = FileBytes("SAMMLUNG.ZBK"), index = FileBytes("SAMMLUNG.IDX");
+    const testing_program::ProgramRun first = RunProgram(kOpen);
+    EXPECT_THAT(first.boxes, IsEmpty()) << "a backup that works says nothing";
+    ASSERT_EQ(Backups().size(), 1u);
+    EXPECT_EQ(FileBytes(Backups()[0] + ".ZBK"), data) << "the collection as the open found it";
+    EXPECT_EQ(FileBytes(Backups()[0] + ".IDX"), index);
+
+    RunProgram(kOpen);
+    EXPECT_EQ(Backups().size(), 1u) << "nothing changed since the backup";
+
+    // An entry made in the program: the open before it finds nothing new.
+    const testing_program::ProgramRun entered = RunProgram(
+        kOpen + "menu 121\ntype 301 \"4\"\ntype 302 \"K\"\ntype 305 \"1\"\nclick 321\nclick 324\n");
+    EXPECT_THAT(
+        LinesStartingWith(entered, "box "),
+        ElementsAre("box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
+    EXPECT_EQ(Backups().size(), 1u);
+
+    RunProgram(kOpen);
+    const std::vector<std::string> backups = Backups();
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(stamp_collections::RecordsOf(backups[0]).size(), 3u);
+    EXPECT_EQ(stamp_collections::RecordsOf(backups[1]).size(), 4u);
+}
+
+// The newest backups stay, as many as the profile names; every one of
+// them is a sound collection of its own.
+TEST_F(BackupsTest, OnlyTheNewestAreKeptAndEachIsASoundCollection) {
+    const struct {
+        const char* profile;
+        const char* folder;
+        size_t kept;
+    } cases[] = {{"", "Sicherungen", 5}, {"[Sicherung]\nAnzahl=2\nOrdner=Kopien\n", "Kopien", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        WriteProfile(c.profile);
+        const size_t before = stamp_collections::RecordsOf("SAMMLUNG").size();
+        std::vector<std::string> made;
+        for (uint32_t round = 1; round <= 7; ++round) {
+            AddEntry(100 + round);
+            EXPECT_THAT(RunProgram(kOpen).boxes, IsEmpty());
+            made.push_back(Backups(c.folder).back());
+        }
+        const std::vector<std::string> kept = Backups(c.folder);
+        EXPECT_EQ(kept, std::vector<std::string>(made.end() - static_cast<long>(c.kept), made.end()));
+        EXPECT_EQ(FilesIn(c.folder), 2 * c.kept) << "both files of each, nothing else";
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(stamp_collections::CheckExitStatus(kept[i]), 0) << kept[i];
+            // Made in round 8 - kept + i, after that round's entry.
+            EXPECT_EQ(stamp_collections::RecordsOf(kept[i]).size(), before + 8 - c.kept + i) << kept[i];
+        }
+    }
+}
+
+// The backup folder is a medium of its own that cannot take this backup:
+// the box says so once, the open goes on, and nothing else changes.
+TEST_F(BackupsTest, ABackupThatCannotBeWrittenIsToldOnceAndTheOpenGoesOn) {
+    MakeCollection(Numbered(4, 300));
+    const uintmax_t pair = fs::file_size("SAMMLUNG.ZBK") + fs::file_size("SAMMLUNG.IDX");
+    const struct {
+        const char* name;
+        bool read_only;
+        const char* reason;
+    } cases[] = {{"full", false, "Der Datentr\xC3\xA4ger ist voll."},
+                 {"read-only", true, "Der Datentr\xC3\xA4ger ist schreibgesch\xC3\xBCtzt."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::ScratchMount medium(scratch_.Path() / "Sicherungen", std::to_string(pair * 3 / 2));
+        if (!medium.mounted()) GTEST_SKIP() << "no file system of its own can be mounted here";
+        ASSERT_THAT(RunProgram(kOpen).boxes, IsEmpty());
+        ASSERT_EQ(Backups().size(), 1u);
+        const std::string backup = FileBytes(Backups()[0] + ".ZBK");
+        if (c.read_only) {
+            ASSERT_TRUE(medium.MakeReadOnly());
+        }
+        AddEntry(1000);
+        const std::string data = FileBytes("SAMMLUNG.ZBK"), index = FileBytes("SAMMLUNG.IDX");
+
+        const testing_program::ProgramRun run = RunProgram(kOpen + "caption\nmenu 122\nclick 324\n");
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0].caption, "Warnung");
+        EXPECT_EQ(run.boxes[0].text, "Die Sammlung " + (scratch_.Path() / "SAMMLUNG.ZBK").string() +
+                                         " konnte nicht gesichert werden:\n" + c.reason +
+                                         "\n\nSie wird trotzdem ge\xC3\xB6"
+                                         "ffnet. Die bisherigen Sicherungen im Ordner " +
+                                         (scratch_.Path() / "Sicherungen").string() +
+                                         " bleiben unver\xC3\xA4ndert.");
+        EXPECT_THAT(LinesStartingWith(run, "caption \"SAMMLUNG.ZBK, Europa"), testing::Not(IsEmpty()));
+        EXPECT_THAT(LinesStartingWith(run, "dialog BEARBEITEN"), testing::Not(IsEmpty()));
+        EXPECT_EQ(FilesIn("Sicherungen"), 2u);
+        EXPECT_EQ(FileBytes(Backups()[0] + ".ZBK"), backup);
+        EXPECT_EQ(FileBytes("SAMMLUNG.ZBK"), data);
+        EXPECT_EQ(FileBytes("SAMMLUNG.IDX"), index);
+    }
+}
+
+}  // namespace
