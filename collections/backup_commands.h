@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 #include "stamps/collection_backups.h"
@@ -12,6 +13,10 @@
 // The settings of the profile's section [Sicherung]: Anzahl (how many are
 // kept, 0 for none) and Ordner (where they go).
 BackupSettings ProfileBackupSettings();
+
+// A name on disk as the messages show it (CP1252); one without a CP1252
+// form as it is.
+std::string ShownName(const std::string& disk_name);
 
 // Backs up the collection `data_name` just opened for changing as
 // `handle`. A backup that cannot be made or an older one that cannot be

@@ -13,13 +13,12 @@ namespace {
 
 constexpr char kSection[] = "Sicherung";
 
-// A disk name as the program shows it; one without a CP1252 form as it is.
-std::string Shown(const std::string& disk_name) {
+}  // namespace
+
+std::string ShownName(const std::string& disk_name) {
     std::string name;
     return ProgramNameOf(disk_name, name) ? name : disk_name;
 }
-
-}  // namespace
 
 BackupSettings ProfileBackupSettings() {
     return BackupSettingsFrom(ProfileString(kSection, "Anzahl", ""),
@@ -31,7 +30,7 @@ void BackUpOpenedCollection(WindowHandle owner, uint16_t handle, const char* dat
     const std::string data = DiskName(data_name);
     const BackupOutcome outcome =
         BackUpOpenCollection(handle, data, settings, LocalBackupTime(std::time(nullptr)));
-    const std::string folder = Shown(BackupFolderOf(data, settings));
+    const std::string folder = ShownName(BackupFolderOf(data, settings));
     if (outcome.status != kDbOk) {
         ShowErrorBox(owner,
                      FormatText(texts::kBackupNotMade, data_name, FailureReason(outcome.status).c_str(),

@@ -1,5 +1,6 @@
 #include "shell/menu_commands.h"
 
+#include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
 #include "collections/filter_lists.h"
@@ -120,6 +121,9 @@ void RunMenuCommand(WindowHandle main_window, int number) {
             return;
         case kNumbering:
             if (!RefuseUnlessChangeable(main_window)) RunNumberingDialog(main_window);
+            return;
+        case kRestoreBackup:
+            RestoreBackupCommand();
             return;
         case kEnter:
             EnterRecords(main_window);

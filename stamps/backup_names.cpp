@@ -84,3 +84,17 @@ std::optional<BackupStamp> BackupStampOf(std::string_view stem, std::string_view
         return std::nullopt;
     return stamp;
 }
+
+std::optional<std::string> BackedUpStem(std::string_view data_file_name) {
+    std::string_view base = data_file_name;
+    if (!base.ends_with(kBackupDataExtension)) return std::nullopt;
+    base.remove_suffix(std::string_view(kBackupDataExtension).size());
+    // A number behind the time holds no '-', the time does.
+    const size_t last = base.rfind('_');
+    if (last != std::string_view::npos && base.substr(last).find('-') == std::string_view::npos)
+        base = base.substr(0, last);
+    if (base.size() < kTimeShape.size() + 1) return std::nullopt;
+    const std::string stem(base.substr(0, base.size() - kTimeShape.size() - 1));
+    if (!BackupStampOf(stem, data_file_name)) return std::nullopt;
+    return stem;
+}

@@ -36,3 +36,6 @@ std::string BackupBaseName(std::string_view stem, const BackupStamp& stamp);
 // The stamp of a backup of `stem` from the name of its data file; nothing
 // for any other file name.
 std::optional<BackupStamp> BackupStampOf(std::string_view stem, std::string_view data_file_name);
+// The stem of the collection whose backup's data file is named
+// `data_file_name`; nothing when it names no backup.
+std::optional<std::string> BackedUpStem(std::string_view data_file_name);

@@ -88,7 +88,26 @@ BackupSettings BackupSettingsFrom(std::string_view keep, std::string_view folder
 }
 
 std::string BackupFolderOf(const std::string& data, const BackupSettings& settings) {
-    return (fs::path(data).parent_path() / settings.folder).lexically_normal().string();
+    fs::path folder = (fs::path(data).parent_path() / settings.folder).lexically_normal();
+    // One name for the folder, with a slash behind it or not.
+    if (!folder.has_filename() && folder != folder.root_path()) folder = folder.parent_path();
+    return folder.string();
+}
+
+std::optional<PairPaths> CollectionOfBackup(const std::string& backup_data, const BackupSettings& settings) {
+    const fs::path backup(backup_data), folder(settings.folder);
+    const std::optional<std::string> stem = BackedUpStem(backup.filename().string());
+    if (!stem || folder.is_absolute()) return std::nullopt;
+    // As many folders up as the backup folder goes down from the collection's.
+    fs::path collection = backup.parent_path();
+    for (const fs::path& part : folder.lexically_normal()) {
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") collection = collection.parent_path();
+    }
+    const std::string data = (collection / (*stem + kBackupDataExtension)).string();
+    if (fs::path(BackupFolderOf(data, settings)) != backup.parent_path().lexically_normal())
+        return std::nullopt;
+    return PairPaths{data, (collection / (*stem + kBackupIndexExtension)).string()};
 }
 
 std::vector<Backup> ListBackups(const std::string& data, const BackupSettings& settings) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct Backup {
 
 // The folder that holds the backups of the collection whose data file is `data`.
 std::string BackupFolderOf(const std::string& data, const BackupSettings& settings);
+// The collection a backup belongs to, from the backup's data file, when
+// the backup lies in that collection's own folder beside it: its two
+// files, which may be gone. Nothing for any other file, and for a folder
+// the profile names by its whole path, which many collections share.
+std::optional<PairPaths> CollectionOfBackup(const std::string& backup_data, const BackupSettings& settings);
 // The complete backups of that collection, oldest first.
 std::vector<Backup> ListBackups(const std::string& data, const BackupSettings& settings);
 

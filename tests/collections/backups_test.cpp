@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/stamp_dictionary.h"
 #include "tests/collections/velmaro_check_status.h"
 #include "tests/engine/host_conditions.h"
+#include "tests/support/other_program.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stamp_collections.h"
 
@@ -176,6 +178,133 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenIsToldOnceAndTheOpenGoesOn) {
         EXPECT_EQ(FileBytes("SAMMLUNG.ZBK"), data);
         EXPECT_EQ(FileBytes("SAMMLUNG.IDX"), index);
     }
+}
+
+// --- getting a backup back ---------------------------------------------------
+
+// In the dialog, whose list shows the newest first: selecting line `line`
+// and answering the question with Ja puts that backup in place.
+std::string Restore(int line) {
+    return "select 1303 " + std::to_string(line) + "\nanswer yes\nclick 1\ncaption\n";
+}
+
+// The name the box after a restore gives the backup of the state before it.
+std::string KeptBackupIn(const std::string& text) {
+    const std::string marker = "gesichert als ";
+    const size_t at = text.find(marker);
+    if (at == std::string::npos || text.back() != '.') return {};
+    const std::string data = text.substr(at + marker.size(), text.size() - at - marker.size() - 1);
+    return data.substr(0, data.size() - 4);
+}
+
+TEST_F(BackupsTest, ARestoreBringsBackTheChosenEntriesAndKeepsTheStateBeforeItAsABackup) {
+    RunProgram(kOpen);  // 1 to 3
+    AddEntry(4);
+    AddEntry(5);
+    RunProgram(kOpen);  // 1 to 5
+    AddEntry(6);
+    // This open backs up 1 to 6; the oldest backup is the third line.
+    const testing_program::ProgramRun run = RunProgram(kOpen + "menu 118\ndump 1303\n" + Restore(2));
+    const std::vector<std::string> lines = LinesStartingWith(run, "  \"");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& [line, entries] : {std::pair{0, "6"}, {1, "5"}, {2, "3"}})
+        EXPECT_TRUE(lines[line].ends_with(std::string("\\t") + entries + " Eintr\xC3\xA4ge\""))
+            << lines[line];
+
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[0].kind, "question");
+    EXPECT_EQ(run.boxes[0].text.rfind("Soll die Sammlung " + (scratch_.Path() / "SAMMLUNG.ZBK").string() +
+                                          " durch die Sicherung vom ",
+                                      0),
+              0u)
+        << run.boxes[0].text;
+    EXPECT_EQ(run.boxes[1].caption, "Information  (Datei)");
+    EXPECT_EQ(stamp_collections::RecordsOf("SAMMLUNG"), Numbered(1, 3));
+    const std::string kept = KeptBackupIn(run.boxes[1].text);
+    ASSERT_FALSE(kept.empty()) << run.boxes[1].text;
+    EXPECT_EQ(stamp_collections::RecordsOf(kept), Numbered(1, 6));
+    EXPECT_THAT(LinesStartingWith(run, "caption \"SAMMLUNG.ZBK, Europa"), testing::Not(IsEmpty()))
+        << "the collection is open again";
+    // The three, the state before the restore, and the restored state that
+    // the opening after it backed up.
+    std::vector<size_t> entries;
+    for (const std::string& backup : Backups())
+        entries.push_back(stamp_collections::RecordsOf(backup).size());
+    EXPECT_EQ(entries, (std::vector<size_t>{3, 5, 6, 6, 3}));
+}
+
+TEST_F(BackupsTest, ACollectionAnotherProgramHoldsIsNotRestoredOver) {
+    RunProgram(kOpen);
+    AddEntry(4);
+    testing_program::OtherProgramHolding other((scratch_.Path() / "SAMMLUNG").string());
+    ASSERT_TRUE(other.Holding());
+    const std::string data = FileBytes("SAMMLUNG.ZBK"), index = FileBytes("SAMMLUNG.IDX");
+    const testing_program::ProgramRun run =
+        RunProgram("menu 118\ntype 101 \"SAMMLUNG\"\nclick 1\n" + Restore(0));
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].kind, "error");
+    EXPECT_EQ(run.boxes[1].text,
+              "Die Sicherung konnte nicht zur\xC3\xBC"
+              "ckgeholt werden; die Sammlung " +
+                  (scratch_.Path() / "SAMMLUNG.ZBK").string() +
+                  " bleibt unver\xC3\xA4ndert.\nDie Datei wird von einem anderen Programm benutzt.");
+    EXPECT_EQ(FileBytes("SAMMLUNG.ZBK"), data);
+    EXPECT_EQ(FileBytes("SAMMLUNG.IDX"), index);
+    EXPECT_EQ(FilesIn("Sicherungen"), 2u) << "nothing kept, nothing left";
+    EXPECT_THAT(LinesStartingWith(run, "caption "), testing::Each(testing::Eq("caption \"VELMARO\"")));
+}
+
+// A collection deleted by mistake: one of its backups, chosen in the box,
+// stands for it.
+TEST_F(BackupsTest, ADeletedCollectionComesBackFromABackupChosenInTheBox) {
+    RunProgram(kOpen);
+    RunProgram("menu 114\ntype 101 \"SAMMLUNG\"\nanswer yes\nclick 1\n");
+    ASSERT_FALSE(fs::exists("SAMMLUNG.ZBK"));
+    const std::string backup = fs::path(Backups()[0]).filename().string() + ".ZBK";
+    const testing_program::ProgramRun run =
+        RunProgram("menu 118\ntype 101 \"Sicherungen/" + backup + "\"\nclick 1\n" + Restore(0));
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].text.find("Der Stand davor"), std::string::npos) << "there was none to keep";
+    EXPECT_EQ(stamp_collections::RecordsOf("SAMMLUNG"), Numbered(1, 3));
+    EXPECT_THAT(LinesStartingWith(run, "caption \"SAMMLUNG.ZBK, Europa"), testing::Not(IsEmpty()));
+}
+
+// Whatever ends the dialog without a Ja leaves the collection and its
+// backups as they were.
+TEST_F(BackupsTest, NothingIsRestoredWithoutAChoiceAndAYes) {
+    const struct {
+        const char* actions;
+        const char* box;  // the one box shown, if any
+    } cases[] = {
+        {"click 1\nclick 2\n", "Bitte w\xC3\xA4hlen Sie eine Sicherung aus."},
+        {"select 1303 0\nanswer no\nclick 1\nclick 2\n", nullptr},
+        {"select 1303 0\nclick 1309\nkey ESCAPE\n", nullptr},
+    };
+    RunProgram(kOpen);
+    const std::string data = FileBytes("SAMMLUNG.ZBK");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        const testing_program::ProgramRun run = RunProgram(kOpen + "menu 118\n" + c.actions);
+        EXPECT_THAT(LinesStartingWith(run, "dialog SICHERUNG"), testing::SizeIs(1));
+        if (c.box != nullptr) {
+            ASSERT_EQ(run.boxes.size(), 1u);
+            EXPECT_EQ(run.boxes[0].text, c.box);
+        } else {
+            EXPECT_THAT(LinesStartingWith(run, "box error"), IsEmpty());
+        }
+        EXPECT_EQ(FileBytes("SAMMLUNG.ZBK"), data);
+        EXPECT_EQ(Backups().size(), 1u);
+    }
+}
+
+TEST_F(BackupsTest, ACollectionWithoutBackupsSaysSoAndShowsNoList) {
+    WriteProfile("[Sicherung]\nAnzahl=0\n");
+    const testing_program::ProgramRun run = RunProgram(kOpen + "menu 118\n");
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, "Zur Sammlung " + (scratch_.Path() / "SAMMLUNG.ZBK").string() +
+                                     " gibt es keine Sicherungen im Ordner " +
+                                     (scratch_.Path() / "Sicherungen").string() + ".");
+    EXPECT_THAT(LinesStartingWith(run, "dialog SICHERUNG"), IsEmpty());
 }
 
 }  // namespace

@@ -81,6 +81,33 @@ TEST(BackupSettingsTest, ARelativeFolderLiesBesideTheCollectionAnAbsoluteOneIsSh
     EXPECT_EQ(BackupFolderOf("/home/anna/DEUTSCH.ZBK", BackupSettingsFrom("", "/media/stick")),
               "/media/stick");
     EXPECT_EQ(BackupFolderOf("DEUTSCH.ZBK", BackupSettings{}), "Sicherungen");
+    EXPECT_EQ(BackupFolderOf("/home/anna/DEUTSCH.ZBK", BackupSettingsFrom("", "Kopien/")),
+              "/home/anna/Kopien");
+}
+
+TEST(BackupSettingsTest, ABackupInTheFolderBesideItsCollectionLeadsBackToIt) {
+    const struct {
+        const char* backup;
+        const char* folder;
+        const char* collection;  // nullptr: none
+    } cases[] = {
+        {"/h/a/Sicherungen/DEUTSCH_2024-05-01_14-30-05.ZBK", "", "/h/a/DEUTSCH"},
+        {"/h/a/Sicherungen/MEINE_LISTE_2024-05-01_14-30-05_3.ZBK", "", "/h/a/MEINE_LISTE"},
+        {"/h/a/alt/Kopien/DEUTSCH_2024-05-01_14-30-05.ZBK", "alt/Kopien/", "/h/a/DEUTSCH"},
+        {"/h/a/Andere/DEUTSCH_2024-05-01_14-30-05.ZBK", "", nullptr},       // not its folder
+        {"/h/a/Sicherungen/DEUTSCH.ZBK", "", nullptr},                      // no backup
+        {"/h/a/Sicherungen/DEUTSCH_2024-05-01_14-30-05.IDX", "", nullptr},  // its index
+        {"/m/DEUTSCH_2024-05-01_14-30-05.ZBK", "/m", nullptr},              // a shared folder
+        {"/h/Kopien/DEUTSCH_2024-05-01_14-30-05.ZBK", "../Kopien", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backup);
+        const std::optional<PairPaths> found = CollectionOfBackup(c.backup, BackupSettingsFrom("", c.folder));
+        ASSERT_EQ(found.has_value(), c.collection != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(found->data, std::string(c.collection) + ".ZBK");
+        EXPECT_EQ(found->index, std::string(c.collection) + ".IDX");
+    }
 }
 
 // --- making and listing -------------------------------------------------------
