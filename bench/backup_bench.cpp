@@ -1,0 +1,144 @@
+// backup-bench: the backup Velmaro makes when it opens a changed collection,
+// against `cp` of the same two files. The backup is a copy of both files
+// and nothing more, so its time is held against cp's: the target is at
+// most 1.2 times cp.
+//
+//   backup-bench [N] [--rounds K]
+//
+// Makes a collection of N entries (default 1000000) in a fresh temporary
+// folder, then runs K rounds (default 3) of: the backup on opening (the
+// backup folder emptied first, so that one is made), the opening of the
+// unchanged collection that follows (no backup: only the sizes and times
+// are compared), and cp of both files. Reports the least time of each and
+// the ratio of the backup to cp. Exit code 1 when the target is not met.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/db.h"
+#include "records/stamp_dictionary.h"
+#include "stamps/collection_backups.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTargetRatio = 1.2;
+
+[[noreturn]] void Fail(const char* step, EngineStatus status) {
+    std::fprintf(stderr, "backup-bench: %s failed with status 0x%04X\n", step, status);
+    std::exit(2);
+}
+
+void Check(const char* step, EngineStatus status) {
+    if (status != kDbOk) Fail(step, status);
+}
+
+uint16_t OpenPair(const std::string& data, const std::string& index) {
+    OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
+    uint16_t handle = 0;
+    Check("DbOpenPair", DbOpenPair(kStampDictionaryId, &request, &handle));
+    return handle;
+}
+
+// Ascending catalogue numbers with a Kennung and an Erhaltung, as
+// automatic numbering stores them.
+void Fill(const std::string& data, const std::string& index, uint32_t count) {
+    const uint16_t handle = OpenPair(data, index);
+    uint8_t bytes[kStampRecordLength] = {};
+    for (uint32_t number = 1; number <= count; ++number) {
+        std::memcpy(bytes, &number, sizeof number);
+        std::memcpy(bytes + 4, "Michel", 6);
+        bytes[12] = static_cast<uint8_t>('0' + number % 9);
+        RecordBuffer record{0, bytes, kStampRecordLength, 0, 0};
+        Check("DbInsert", DbInsert(handle, &record));
+    }
+    Check("DbClose", DbClose(handle));
+}
+
+double Seconds(std::chrono::steady_clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+// Opens the collection for changing, times its backup, closes it again;
+// `made` says whether a backup was made.
+double TimedBackup(const std::string& data, const std::string& index, const BackupSettings& settings,
+                   bool& made) {
+    const uint16_t handle = OpenPair(data, index);
+    const auto start = std::chrono::steady_clock::now();
+    const BackupOutcome outcome =
+        BackUpOpenCollection(handle, data, settings, LocalBackupTime(std::time(nullptr)));
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    Check("BackUpOpenCollection", outcome.status);
+    Check("DbClose", DbClose(handle));
+    made = outcome.made;
+    return seconds;
+}
+
+double TimedCp(const std::string& data, const std::string& index, const fs::path& into) {
+    fs::remove_all(into);
+    fs::create_directories(into);
+    const std::string command = "cp '" + data + "' '" + index + "' '" + into.string() + "'";
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) Fail("cp", 0);
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t count = 1000000;
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            count = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
+        }
+    }
+    const fs::path folder = fs::temp_directory_path() / ("velmaro-backup-bench-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
+    const BackupSettings settings;
+
+    Check("DbInit", DbInit());
+    if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
+    std::fprintf(stderr, "filling %u entries...\n", count);
+    Fill(data, index, count);
+
+    double best_backup = 1e300, best_unchanged = 1e300, best_cp = 1e300;
+    for (int round = 1; round <= rounds; ++round) {
+        fs::remove_all(BackupFolderOf(data, settings));
+        bool made = false;
+        const double backup = TimedBackup(data, index, settings, made);
+        if (!made) Fail("the backup on opening", 0);
+        const double unchanged = TimedBackup(data, index, settings, made);
+        if (made) Fail("the opening without a change", 0);
+        const double cp = TimedCp(data, index, folder / "cp");
+        std::fprintf(stderr, "round %d: backup %.3f s, unchanged %.6f s, cp %.3f s\n", round, backup,
+                     unchanged, cp);
+        best_backup = std::min(best_backup, backup);
+        best_unchanged = std::min(best_unchanged, unchanged);
+        best_cp = std::min(best_cp, cp);
+    }
+    const double ratio = best_backup / best_cp;
+    std::printf("entries          %u\n", count);
+    std::printf("data file        %ju bytes\n", static_cast<uintmax_t>(fs::file_size(data)));
+    std::printf("index file       %ju bytes\n", static_cast<uintmax_t>(fs::file_size(index)));
+    std::printf("backup on open   %.3f s\n", best_backup);
+    std::printf("open, unchanged  %.6f s (no backup: sizes and times compared)\n", best_unchanged);
+    std::printf("cp of both files %.3f s\n", best_cp);
+    std::printf("ratio            %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
+                ratio <= kTargetRatio ? "met" : "NOT met");
+
+    DbShutdown();
+    fs::remove_all(folder);
+    return ratio <= kTargetRatio ? 0 : 1;
+}
