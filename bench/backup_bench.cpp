@@ -11,7 +11,6 @@
 // unchanged collection that follows (no backup: only the sizes and times
 // are compared), and cp of both files. Reports the least time of each and
 // the ratio of the backup to cp. Exit code 1 when the target is not met.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_run.h"
 #include "engine/db.h"
 #include "records/stamp_dictionary.h"
 #include "stamps/collection_backups.h"
@@ -30,15 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kTargetRatio = 1.2;
-
-[[noreturn]] void Fail(const char* step, EngineStatus status) {
-    std::fprintf(stderr, "backup-bench: %s failed with status 0x%04X\n", step, status);
-    std::exit(2);
-}
-
-void Check(const char* step, EngineStatus status) {
-    if (status != kDbOk) Fail(step, status);
-}
 
 uint16_t OpenPair(const std::string& data, const std::string& index) {
     OpenRequest request{data.c_str(), index.c_str(), 0, nullptr, 0, 0, 0, 0};
@@ -93,18 +84,10 @@ double TimedCp(const std::string& data, const std::string& index, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t count = 1000000;
-    int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else {
-            count = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
-        }
-    }
-    const fs::path folder = fs::temp_directory_path() / ("velmaro-backup-bench-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const BenchRun run = StartBenchRun(argc, argv, "backup-bench");
+    const uint32_t count = run.count;
+    const int rounds = run.rounds;
+    const fs::path& folder = run.folder;
     const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
     const BackupSettings settings;
 

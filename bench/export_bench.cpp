@@ -13,12 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/bench_run.h"
 #include "collections/collection_files.h"
 #include "collections/collection_state.h"
 #include "engine/db.h"
@@ -34,15 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kTargetRatio = 2.0;
-
-[[noreturn]] void Fail(const char* step, EngineStatus status) {
-    std::fprintf(stderr, "export-bench: %s failed with status 0x%04X\n", step, status);
-    std::exit(2);
-}
-
-void Check(const char* step, EngineStatus status) {
-    if (status != kDbOk) Fail(step, status);
-}
 
 void Put(uint16_t id, const void* value, size_t length) {
     RecordBuffer field{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
@@ -119,22 +108,18 @@ uint64_t ExportLines(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t count = 1000000;
-    int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else {
-            count = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
-        }
-    }
-    const fs::path folder = fs::temp_directory_path() / ("velmaro-export-bench-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const BenchRun run = StartBenchRun(argc, argv, "export-bench");
+    const uint32_t count = run.count;
+    const int rounds = run.rounds;
+    const fs::path& folder = run.folder;
     const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
 
     Check("DbInit", DbInit());
     if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
+    // The program opens only a pair that exists.
+    uint16_t created = 0;
+    if (!OpenStampPair(0, data.c_str(), index.c_str(), &created)) Fail("OpenStampPair", LastEngineStatus);
+    Check("DbClose", DbClose(created));
     if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
     std::fprintf(stderr, "filling %u entries...\n", count);
     FillCollection(count);
