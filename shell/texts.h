@@ -272,8 +272,7 @@ inline constexpr char kRestoreFailed[] =
 inline constexpr char kRestoreIncomplete[] =
     "Die Sicherung konnte nicht vollst\xE4ndig zur\xFC"
     "ckgeholt werden:\n%s\n"
-    "Beim n\xE4"
-    "chsten \xD6"
+    "Beim \xD6"
     "ffnen bietet Velmaro an, die Sammlung %s wiederherzustellen; der Stand davor ist gesichert als %s.";
 
 // --- Owner data and file information ---

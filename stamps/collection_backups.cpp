@@ -157,8 +157,9 @@ RestoreOutcome RestoreBackup(const Backup& chosen, const PairPaths& collection,
     outcome.status =
         DbReplacePair(collection.data.c_str(), collection.index.c_str(), chosen.files.data.c_str(),
                       chosen.files.index.c_str(), kept.data.c_str(), kept.index.c_str());
-    if (outcome.status != kDbOk) return outcome;
+    // Also a replacement that stopped half way leaves the kept copies.
     outcome.kept_made = IsFile(kept.data) && IsFile(kept.index);
+    if (outcome.status != kDbOk) return outcome;
     if (outcome.kept_made) backups.push_back(outcome.kept);
     if (settings.keep != 0) outcome.removal = RemoveOldest(backups, settings.keep);
     return outcome;

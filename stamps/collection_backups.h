@@ -73,7 +73,7 @@ struct RestoreOutcome {
     // DbReplacePair, names the one exception).
     EngineStatus status = kDbOk;
     // The backup that holds the collection as it was; none when there was
-    // no collection.
+    // no collection, or when the restore failed before it changed anything.
     bool kept_made = false;
     Backup kept;
     EngineStatus removal = kDbOk;  // as for BackUpOpenCollection

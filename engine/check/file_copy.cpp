@@ -1,8 +1,5 @@
 #include "engine/check/file_copy.h"
 
-#include <cstdio>
-
-#include "engine/host/host_errors.h"
 #include "engine/host/sysfile.h"
 
 namespace {
@@ -30,7 +27,7 @@ EngineStatus CopyToNewFile(uint16_t from, const std::string& to, const CopyFinis
 }
 
 EngineStatus Rename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? kDbOk : HostFailureFromErrno();
+    return SysFileRename(from.c_str(), to.c_str());
 }
 
 std::string TemporaryNameOf(const std::string& target) { return target + "~"; }

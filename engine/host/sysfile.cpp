@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -466,6 +467,12 @@ EngineStatus SysDriveOf(const char* name, uint16_t* drive) {
         return kDbOk;
     }
     return letter > 'Z' ? kSysBadDrive : kDbOk;
+}
+
+EngineStatus SysFileRename(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return kSysShortTransfer;
+    if (Faulty(SysCall::Rename)) return InjectedFailure();
+    return std::rename(from, to) == 0 ? kDbOk : HostFailureFromErrno();
 }
 
 EngineStatus SysFileDelete(const char* name) {

@@ -72,6 +72,8 @@ struct SysFileStamp {
 // Gives the file the modification time `modified` when the slot closes,
 // after every write through it.
 void SysFileStampAtClose(uint16_t slot, int64_t modified);
+// Gives the file `from` the name `to`, replacing a file of that name.
+[[nodiscard]] EngineStatus SysFileRename(const char* from, const char* to);
 // Deletes the named file as DbDeleteFile does, but also one that a program
 // holds open: for a file the engine itself created and still holds.
 [[nodiscard]] EngineStatus SysFileDelete(const char* name);
@@ -96,7 +98,7 @@ SysFileCounters& SysCounters();
 // answers, an input/output error (kSysInjectedError, with EIO as the host's
 // error); with `persistent` every later one fails too.  Costs one test of a
 // flag per call while nothing is armed.
-enum class SysCall : uint8_t { Read, Write, SetSize, Open };
+enum class SysCall : uint8_t { Read, Write, SetSize, Open, Rename };
 constexpr EngineStatus kSysInjectedError = kSysDeviceError;
 void SysArmFault(SysCall call, uint64_t nth, bool persistent);
 void SysDisarmFault();

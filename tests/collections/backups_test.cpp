@@ -1,6 +1,11 @@
 // The program's own backups of a collection, through the real program on
 // the scripted backend: made when a collection is opened to be changed,
 // kept to the number the profile names, told only when they fail.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/sysfile.h"
 #include "records/stamp_dictionary.h"
 #include "tests/collections/velmaro_check_status.h"
 #include "tests/engine/host_conditions.h"
@@ -180,6 +186,53 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenIsToldOnceAndTheOpenGoesOn) {
     }
 }
 
+// Marks a file immutable for the life of the object, so that not even the
+// superuser removes it.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const std::string& path) : path_(path) { set_ = Flag(true); }
+    ~ImmutableFile() {
+        if (set_) Flag(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool set() const { return set_; }
+
+private:
+    bool Flag(bool on) const {
+        const int fd = ::open(path_.c_str(), O_RDONLY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) ::close(fd);
+        return done;
+    }
+
+    std::string path_;
+    bool set_ = false;
+};
+
+TEST_F(BackupsTest, AnOlderBackupThatCannotBeRemovedIsToldAndTheNewOneStands) {
+    WriteProfile("[Sicherung]\nAnzahl=1\n");
+    RunProgram(kOpen);
+    const std::string oldest = Backups()[0];
+    const ImmutableFile held(oldest + ".ZBK");
+    if (!held.set()) GTEST_SKIP() << "files cannot be made immutable here";
+    AddEntry(4);
+    const testing_program::ProgramRun run = RunProgram(kOpen + "caption\n");
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text,
+              "\xC3\x84ltere Sicherungen im Ordner " + (scratch_.Path() / "Sicherungen").string() +
+                  " konnten nicht entfernt werden:\nDie Datei ist schreibgesch\xC3\xBCtzt oder "
+                  "der Zugriff wurde verweigert.");
+    const std::vector<std::string> backups = Backups();
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(backups[0], oldest);
+    EXPECT_EQ(stamp_collections::RecordsOf(backups[1]).size(), 4u);
+    EXPECT_THAT(LinesStartingWith(run, "caption \"SAMMLUNG.ZBK, Europa"), testing::Not(IsEmpty()));
+}
+
 // --- getting a backup back ---------------------------------------------------
 
 // In the dialog, whose list shows the newest first: selecting line `line`
@@ -231,6 +284,31 @@ TEST_F(BackupsTest, ARestoreBringsBackTheChosenEntriesAndKeepsTheStateBeforeItAs
     for (const std::string& backup : Backups())
         entries.push_back(stamp_collections::RecordsOf(backup).size());
     EXPECT_EQ(entries, (std::vector<size_t>{3, 5, 6, 6, 3}));
+}
+
+// The data file could not take its place after the index had: the box
+// says what is left, and the repair the next opening offers brings the
+// state before back.
+TEST_F(BackupsTest, ARestoreThatStopsHalfWayNamesTheKeptBackupAndTheRepairMendsIt) {
+    RunProgram(kOpen);
+    AddEntry(4);
+    // Two kept copies and the index are renamed; the data file is not.
+    SysArmFault(SysCall::Rename, 4, false);
+    const testing_program::ProgramRun run =
+        RunProgram("menu 118\ntype 101 \"SAMMLUNG\"\nclick 1\n" + Restore(0));
+    SysDisarmFault();
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].text.rfind("Die Sicherung konnte nicht vollst\xC3\xA4ndig zur\xC3\xBC"
+                                      "ckgeholt werden:\nEin-/Ausgabefehler des Datentr\xC3\xA4gers.\n",
+                                      0),
+              0u)
+        << run.boxes[1].text;
+    const std::string kept = KeptBackupIn(run.boxes[1].text);
+    EXPECT_EQ(stamp_collections::RecordsOf(kept), Numbered(1, 4));
+
+    const testing_program::ProgramRun repaired = RunProgram("answer yes\n" + kOpen);
+    EXPECT_THAT(LinesStartingWith(repaired, "box question \"Warnung\""), testing::SizeIs(1));
+    EXPECT_EQ(stamp_collections::RecordsOf("SAMMLUNG"), Numbered(1, 4));
 }
 
 TEST_F(BackupsTest, ACollectionAnotherProgramHoldsIsNotRestoredOver) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/db_check.h"
+#include "engine/host/sysfile.h"
 #include "tests/engine/host_conditions.h"
 #include "tests/engine/robust_support.h"
 #include "tests/support/other_program.h"
@@ -191,6 +192,42 @@ TEST_F(PairCopiesTest, AReplacementThatDoesNotFitChangesNothing) {
     EXPECT_EQ(NamesIn(medium_path), (std::set<std::string>{"SAMMLUNG.ZBK", "SAMMLUNG.IDX"}));
     EXPECT_FALSE(fs::exists(kept + ".ZBK"));
     EXPECT_FALSE(fs::exists(kept + ".IDX"));
+}
+
+// A rename that fails at any point of a replacement: until the index took
+// its place nothing changed and nothing is left; after it, the old data
+// file stays beside the new index (the repair rebuilds the index from it),
+// and the kept copies hold the pair as it was.
+TEST_F(PairCopiesTest, ARenameThatFailsLeavesThePairOrItsDataFileAndTheKeptCopies) {
+    MakePair("QUELLE", 5);
+    const PairFiles before = FilesOf(base_);
+    const std::set<std::string> names = NamesIn(dir_.path());
+    const std::string kept = dir_.File("VORHER");
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE("failing rename " + std::to_string(n));
+        SysArmFault(SysCall::Rename, n, false);
+        const EngineStatus status = Replace(dir_.File("QUELLE"), kept);
+        const bool struck = SysFaultStruck();
+        SysDisarmFault();
+        if (!struck) {
+            EXPECT_EQ(status, kDbOk);
+            EXPECT_EQ(n, 5u) << "two kept copies and two replacements are renamed";
+            break;
+        }
+        EXPECT_EQ(status, kSysInjectedError);
+        const bool indexReplaced = n == 4;
+        EXPECT_EQ(ReadFileBytes(base_ + ".ZBK"), before.data);
+        EXPECT_EQ(ReadFileBytes(base_ + ".IDX") == before.index, !indexReplaced);
+        if (!indexReplaced) {
+            EXPECT_EQ(NamesIn(dir_.path()), names);
+            continue;
+        }
+        EXPECT_EQ(FilesOf(kept), before);
+        fs::remove(kept + ".ZBK");
+        fs::remove(kept + ".IDX");
+        EXPECT_EQ(NamesIn(dir_.path()), names) << "no temporary file is left";
+        WriteFileBytes(base_ + ".IDX", before.index);
+    }
 }
 
 }  // namespace
