@@ -375,6 +375,18 @@ TEST_F(BackupsTest, NothingIsRestoredWithoutAChoiceAndAYes) {
     }
 }
 
+TEST_F(BackupsTest, ABackupThatDoesNotOpenIsListedAsUnreadable) {
+    RunProgram(kOpen);
+    AddEntry(4);
+    RunProgram(kOpen);
+    std::ofstream(Backups()[0] + ".ZBK", std::ios::trunc) << "keine Sammlung";
+    const testing_program::ProgramRun run = RunProgram(kOpen + "menu 118\ndump 1303\nclick 2\n");
+    const std::vector<std::string> lines = LinesStartingWith(run, "  \"");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with("\\t4 Eintr\xC3\xA4ge\"")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("\\tnicht lesbar\"")) << lines[1];
+}
+
 TEST_F(BackupsTest, ACollectionWithoutBackupsSaysSoAndShowsNoList) {
     WriteProfile("[Sicherung]\nAnzahl=0\n");
     const testing_program::ProgramRun run = RunProgram(kOpen + "menu 118\n");
