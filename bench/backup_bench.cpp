@@ -85,26 +85,20 @@ double TimedCp(const std::string& data, const std::string& index, const fs::path
 
 int main(int argc, char** argv) {
     const BenchRun run = StartBenchRun(argc, argv, "backup-bench");
-    const uint32_t count = run.count;
-    const int rounds = run.rounds;
-    const fs::path& folder = run.folder;
-    const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
     const BackupSettings settings;
 
-    Check("DbInit", DbInit());
-    if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
-    std::fprintf(stderr, "filling %u entries...\n", count);
-    Fill(data, index, count);
+    std::fprintf(stderr, "filling %u entries...\n", run.count);
+    Fill(run.data, run.index, run.count);
 
     double best_backup = 1e300, best_unchanged = 1e300, best_cp = 1e300;
-    for (int round = 1; round <= rounds; ++round) {
-        fs::remove_all(BackupFolderOf(data, settings));
+    for (int round = 1; round <= run.rounds; ++round) {
+        fs::remove_all(BackupFolderOf(run.data, settings));
         bool made = false;
-        const double backup = TimedBackup(data, index, settings, made);
+        const double backup = TimedBackup(run.data, run.index, settings, made);
         if (!made) Fail("the backup on opening", 0);
-        const double unchanged = TimedBackup(data, index, settings, made);
+        const double unchanged = TimedBackup(run.data, run.index, settings, made);
         if (made) Fail("the opening without a change", 0);
-        const double cp = TimedCp(data, index, folder / "cp");
+        const double cp = TimedCp(run.data, run.index, run.folder / "cp");
         std::fprintf(stderr, "round %d: backup %.3f s, unchanged %.6f s, cp %.3f s\n", round, backup,
                      unchanged, cp);
         best_backup = std::min(best_backup, backup);
@@ -112,9 +106,9 @@ int main(int argc, char** argv) {
         best_cp = std::min(best_cp, cp);
     }
     const double ratio = best_backup / best_cp;
-    std::printf("entries          %u\n", count);
-    std::printf("data file        %ju bytes\n", static_cast<uintmax_t>(fs::file_size(data)));
-    std::printf("index file       %ju bytes\n", static_cast<uintmax_t>(fs::file_size(index)));
+    std::printf("entries          %u\n", run.count);
+    std::printf("data file        %ju bytes\n", static_cast<uintmax_t>(fs::file_size(run.data)));
+    std::printf("index file       %ju bytes\n", static_cast<uintmax_t>(fs::file_size(run.index)));
     std::printf("backup on open   %.3f s\n", best_backup);
     std::printf("open, unchanged  %.6f s (no backup: sizes and times compared)\n", best_unchanged);
     std::printf("cp of both files %.3f s\n", best_cp);
@@ -122,6 +116,6 @@ int main(int argc, char** argv) {
                 ratio <= kTargetRatio ? "met" : "NOT met");
 
     DbShutdown();
-    fs::remove_all(folder);
+    fs::remove_all(run.folder);
     return ratio <= kTargetRatio ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/db.h"
+#include "records/stamp_dictionary.h"
 
 // The bench's name, for its messages.
 inline const char* g_bench_name = "bench";
@@ -31,10 +32,12 @@ struct BenchRun {
     uint32_t count = 1000000;  // entries
     int rounds = 3;
     std::filesystem::path folder;  // empty and new; the bench removes it at the end
+    std::string data, index;       // the collection BENCH in it
 };
 
-// Reads the command line of the bench `name` and makes the folder
-// velmaro-`name`-<process id> under the temporary directory.
+// Reads the command line of the bench `name`, makes the folder
+// velmaro-`name`-<process id> under the temporary directory and starts the
+// engine with the stamp dictionary.
 inline BenchRun StartBenchRun(int argc, char** argv, const char* name) {
     g_bench_name = name;
     BenchRun run;
@@ -49,5 +52,9 @@ inline BenchRun StartBenchRun(int argc, char** argv, const char* name) {
         std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(run.folder);
     std::filesystem::create_directories(run.folder);
+    run.data = (run.folder / "BENCH.ZBK").string();
+    run.index = (run.folder / "BENCH.IDX").string();
+    Check("DbInit", DbInit());
+    if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
     return run;
 }

@@ -109,29 +109,24 @@ uint64_t ExportLines(const fs::path& path) {
 
 int main(int argc, char** argv) {
     const BenchRun run = StartBenchRun(argc, argv, "export-bench");
-    const uint32_t count = run.count;
-    const int rounds = run.rounds;
-    const fs::path& folder = run.folder;
-    const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
 
-    Check("DbInit", DbInit());
-    if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
     // The program opens only a pair that exists.
     uint16_t created = 0;
-    if (!OpenStampPair(0, data.c_str(), index.c_str(), &created)) Fail("OpenStampPair", LastEngineStatus);
+    if (!OpenStampPair(0, run.data.c_str(), run.index.c_str(), &created))
+        Fail("OpenStampPair", LastEngineStatus);
     Check("DbClose", DbClose(created));
-    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
-    std::fprintf(stderr, "filling %u entries...\n", count);
-    FillCollection(count);
+    if (!OpenCollection(0, run.data.c_str(), run.index.c_str())) Fail("OpenCollection", LastEngineStatus);
+    std::fprintf(stderr, "filling %u entries...\n", run.count);
+    FillCollection(run.count);
     // Both runs start from the collection as a later session finds it.
     CloseCollection();
-    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", LastEngineStatus);
+    if (!OpenCollection(0, run.data.c_str(), run.index.c_str())) Fail("OpenCollection", LastEngineStatus);
 
     FieldSelection.fill(1);
-    PrintExportName = data;
-    ExportName = (folder / "BENCH.txt").string();
+    PrintExportName = run.data;
+    ExportName = (run.folder / "BENCH.txt").string();
     double best_scan = 1e300, best_load = 1e300, best_export = 1e300;
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = 1; round <= run.rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
         const uint32_t scanned = Scan();
         const double scan = Seconds(std::chrono::steady_clock::now() - start);
@@ -142,9 +137,9 @@ int main(int argc, char** argv) {
         Export();
         const double exported = Seconds(std::chrono::steady_clock::now() - start);
         const uint64_t lines = ExportLines(ExportName);
-        if (scanned != count || lines != count) {
+        if (scanned != run.count || lines != run.count) {
             std::fprintf(stderr, "export-bench: round %d read %u records and wrote %llu lines of %u\n", round,
-                         scanned, static_cast<unsigned long long>(lines), count);
+                         scanned, static_cast<unsigned long long>(lines), run.count);
             return 2;
         }
         std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s\n", round, scan,
@@ -154,17 +149,17 @@ int main(int argc, char** argv) {
         best_export = std::min(best_export, exported);
     }
     const double ratio = best_export / best_scan;
-    std::printf("entries        %u\n", count);
+    std::printf("entries        %u\n", run.count);
     std::printf("export file    %llu bytes\n", static_cast<unsigned long long>(fs::file_size(ExportName)));
-    std::printf("engine scan    %.3f s (%.0f records/s)\n", best_scan, count / best_scan);
+    std::printf("engine scan    %.3f s (%.0f records/s)\n", best_scan, run.count / best_scan);
     std::printf("record texts   %.3f s (%.0f records/s): the export's share in the shared record steps\n",
-                best_load, count / best_load);
-    std::printf("text export    %.3f s (%.0f records/s)\n", best_export, count / best_export);
+                best_load, run.count / best_load);
+    std::printf("text export    %.3f s (%.0f records/s)\n", best_export, run.count / best_export);
     std::printf("ratio          %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "met" : "NOT met");
 
     CloseCollection();
     DbShutdown();
-    fs::remove_all(folder);
+    fs::remove_all(run.folder);
     return ratio <= kTargetRatio ? 0 : 1;
 }
