@@ -13,12 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/bench_run.h"
 #include "collections/collection_files.h"
 #include "engine/db.h"
 #include "output/field_selection.h"
@@ -34,15 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kTargetRatio = 2.0;
-
-[[noreturn]] void Fail(const char* step, EngineStatus status) {
-    std::fprintf(stderr, "export-bench: %s failed with status 0x%04X\n", step, status);
-    std::exit(2);
-}
-
-void Check(const char* step, EngineStatus status) {
-    if (status != kDbOk) Fail(step, status);
-}
 
 void Put(uint16_t id, const void* value, size_t length) {
     RecordBuffer field{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
@@ -90,7 +79,7 @@ uint32_t Scan() {
 }
 
 // The part of the export that the shared record steps take: every record
-// read into the current entry, nothing formatted or written.
+// read into Program().entry, nothing formatted or written.
 void LoadAll() {
     Check("DbRewind", RewindEntries(Program().collection));
     while (StepRecord(0, 1, false)) {
@@ -121,34 +110,24 @@ uint64_t ExportLines(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t count = 1000000;
-    int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else {
-            count = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
-        }
-    }
-    const fs::path folder = fs::temp_directory_path() / ("velmaro-export-bench-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string data = (folder / "BENCH.ZBK").string(), index = (folder / "BENCH.IDX").string();
+    const BenchRun run = StartBenchRun(argc, argv, "export-bench");
 
-    Check("DbInit", DbInit());
-    if (DbRegisterDictionary(StampDictionary(), kStampDictionaryId) != 1) Fail("DbRegisterDictionary", 0);
-    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", 0);
-    std::fprintf(stderr, "filling %u entries...\n", count);
-    FillCollection(count);
+    // The program opens only a pair that exists.
+    uint16_t created = 0;
+    if (!OpenStampPair(0, run.data.c_str(), run.index.c_str(), &created)) Fail("OpenStampPair", 0);
+    Check("DbClose", DbClose(created));
+    if (!OpenCollection(0, run.data.c_str(), run.index.c_str())) Fail("OpenCollection", 0);
+    std::fprintf(stderr, "filling %u entries...\n", run.count);
+    FillCollection(run.count);
     // Both runs start from the collection as a later session finds it.
     CloseCollection();
-    if (!OpenCollection(0, data.c_str(), index.c_str())) Fail("OpenCollection", 0);
+    if (!OpenCollection(0, run.data.c_str(), run.index.c_str())) Fail("OpenCollection", 0);
 
     Program().field_selection.fill(1);
-    Program().print_export_name = data;
-    Program().export_name = (folder / "BENCH.txt").string();
+    Program().print_export_name = run.data;
+    Program().export_name = (run.folder / "BENCH.txt").string();
     double best_scan = 1e300, best_load = 1e300, best_export = 1e300;
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = 1; round <= run.rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
         const uint32_t scanned = Scan();
         const double scan = Seconds(std::chrono::steady_clock::now() - start);
@@ -159,9 +138,9 @@ int main(int argc, char** argv) {
         Export();
         const double exported = Seconds(std::chrono::steady_clock::now() - start);
         const uint64_t lines = ExportLines(Program().export_name);
-        if (scanned != count || lines != count) {
+        if (scanned != run.count || lines != run.count) {
             std::fprintf(stderr, "export-bench: round %d read %u records and wrote %llu lines of %u\n", round,
-                         scanned, static_cast<unsigned long long>(lines), count);
+                         scanned, static_cast<unsigned long long>(lines), run.count);
             return 2;
         }
         std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s\n", round, scan,
@@ -171,18 +150,18 @@ int main(int argc, char** argv) {
         best_export = std::min(best_export, exported);
     }
     const double ratio = best_export / best_scan;
-    std::printf("entries        %u\n", count);
+    std::printf("entries        %u\n", run.count);
     std::printf("export file    %llu bytes\n",
                 static_cast<unsigned long long>(fs::file_size(Program().export_name)));
-    std::printf("engine scan    %.3f s (%.0f records/s)\n", best_scan, count / best_scan);
+    std::printf("engine scan    %.3f s (%.0f records/s)\n", best_scan, run.count / best_scan);
     std::printf("record texts   %.3f s (%.0f records/s): the export's share in the shared record steps\n",
-                best_load, count / best_load);
-    std::printf("text export    %.3f s (%.0f records/s)\n", best_export, count / best_export);
+                best_load, run.count / best_load);
+    std::printf("text export    %.3f s (%.0f records/s)\n", best_export, run.count / best_export);
     std::printf("ratio          %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "met" : "NOT met");
 
     CloseCollection();
     DbShutdown();
-    fs::remove_all(folder);
+    fs::remove_all(run.folder);
     return ratio <= kTargetRatio ? 0 : 1;
 }

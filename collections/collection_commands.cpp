@@ -2,6 +2,7 @@
 // command line.
 #include <string>
 
+#include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
 #include "engine/db.h"
@@ -47,7 +48,14 @@ void DeleteCollectionFiles(const char* data_name) {
 }  // namespace
 
 void OpenChosenCollection() {
-    if (OpenCollectionOf(MainWindow(), Program().chosen_path.c_str())) ReadOwnerData(MainWindow());
+    const StampCollection& collection = Program().collection;
+    if (OpenCollectionOf(MainWindow(), Program().chosen_path.c_str())) {
+        // The collection to work on is backed up before anything can change
+        // it; the lists' runs open theirs only to read it.
+        if (!collection.ReadOnly())
+            BackUpOpenedCollection(MainWindow(), collection.Handle(), Program().chosen_path.c_str());
+        ReadOwnerData(MainWindow());
+    }
     FileBoxCancelled = false;
     SetCollectionCaption(Program().chosen_path.c_str());
 }

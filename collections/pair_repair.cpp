@@ -33,9 +33,7 @@ bool Ask(PairTrouble trouble, const char* data_name, const char* index_name) {
 }
 
 std::string ReasonOf(EngineStatus status) {
-    if (status == kDbWrongFormat) return texts::kRepairHeaderDamaged;
-    const std::string text = EngineErrorText(status);
-    return text.empty() ? texts::kReasonUnknown : text;
+    return status == kDbWrongFormat ? texts::kRepairHeaderDamaged : FailureReason(status);
 }
 
 void TellRepaired(WindowHandle owner, const char* data_name, const RepairSummary& summary,

@@ -150,6 +150,50 @@ EngineStatus DbRepairPair(const char* dataPath, const char* indexPath, uint16_t 
 // failure (kSysDiskFull when a copy does not fit); DbLastHostError tells
 // the host's reason.
 EngineStatus DbBackUpPair(const char* dataPath, const char* indexPath, std::vector<std::string>* made);
+// A file's size and modification time, as the host keeps them: what a
+// backup is compared by.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modified = 0;  // nanoseconds since 1970-01-01 00:00 UTC
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file `name` (a link is followed).
+// Statuses: 0; kDbIllegalParameter for a null argument; the host's refusal
+// (kSysFileNotFound for a missing file).
+EngineStatus DbFileStamp(const char* name, FileStamp* stamp);
+// The stamps both files of the open pair `handle` had when it was opened,
+// before the open wrote its mark into them.
+// Statuses: 0; kDbIllegalParameter for a null stamp; the handle statuses
+// (so too a pair without its index).
+EngineStatus DbOpenedStamps(uint16_t handle, FileStamp* data, FileStamp* index);
+// Copies both files of the pair `handle`, open for writing and not changed
+// since, to `dataCopy` and `indexCopy`: under the pair's own lock, so no
+// program changes them meanwhile, and as the open found them: without the
+// open mark, each with the modification time its file had then (so that
+// its stamp equals the one DbOpenedStamps gives).  Each copy is written
+// under a temporary name ("~" behind) and renamed when both are complete,
+// the index first; when anything fails, neither copy is left.
+// Statuses: 0; kDbIllegalParameter for a null name, the handle statuses, a
+// pair opened read-only, without its index, or changed since it was opened;
+// host failures (kSysDiskFull when a copy does not fit).
+EngineStatus DbCopyOpenPair(uint16_t handle, const char* dataCopy, const char* indexCopy);
+// Puts copies of the pair `fromData` / `fromIndex` in place of the closed
+// pair `dataPath` / `indexPath`.  Both present files are held as the
+// program holds them for the whole call, so no program opens them
+// meanwhile; each is first copied as it is, with its modification time,
+// to `keptData` / `keptIndex` (one that does not exist is not kept).  The
+// replacements are written beside the pair under temporary names ("~"
+// behind) and take their places when both are complete, the index first.
+// A failure before the index took its place leaves everything as it was
+// and no copy behind; a failure after it (the data file not renamed)
+// leaves the new index beside the old data file, from which the repair
+// rebuilds the index, and the kept copies.
+// Statuses: 0; kDbIllegalParameter for a null name; kSysFileInUse when a
+// program holds either file of the pair; the host failures of the copies
+// (kSysFileNotFound for a missing source, kSysDiskFull) and the renames.
+EngineStatus DbReplacePair(const char* dataPath, const char* indexPath, const char* fromData,
+                           const char* fromIndex, const char* keptData, const char* keptIndex);
+
 // Copies the file `from` into `to`, which is created or emptied; on a
 // failure `to` is removed again.  Statuses: 0; kDbIllegalParameter for a
 // null name; the kSys... host failure (kSysDiskFull when the copy does not

@@ -14,6 +14,9 @@ constexpr MenuItem kDateiMenu[] = {
     {"&L\xF6"
      "schen",
      kDelete},
+    {"&Sicherung zur\xFC"
+     "ckholen...",
+     kRestoreBackup},
     {"&Numerierung", kNumbering},
     {nullptr, 0},
     {"&Ende", kEnd},

@@ -34,6 +34,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kOwnerData, 9560},
     {help_code::kGraphicsSwitch, 9570},
     {help_code::kFileBoxComparison, 9300},
+    {help_code::kRestoreBackup, 9105},
 };
 
 // A title picture that cannot be loaded leaves PalettePresent clear.

@@ -1,5 +1,6 @@
 #include "shell/menu_commands.h"
 
+#include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/filter_lists.h"
 #include "collections/list_comparison.h"
@@ -114,6 +115,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {command::kEnd, Needs::kNothing, End},
     {command::kAbout, Needs::kNothing, RunAboutBox},
     {command::kNumbering, Needs::kChangeableCollection, RunNumberingDialog},
+    {command::kRestoreBackup, Needs::kNothing, [](WindowHandle) { RestoreBackupCommand(); }},
     {command::kEnter, Needs::kChangeableCollection, EnterRecords},
     {command::kEditOneByOne, Needs::kCollection,
      [](WindowHandle main_window) { BrowseRecords(main_window, kEditYellow, RunEditingDialog); }},

@@ -8,6 +8,7 @@ inline constexpr int kDelete = 114;
 inline constexpr int kEnd = 115;
 inline constexpr int kAbout = 116;
 inline constexpr int kNumbering = 117;
+inline constexpr int kRestoreBackup = 118;
 inline constexpr int kEnter = 121;
 inline constexpr int kEditOneByOne = 122;
 inline constexpr int kTable = 123;

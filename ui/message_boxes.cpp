@@ -48,6 +48,11 @@ std::string EngineErrorText(EngineStatus status) {
     return HostFailureText(status).value_or("");
 }
 
+std::string FailureReason(EngineStatus status) {
+    const std::string text = EngineErrorText(status);
+    return text.empty() ? texts::kReasonUnknown : text;
+}
+
 int ShowEngineError(WindowHandle owner, EngineStatus status) {
     const std::string text = EngineErrorText(status);
     if (!text.empty()) return static_cast<int>(ShowErrorBox(owner, text, texts::kCaptionEngineError));

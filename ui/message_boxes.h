@@ -28,6 +28,9 @@ BoxAnswer AskYesNoCancel(std::string_view text, const char* caption);
 // The text ShowEngineError shows for `status`; empty for a status it shows
 // no box for.
 std::string EngineErrorText(EngineStatus status);
+// The reason a message names for a failure: EngineErrorText, or "Ursache
+// unbekannt." for a status it has no text for.
+std::string FailureReason(EngineStatus status);
 // For a status from 0xD000 to 0xD00A, and for every status of a host
 // failure (the engine's kSys... codes, any other with the host's reason):
 // the error box with its text and the caption "Dateifehler", owned by

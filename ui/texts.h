@@ -220,6 +220,56 @@ inline constexpr const char* kRefuseReadOnly =
     "Die Datei ist schreibgesch\xFCtzt und kann nicht ge\xE4ndert werden.";
 // "Kein Dateiname gew\xE4hlt !" of the create dialog: kNoFileNameChosen, shared with the picture box.
 
+// --- Backups of a collection and getting one back ---
+
+// A backup on opening that could not be made. Format: the data file's path,
+// the reason, the backup folder.
+inline constexpr char kBackupNotMade[] =
+    "Die Sammlung %s konnte nicht gesichert werden:\n%s\n\n"
+    "Sie wird trotzdem ge\xF6"
+    "ffnet. Die bisherigen Sicherungen im Ordner %s bleiben unver\xE4ndert.";
+// Format: the backup folder, the reason.
+inline constexpr char kOldBackupsNotRemoved[] =
+    "\xC4ltere Sicherungen im Ordner %s konnten nicht entfernt werden:\n%s";
+inline constexpr char kRestoreBoxTitle[] =
+    "Sicherung zur\xFC"
+    "ckholen";
+// Format: the data file's path, the backup folder.
+inline constexpr char kNoBackups[] = "Zur Sammlung %s gibt es keine Sicherungen im Ordner %s.";
+// A backup's date and time. Format: day, month, year, hour, minute, second.
+inline constexpr char kBackupWhen[] = "%02d.%02d.%04d %02d:%02d:%02d";
+// A second backup of the same second. Format: its number.
+inline constexpr char kBackupSequence[] = " (%u)";
+// The rest of a line of the backup list, behind the date and time. Format: the entries.
+inline constexpr char kBackupEntries[] = "\t%lu Eintr\xE4ge";
+inline constexpr const char* kBackupOneEntry = "\t1 Eintrag";
+inline constexpr const char* kBackupUnreadable = "\tnicht lesbar";
+inline constexpr const char* kNoBackupChosen = "Bitte w\xE4hlen Sie eine Sicherung aus.";
+// Format: the data file's path, the backup's date and time.
+inline constexpr char kRestoreQuestion[] =
+    "Soll die Sammlung %s durch die Sicherung vom %s ersetzt werden?\n"
+    "Der jetzige Stand wird vorher gesichert.";
+// Format: the backup's date and time, the data file's path, the backup that
+// holds the state before.
+inline constexpr char kRestored[] =
+    "Die Sicherung vom %s ist zur\xFC"
+    "ckgeholt; die Sammlung %s ist wieder auf diesem Stand.\nDer Stand davor ist gesichert als %s.";
+// The same when there was no collection to keep.
+inline constexpr char kRestoredNothingKept[] =
+    "Die Sicherung vom %s ist zur\xFC"
+    "ckgeholt; die Sammlung %s ist wieder auf diesem Stand.";
+// Format: the data file's path, the reason.
+inline constexpr char kRestoreFailed[] =
+    "Die Sicherung konnte nicht zur\xFC"
+    "ckgeholt werden; die Sammlung %s bleibt unver\xE4ndert.\n%s";
+// A restore that stopped after the index was replaced. Format: the reason,
+// the data file's path, the backup that holds the state before.
+inline constexpr char kRestoreIncomplete[] =
+    "Die Sicherung konnte nicht vollst\xE4ndig zur\xFC"
+    "ckgeholt werden:\n%s\n"
+    "Beim \xD6"
+    "ffnen bietet Velmaro an, die Sammlung %s wiederherzustellen; der Stand davor ist gesichert als %s.";
+
 // --- Owner data and file information ---
 
 // Sammelgebiet, Anrede, Vorname, Nachname, Straße, Postleitzahl, Ort, Land, Telefon.

@@ -3,17 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "common/le_bytes.h"
+#include "engine/check/file_copy.h"
 #include "engine/check/integrity.h"
 #include "engine/frame/cache.h"
 #include "engine/frame/dictionary.h"
 #include "engine/frame/frame.h"
 #include "engine/frame/request.h"
-#include "engine/host/host_errors.h"
 #include "engine/host/sysfile.h"
 #include "engine/records/filepairs.h"
 #include "engine/records/keymaint.h"
@@ -29,7 +28,6 @@ constexpr uint8_t kStatusInUseLocked = rec::kStatusInUse | rec::kStatusLocked;
 constexpr uint16_t kRecordFormatFlags = kFileCheckValue | kFileEnciphered;
 // More entries than any dictionary can lay out; a larger count is damage.
 constexpr uint16_t kMostEntries = 2000;
-constexpr uint32_t kCopyChunk = 32768;
 
 // ---- record slots ------------------------------------------------------------
 
@@ -547,29 +545,6 @@ EngineStatus FreeSlots(const char* dataPath, const std::vector<uint32_t>& positi
 }
 
 // ---- working on copies ---------------------------------------------------------
-
-EngineStatus CopyToNewFile(uint16_t from, const std::string& to) {
-    uint32_t size = 0;
-    EngineStatus status = FileSize(from, size);
-    if (status != kDbOk) return status;
-    std::vector<char> name(to.begin(), to.end());
-    name.push_back('\0');
-    uint16_t target = 0;
-    if ((status = SysFileCreate(name.data(), 0, 0, &target)) != kDbOk) return status;
-    std::vector<uint8_t> chunk(kCopyChunk);
-    for (uint32_t at = 0; at < size && status == kDbOk;) {
-        uint32_t count = std::min(kCopyChunk, size - at);
-        status = SysFileReadAt(from, at, &count, chunk.data());
-        if (status == kDbOk) status = SysFileWriteAt(target, at, &count, chunk.data());
-        at += count;
-    }
-    EngineStatus closed = SysFileClose(target);
-    return status != kDbOk ? status : closed;
-}
-
-EngineStatus Rename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? kDbOk : HostFailureFromErrno();
-}
 
 // The repair of the copies named in `work`; the originals are not touched.
 struct RepairWork {

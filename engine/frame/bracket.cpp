@@ -90,7 +90,9 @@ EngineStatus EndOperation(uint16_t handle) {
     } else {
         return kDbOk;
     }
-    // Headers that did not reach the disk are written again at the next end.
+    // Headers that did not reach the disk are written again at the next end;
+    // that the file changed is kept for its close.
+    if (fcb->state & kStateModified) fcb->state |= kStateChanged;
     if (result.status == kDbOk) fcb->state &= static_cast<uint8_t>(~(kStateModified | kStateWriteHeader));
     return result.status;
 }

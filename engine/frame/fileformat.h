@@ -100,6 +100,7 @@ constexpr uint8_t kStateReload = 0x04;
 constexpr uint8_t kStateWriteHeader = 0x08;
 constexpr uint8_t kStateAlone = 0x10;
 constexpr uint8_t kStateWriteLost = 0x20;  // a page of the file could not be written back
+constexpr uint8_t kStateChanged = 0x40;    // changed since it was opened
 
 struct KeyCursor;
 

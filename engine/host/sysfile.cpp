@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -24,6 +25,9 @@ struct SystemFileSlot {
     uint16_t attribute = 0;
     uint16_t mode = 0;
     std::shared_ptr<MappedFile> map;  // null: positioned transfers
+    SysFileStamp opened;              // the file as the slot found it
+    bool stampAtClose = false;        // give the file `closingTime` when it closes
+    int64_t closingTime = 0;
 };
 
 constexpr uint16_t kNoOwner = 0xFFFF;
@@ -119,16 +123,30 @@ int OpenHost(const char* name, int flags) {
 // cannot even be opened), a directory with the host's own answer for it.
 // *fd receives the descriptor whenever the open succeeded, for the caller to
 // close.  Transfers on a file taken block as usual.
-EngineStatus OpenRegularFile(const char* name, int flags, int* fd) {
+EngineStatus OpenRegularFile(const char* name, int flags, int* fd, struct stat& st) {
     *fd = OpenHost(name, flags);
     if (*fd < 0) return errno == ENXIO || errno == ENODEV ? kDbWrongFormat : HostFailureFromErrno();
-    struct stat st {};
     if (::fstat(*fd, &st) != 0) return HostFailureFromErrno();
     if (S_ISDIR(st.st_mode)) return HostFailure(EISDIR);
     if (!S_ISREG(st.st_mode)) return kDbWrongFormat;
     const int taken = ::fcntl(*fd, F_GETFL);
     if (taken < 0 || ::fcntl(*fd, F_SETFL, taken & ~O_NONBLOCK) != 0) return HostFailureFromErrno();
     return kDbOk;
+}
+
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+
+SysFileStamp StampOf(const struct stat& st) {
+    return SysFileStamp{static_cast<uint64_t>(st.st_size),
+                        static_cast<int64_t>(st.st_mtim.tv_sec) * kNanosecondsPerSecond + st.st_mtim.tv_nsec};
+}
+
+// Sets the modification time and leaves the access time alone.
+bool SetModifiedTime(int fd, int64_t modified) {
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(modified / kNanosecondsPerSecond),
+                                static_cast<long>(modified % kNanosecondsPerSecond)}};
+    return ::futimens(fd, times) == 0;
 }
 
 // Denying others write access: an open-file-description lock on the whole
@@ -141,24 +159,21 @@ bool LockWhole(int fd, bool writer) {
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Cutting a file that is empty already would change nothing in it, but on
-// some hosts it marks the file as rewritten, and its close then starts
-// writing everything written since to the disk, at the closer's cost.
-bool IsEmpty(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_size == 0;
-}
-
 EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool empty, uint16_t owner,
                             uint16_t attribute, uint16_t mode, uint16_t* slot) {
     EngineStatus status = TakeSlot(owner, slot);
     if (status != kDbOk) return status;
     ++g_counters.opens;
     int fd = -1;
-    status = Faulty(SysCall::Open) ? InjectedFailure() : OpenRegularFile(name, flags, &fd);
+    struct stat st {};
+    status = Faulty(SysCall::Open) ? InjectedFailure() : OpenRegularFile(name, flags, &fd, st);
     if (status == kDbOk && denyWrite && !LockWhole(fd, (flags & O_ACCMODE) != O_RDONLY))
         status = LockRefused(errno);
-    if (status == kDbOk && empty && !IsEmpty(fd) && ::ftruncate(fd, 0) != 0) status = HostFailureFromErrno();
+    // Cutting a file that is empty already would change nothing in it, but on
+    // some hosts it marks the file as rewritten, and its close then starts
+    // writing everything written since to the disk, at the closer's cost.
+    if (status == kDbOk && empty && st.st_size != 0 && (::ftruncate(fd, 0) != 0 || ::fstat(fd, &st) != 0))
+        status = HostFailureFromErrno();
     if (status != kDbOk) {
         if (fd >= 0) ::close(fd);
         FreeSlot(*slot);
@@ -172,6 +187,7 @@ EngineStatus AttachHostFile(const char* name, int flags, bool denyWrite, bool em
     if (map->Attach(fd, (flags & O_ACCMODE) != O_RDONLY)) s.map = std::move(map);
     s.attribute = attribute;
     s.mode = mode;
+    s.opened = StampOf(st);
     return kDbOk;
 }
 
@@ -353,9 +369,82 @@ EngineStatus SysFileClose(uint16_t slotNumber) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
     s->map.reset();
+    // After the map is gone, so that no write through it comes later.  A
+    // host that refuses (a file of another owner) keeps the time of the
+    // last write, which only makes the file look changed.
+    if (s->stampAtClose) static_cast<void>(SetModifiedTime(s->fd, s->closingTime));
     EngineStatus status = ::close(s->fd) == 0 ? kDbOk : HostFailureFromErrno();
     FreeSlot(slotNumber);
     return status;
+}
+
+namespace {
+
+constexpr size_t kCopyStep = 8u << 20;
+
+// Copies inside the host, without a pass through this process's memory.
+// False when the host cannot copy between these two files at all (another
+// kind of file system, an old host): nothing was copied then.
+bool CopyInHost(int from, int to, uint32_t size, EngineStatus& status) {
+    for (loff_t in = 0, out = 0; static_cast<uint64_t>(in) < size;) {
+        ++g_counters.writes;
+        if (Faulty(SysCall::Write)) {
+            status = InjectedFailure();
+            return true;
+        }
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, std::min<size_t>(kCopyStep, size - in), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && in == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return false;
+        if (n <= 0) {
+            status = n < 0 ? HostFailureFromErrno() : kSysShortTransfer;
+            return true;
+        }
+    }
+    status = kDbOk;
+    return true;
+}
+
+}  // namespace
+
+EngineStatus SysFileCopy(uint16_t fromSlot, uint16_t toSlot, uint32_t size) {
+    SystemFileSlot* from = SlotOf(fromSlot);
+    SystemFileSlot* to = SlotOf(toSlot);
+    if (from == nullptr || to == nullptr) return kSysShortTransfer;
+    // The copy grows behind the target's map, which would not know its size.
+    to->map.reset();
+    EngineStatus status = kDbOk;
+    if (CopyInHost(from->fd, to->fd, size, status)) return status;
+    std::vector<uint8_t> chunk(kCopyStep);
+    for (uint32_t at = 0; at < size && status == kDbOk;) {
+        uint32_t count = static_cast<uint32_t>(std::min<size_t>(kCopyStep, size - at));
+        status = SysFileReadAt(fromSlot, at, &count, chunk.data());
+        if (status == kDbOk) status = SysFileWriteAt(toSlot, at, &count, chunk.data());
+        at += count;
+    }
+    return status;
+}
+
+EngineStatus SysFileOpenedStamp(uint16_t slotNumber, SysFileStamp* stamp) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr || stamp == nullptr) return kSysShortTransfer;
+    *stamp = s->opened;
+    return kDbOk;
+}
+
+EngineStatus SysFileStampByName(const char* name, SysFileStamp* stamp) {
+    if (name == nullptr || stamp == nullptr) return kSysShortTransfer;
+    struct stat st {};
+    if (::stat(name, &st) != 0) return HostFailureFromErrno();
+    *stamp = StampOf(st);
+    return kDbOk;
+}
+
+void SysFileStampAtClose(uint16_t slotNumber, int64_t modified) {
+    SystemFileSlot* s = SlotOf(slotNumber);
+    if (s == nullptr) return;
+    s->stampAtClose = true;
+    s->closingTime = modified;
 }
 
 EngineStatus SysClusterSize(uint16_t slotNumber, uint32_t* bytes) {
@@ -378,6 +467,12 @@ EngineStatus SysDriveOf(const char* name, uint16_t* drive) {
         return kDbOk;
     }
     return letter > 'Z' ? kSysBadDrive : kDbOk;
+}
+
+EngineStatus SysFileRename(const char* from, const char* to) {
+    if (from == nullptr || to == nullptr) return kSysShortTransfer;
+    if (Faulty(SysCall::Rename)) return InjectedFailure();
+    return std::rename(from, to) == 0 ? kDbOk : HostFailureFromErrno();
 }
 
 EngineStatus SysFileDelete(const char* name) {

@@ -53,6 +53,27 @@ void SysFileWillRead(uint16_t slot, uint32_t position);
 // Makes the file exactly `size` bytes long.
 [[nodiscard]] EngineStatus SysFileSetSize(uint16_t slot, uint32_t size);
 [[nodiscard]] EngineStatus SysFileClose(uint16_t slot);
+
+// Copies the first `size` bytes of the file in `from` to the start of the
+// file in `to`, inside the host where it can; later transfers on `to` are
+// positioned ones.  Each step of the copy counts as a write.
+[[nodiscard]] EngineStatus SysFileCopy(uint16_t from, uint16_t to, uint32_t size);
+
+// A file's size and modification time (nanoseconds since 1970-01-01 UTC).
+struct SysFileStamp {
+    uint64_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const SysFileStamp&) const = default;
+};
+// The stamp the file had when the slot opened or created it.
+[[nodiscard]] EngineStatus SysFileOpenedStamp(uint16_t slot, SysFileStamp* stamp);
+// The stamp of the file `name` now (a link is followed).
+[[nodiscard]] EngineStatus SysFileStampByName(const char* name, SysFileStamp* stamp);
+// Gives the file the modification time `modified` when the slot closes,
+// after every write through it.
+void SysFileStampAtClose(uint16_t slot, int64_t modified);
+// Gives the file `from` the name `to`, replacing a file of that name.
+[[nodiscard]] EngineStatus SysFileRename(const char* from, const char* to);
 // Deletes the named file as DbDeleteFile does, but also one that a program
 // holds open: for a file the engine itself created and still holds.
 [[nodiscard]] EngineStatus SysFileDelete(const char* name);
@@ -77,7 +98,7 @@ SysFileCounters& SysCounters();
 // answers, an input/output error (kSysInjectedError, with EIO as the host's
 // error); with `persistent` every later one fails too.  Costs one test of a
 // flag per call while nothing is armed.
-enum class SysCall : uint8_t { Read, Write, SetSize, Open };
+enum class SysCall : uint8_t { Read, Write, SetSize, Open, Rename };
 constexpr EngineStatus kSysInjectedError = kSysDeviceError;
 void SysArmFault(SysCall call, uint64_t nth, bool persistent);
 void SysDisarmFault();

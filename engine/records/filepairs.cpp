@@ -218,7 +218,7 @@ void CloseRefused(const OpenWork& work) {
     // The name goes while the file is still open, which needs no copy of it;
     // the close's own failure is not reported: the open's is.
     if (work.created) static_cast<void>(SysFileDelete(fcb->name));
-    static_cast<void>(CloseFile(work.handle, ClosingTime::kKeep));
+    static_cast<void>(CloseFile(work.handle));
 }
 
 // Nothing of a read-only file reaches the disk: its pages are dropped unwritten.
@@ -444,10 +444,11 @@ EngineStatus OpenPair(DictEntry* dictionary, OpenRequest* request, uint16_t* han
     return request->dataStatus != 0 ? kDbCheckValueError : kDbOk;
 }
 
-EngineStatus CloseFile(uint16_t handle, ClosingTime closingTime) {
+EngineStatus CloseFile(uint16_t handle) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr || fcb->sysSlot == 0) return kDbOk;
     if (fcb->mode & kFileReadOnly) return CloseReadOnly(handle, fcb);
+    const bool unchanged = !(fcb->state & (kStateModified | kStateChanged | kStateSizeChanged));
     // Every step is taken even after one failed, so that the file is
     // released; the first failure is reported.
     FirstFailure result;
@@ -463,11 +464,15 @@ EngineStatus CloseFile(uint16_t handle, ClosingTime closingTime) {
         fcb->Set16(hdr::kOpenMarks, hdr::kMarkOpen);
         result.Note(kDbIoError);
     }
-    if (closingTime == ClosingTime::kStamp) fcb->Set32(hdr::kClosed, DbNow(nullptr));
+    if (!unchanged) fcb->Set32(hdr::kClosed, DbNow(nullptr));
     if (FileControlBlock* partner = ControlBlockOf(fcb->partner)) partner->partner = 0;
     if (fcb->state & kStateSizeChanged) result.Note(SetDataEnd(handle, fcb->endOfData(), true));
     fcb->state |= kStateModified | kStateWriteHeader | kStateAlone;
     result.Note(EndOperation(handle));
+    // Its header now reads as before the open; so should its time.
+    SysFileStamp opened;
+    if (unchanged && result.status == kDbOk && SysFileOpenedStamp(fcb->sysSlot, &opened) == kDbOk)
+        SysFileStampAtClose(fcb->sysSlot, opened.modified);
     result.Note(SysFileClose(fcb->sysSlot));
     fcb->sysSlot = 0;
     uint16_t h = handle;

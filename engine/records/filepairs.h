@@ -22,8 +22,9 @@ struct OpenWork {
 // Links the two files and binds each key to the field it is built from;
 // false when a key does not match its field (id, type, key length).
 bool LinkPair(uint16_t dataHandle, uint16_t indexHandle);
-// Whether a close stamps the time of closing into the header: not for a
-// file whose open was refused, which is left as it was found.
-enum class ClosingTime { kStamp, kKeep };
-[[nodiscard]] EngineStatus CloseFile(uint16_t handle, ClosingTime closingTime = ClosingTime::kStamp);
+// Closes one file.  A file that was not changed while open (a refused open,
+// or one that was only read) is left as it was found: the time of closing
+// in its header and its modification time stay, so that whoever compares
+// files by size and time sees it unchanged.
+[[nodiscard]] EngineStatus CloseFile(uint16_t handle);
 [[nodiscard]] EngineStatus BuildHeader(uint16_t handle, DictEntry* dictionary, bool isIndex);

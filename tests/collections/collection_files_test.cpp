@@ -246,6 +246,7 @@ TEST_F(CreateTest, TheNameOfACollectionOpensItOnYesAndNeverTouchesItsOwnerData) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + c.actions);
+        fs::remove_all(root_ / "Sicherungen");
         // A filter list received from another collector.
         MakeCollection(Path("ALT"), '3', "Europa", "Schulz");
         const uint16_t handle = OpenPairDirectly(Path("ALT"));
@@ -276,7 +277,10 @@ TEST_F(CreateTest, TheNameOfACollectionOpensItOnYesAndNeverTouchesItsOwnerData) 
         const StoredArea area = ReadStoredArea(Path("ALT"));
         EXPECT_EQ(area.block.list_kind, '3');
         EXPECT_STREQ(area.block.nachname, "Schulz");
-        EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"ALT.ZBK", "ALT.IDX"}));
+        // Opened to work on, it is backed up first.
+        std::set<std::string> expected{"ALT.ZBK", "ALT.IDX"};
+        if (c.opened) expected.insert("Sicherungen");
+        EXPECT_EQ(EntriesOf(root_), expected);
     }
 }
 
@@ -371,8 +375,11 @@ TEST_F(OpenTest, NamesResolveOnDiskWithoutRegardToLetterCase) {
         EXPECT_TRUE(run.boxes.empty());
         EXPECT_EQ(Program().chosen_path, Path(data).c_str());
         EXPECT_EQ(run.caption, data + ", , eigene Bestandsliste, ");
-        // No second pair in another letter case.
-        EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{data, std::string(c.on_disk) + ".IDX"}));
+        // No second pair in another letter case, and the backup is named as the pair on disk.
+        EXPECT_EQ(EntriesOf(root_),
+                  (std::set<std::string>{data, std::string(c.on_disk) + ".IDX", "Sicherungen"}));
+        for (const std::string& backup : EntriesOf(root_ / "Sicherungen"))
+            EXPECT_EQ(backup.rfind(std::string(c.on_disk) + "_", 0), 0u) << backup;
         CloseLeftOpen();
     }
 }
@@ -383,7 +390,7 @@ TEST_F(OpenTest, ALowerCaseNameTypedInTheBoxOpensTheUpperCasePair) {
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(Program().collection.IsOpen());
     EXPECT_EQ(run.caption, "NEU.ZBK, Schweiz, eigene Bestandsliste, ");
-    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"NEU.ZBK", "NEU.IDX"}));
+    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"NEU.ZBK", "NEU.IDX", "Sicherungen"}));
 }
 
 TEST_F(OpenTest, AMissingNameOnTheCommandLineIsReportedAndNothingIsCreated) {
@@ -663,7 +670,7 @@ TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     EXPECT_TRUE(run.boxes.empty());
     EXPECT_TRUE(FileBoxCancelled);
     EXPECT_EQ(Program().chosen_path, "");
-    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"OFFEN.ZBK", "OFFEN.IDX"}));
+    EXPECT_EQ(EntriesOf(root_), (std::set<std::string>{"OFFEN.ZBK", "OFFEN.IDX", "Sicherungen"}));
 }
 
 }  // namespace

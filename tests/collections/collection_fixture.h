@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -82,6 +83,8 @@ protected:
         fs::create_directories(scratch);
         root_ = fs::canonical(scratch);
         fs::current_path(root_);
+        // A profile of the test's own, never the user's: it says how backups are kept.
+        setenv("XDG_CONFIG_HOME", (root_ / "profile").c_str(), 1);
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);

@@ -49,8 +49,8 @@ std::string FileBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A file's bytes without the header's time of the last close, which every
-// close of a file open for writing stamps, even when nothing changed.
+// A file's bytes without the header's time of the last close, which a
+// close stamps whenever the file changed.
 std::string WithoutCloseTime(const fs::path& path) {
     constexpr size_t kClosedOffset = 16, kClosedSize = 4;
     return FileBytes(path).replace(kClosedOffset, kClosedSize, kClosedSize, '\0');

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "common/le_bytes.h"
 #include "engine/frame/crypto.h"
@@ -470,6 +472,102 @@ TEST_F(FilePairTest, TemporaryNameWhenTheNameIsEmpty) {
     EXPECT_EQ(name.rfind("~TMP~", 0), 0u) << name;
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / name));
     DbClose(handle);
+}
+
+// --- a close that changed nothing ----------------------------------------
+
+// A pair of three records whose files were closed long ago: both header
+// times of closing and both modification times lie in the past.
+class UnchangedCloseTest : public FilePairTest {
+protected:
+    void SetUp() override {
+        FilePairTest::SetUp();
+        uint16_t handle = 0;
+        ASSERT_EQ(OpenCollection("ALT", &handle), kDbOk);
+        for (uint32_t n = 1; n <= 3; ++n)
+            ASSERT_EQ(
+                enginetest::InsertStamp(handle, enginetest::StampRecord(n, "K", '1'), &positions_[n - 1]),
+                kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+        for (const std::string& path : {dataPath_, indexPath_}) {
+            std::vector<uint8_t> bytes = ReadFileBytes(path);
+            Store32(bytes.data() + hdr::kClosed, kLongAgo);
+            WriteFileBytes(path, bytes);
+            std::filesystem::last_write_time(path, kLongAgoOnDisk);
+        }
+        data_ = ReadFileBytes(dataPath_);
+        index_ = ReadFileBytes(indexPath_);
+    }
+
+    bool LeftAsFound(const std::string& path, const std::vector<uint8_t>& bytes) {
+        return ReadFileBytes(path) == bytes && std::filesystem::last_write_time(path) == kLongAgoOnDisk;
+    }
+
+    const std::filesystem::file_time_type kLongAgoOnDisk =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    uint32_t positions_[3] = {};
+    std::vector<uint8_t> data_, index_;
+};
+
+TEST_F(UnchangedCloseTest, APairOnlyReadIsLeftAsItWasFound) {
+    uint16_t handle = 0;
+    ASSERT_EQ(OpenCollection("ALT", &handle), kDbOk);
+    EXPECT_EQ(enginetest::RecordsOf(handle).size(), 3u);
+    ASSERT_EQ(DbClose(handle), kDbOk);
+    EXPECT_TRUE(LeftAsFound(dataPath_, data_));
+    EXPECT_TRUE(LeftAsFound(indexPath_, index_));
+}
+
+// Each file is judged by itself: a change of the records alone leaves the
+// index as it was, and a change that no key sees leaves the index alone.
+TEST_F(UnchangedCloseTest, OnlyAChangedFileGetsANewTimeOfClosing) {
+    const struct Case {
+        const char* change;
+        std::function<EngineStatus(uint16_t, const uint32_t*)> make;
+        bool indexChanged;
+    } cases[] = {
+        {"insert",
+         [](uint16_t h, const uint32_t*) {
+             return enginetest::InsertStamp(h, enginetest::StampRecord(9, "N", '2'));
+         },
+         true},
+        {"delete",
+         [](uint16_t h, const uint32_t* at) {
+             std::string bytes = enginetest::StampRecord(2, "K", '1');
+             RecordBuffer record{0, bytes.data(), kStampRecordLength, 0, at[1]};
+             return DbDelete(h, &record);
+         },
+         true},
+        {"update of a field no key holds",
+         [](uint16_t h, const uint32_t* at) {
+             std::string bytes = enginetest::StampRecord(2, "K", '1');
+             bytes[20] = '7';
+             RecordBuffer record{0, bytes.data(), kStampRecordLength, 0, at[1]};
+             return DbUpdate(h, &record, nullptr);
+         },
+         false},
+        {"owner data",
+         [](uint16_t h, const uint32_t*) {
+             char owner[214] = "Europa";
+             RecordBuffer value{0, owner, sizeof owner, 0, 0};
+             return DbWriteInfo(h, &value, 4);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        WriteFileBytes(dataPath_, data_);
+        WriteFileBytes(indexPath_, index_);
+        for (const std::string& path : {dataPath_, indexPath_})
+            std::filesystem::last_write_time(path, kLongAgoOnDisk);
+        uint16_t handle = 0;
+        ASSERT_EQ(OpenCollection("ALT", &handle), kDbOk);
+        ASSERT_EQ(c.make(handle, positions_), kDbOk);
+        ASSERT_EQ(DbClose(handle), kDbOk);
+        EXPECT_NE(Le32(ReadFileBytes(dataPath_), hdr::kClosed), kLongAgo);
+        EXPECT_NE(std::filesystem::last_write_time(dataPath_), kLongAgoOnDisk);
+        EXPECT_EQ(LeftAsFound(indexPath_, index_), !c.indexChanged);
+    }
 }
 
 }  // namespace

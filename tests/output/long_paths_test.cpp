@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ TEST_P(LongPathTest, OpenExportPrintAndDeleteWorkOnTheChosenFiles) {
     const ProgramRun deleted = RunProgram("menu 114\ntype 101 \"LISTE\"\nanswer yes\nclick 1\n");
     EXPECT_THAT(LinesStartingWith(deleted, "box "),
                 ElementsAre("box question \"Warnung\" \"Datei " + data + " wirklich löschen?\" -> yes"));
-    EXPECT_THAT(FolderEntries(), ElementsAre("LISTE.txt"));
+    // The backup made when it was opened outlives the deletion.
+    EXPECT_THAT(FolderEntries(), ElementsAre("LISTE.txt", "Sicherungen"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "Sicherungen"), fs::directory_iterator()), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(FolderLengths, LongPathTest, testing::Values(119u, 125u, 126u, 200u));

@@ -1,7 +1,9 @@
 // velmaro-check: checks a collection pair, and on request repairs it.
 //   velmaro-check SAMMLUNG.ZBK           check only; nothing is written
 //   velmaro-check --repair SAMMLUNG.ZBK  back up both files (.bak, .bak2, ...), then rebuild
-// Exit status 0 when the collection is (now) consistent, else 1.
+//   velmaro-check --help                 what it does, on standard output
+// Exit status 0 when the collection is (now) consistent or help was asked
+// for, else 1.
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -21,11 +23,39 @@ namespace {
 constexpr int kConsistent = 0;
 constexpr int kNotConsistent = 1;
 
+constexpr char kUsage[] =
+    "Aufruf: velmaro-check [--repair] SAMMLUNG.ZBK\n"
+    "  prüft die Sammlung; mit --repair wird sie nach einer Sicherung (.bak) wiederhergestellt.\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "Prüfen: velmaro-check SAMMLUNG.ZBK liest die Datendatei und die Indexdatei SAMMLUNG.IDX\n"
+    "daneben, verändert nichts und sagt, was es gefunden hat: den Aufbau beider Dateien, den\n"
+    "Dateikopf, die Schlüssel und jeden Eintrag, so wie Velmaro ihn liest. Eine Sammlung, die\n"
+    "Velmaro gerade geöffnet hat, wird als benutzt gemeldet. Ergebnis 0, wenn alles in Ordnung\n"
+    "ist, sonst 1.\n"
+    "\n"
+    "Reparieren: velmaro-check --repair SAMMLUNG.ZBK kopiert zuerst beide Dateien nach\n"
+    "SAMMLUNG.ZBK.bak und SAMMLUNG.IDX.bak, bei einer späteren Reparatur unter der nächsten\n"
+    "freien Nummer (.bak2, .bak3, ...); keine dieser Sicherungen wird je überschrieben oder\n"
+    "entfernt, sie bleiben, bis Sie sie selbst löschen. Dann baut es den Dateikopf aus den\n"
+    "Einträgen und den Index neu auf; die Listendaten bleiben. Einträge, die sich nicht\n"
+    "aufnehmen lassen, stehen danach in SAMMLUNG.ZBK.rest. Eine Reparatur, die scheitert oder\n"
+    "Einträge verlöre, lässt beide Dateien unverändert.\n"
+    "\n"
+    "Velmaro selbst sichert jede Sammlung beim Öffnen im Ordner Sicherungen neben ihr\n"
+    "(SAMMLUNG_Datum_Uhrzeit.ZBK und .IDX) und behält die letzten fünf, oder so viele, wie\n"
+    "Anzahl im Abschnitt [Sicherung] der Einstellungen sagt; jede prüft velmaro-check wie\n"
+    "eine Sammlung.\n";
+
 int Usage() {
-    std::cerr
-        << "Aufruf: velmaro-check [--repair] SAMMLUNG.ZBK\n"
-        << "  prüft die Sammlung; mit --repair wird sie nach einer Sicherung (.bak) wiederhergestellt.\n";
+    std::cerr << kUsage;
     return kNotConsistent;
+}
+
+int Help() {
+    std::cout << kUsage << kHelp;
+    return kConsistent;
 }
 
 // The program's own words for a failure of the host (its texts are in the
@@ -111,6 +141,7 @@ int Repair(const std::string& dataPath, const std::string& indexPath) {
 int main(int argc, char** argv) {
     bool repair = false;
     std::string dataPath;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Help();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repair") == 0 && !repair)
             repair = true;
