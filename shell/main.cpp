@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
 #include "platform/qt/qt_backend.h"
+#include "shell/csv_command_line.h"
 #include "shell/program.h"
 #include "ui/program_state.h"
 
@@ -23,7 +26,16 @@ constexpr std::string_view kUsage =
     "Sammlung beim Start ge\xC3\xB6"
     "ffnet.\n"
     "  --help     diese Hilfe\n"
-    "  --version  die Version\n";
+    "  --version  die Version\n"
+    "  --export-csv SAMMLUNG.ZBK DATEI.csv [--international]\n"
+    "             schreibt die Sammlung als CSV-Datei (ohne --international: f\xC3\xBCr eine\n"
+    "             deutsche Tabellenkalkulation, mit Semikolon und Dezimalkomma)\n"
+    "  --import-csv DATEI.csv SAMMLUNG.ZBK [--skip-invalid]\n"
+    "             \xC3\xBC"
+    "bernimmt die Zeilen einer CSV-Datei in die Sammlung (legt sie an,\n"
+    "             wenn es sie nicht gibt); mit einer fehlerhaften Zeile nichts, au\xC3\x9F"
+    "er\n"
+    "             mit --skip-invalid\n";
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -53,6 +65,8 @@ std::string ProgramFilesDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exchanged = RunCsvCommandLine(std::span<char* const>(argv + 1, argv + argc)))
+        return *exchanged;
     ProgramStart start;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];

@@ -396,4 +396,26 @@ inline constexpr HostFailureText kHostFailureTexts[] = {
 inline constexpr char kHostFailureOther[] = "Der Dateizugriff ist fehlgeschlagen: %s.";
 inline constexpr const char* kHostFailureNoReason = "Ursache unbekannt";
 
+// --- CSV exchange ---
+
+// Why a row of a CSV file is not taken.
+inline constexpr char kCsvFieldCount[] = "Die Zeile hat nicht so viele Felder wie die Kopfzeile.";
+inline constexpr char kCsvNoNumber[] = "Die Katalognummer fehlt.";
+inline constexpr char kCsvNotANumber[] =
+    "Die Katalognummer besteht nicht nur aus Ziffern oder ist zu gro\xDF.";
+inline constexpr char kCsvNotACondition[] =
+    "Die Erhaltung ist weder eine Kennziffer von 0 bis 8 noch ein Zeichen der Erhaltung.";
+inline constexpr char kCsvNotAQuantity[] = "Die Menge besteht nicht nur aus Ziffern.";
+inline constexpr char kCsvNotAnAmount[] =
+    "Der Betrag ist keine Zahl oder hat mehr als 6 Stellen vor dem Komma.";
+inline constexpr char kCsvTooLong[] = "Der Text ist l\xE4nger, als das Feld ihn speichern kann.";
+inline constexpr char kCsvControlCharacter[] =
+    "Das Feld enth\xE4lt ein Steuerzeichen (Tabulator, Zeilenumbruch).";
+inline constexpr char kCsvNotInCharacterSet[] =
+    "Das Feld enth\xE4lt Zeichen, die der Datensatz nicht aufnehmen kann.";
+// Why a whole CSV file is not taken. The last takes the column's header.
+inline constexpr char kCsvEmptyFile[] = "Die Datei ist leer: es fehlt die Kopfzeile.";
+inline constexpr char kCsvNoKnownColumn[] = "Die Kopfzeile nennt kein Feld eines Datensatzes.";
+inline constexpr char kCsvDuplicateColumn[] = "Die Spalte \"%s\" kommt doppelt vor.";
+
 }  // namespace texts

@@ -1,0 +1,128 @@
+// velmaro --export-csv and --import-csv, run as the real program without a
+// display: what they write, what they refuse, and their exit statuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/db.h"
+#include "stamps/stamp_dictionary.h"
+#include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stamp_collections::Stamp;
+using testing::HasSubstr;
+using testing_program::ScratchDirectory;
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+};
+
+class CsvCommandLineTest : public testing::Test {
+protected:
+    // The test makes and reads collections with the engine of its own.
+    void SetUp() override {
+        DbShutdown();
+        ASSERT_EQ(DbInit(), kDbOk);
+        ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
+    }
+    void TearDown() override { DbShutdown(); }
+
+    // Runs velmaro with `arguments` in the scratch folder, without a display.
+    Outcome Velmaro(const std::string& arguments) {
+        const std::string errors = (scratch_.Path() / "stderr.txt").string();
+        const std::string command = "cd '" + scratch_.Path().string() +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                    "-u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + scratch_.Path().string() +
+                                    "' '" + VELMARO_PROGRAM + "' " + arguments + " 2>'" + errors + "'";
+        Outcome outcome;
+        const int raw = std::system(command.c_str());
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(errors);
+        outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return outcome;
+    }
+    std::string Base(const char* name) const { return (scratch_.Path() / name).string(); }
+    void Write(const char* name, const std::string& bytes) const {
+        std::ofstream(scratch_.Path() / name, std::ios::binary) << bytes;
+    }
+
+    ScratchDirectory scratch_{"velmaro-csv-command-line"};
+};
+
+const std::vector<Stamp> kStock = {
+    {4711,
+     "Gr\xFC\xDF"
+     "e",
+     "3", "2", "GV", "12.50", ".00", "3.5", "\xF8"},
+    {4712, "a;\"b\"", "0", "1", "", "1.00", "2.00", "3.00", "/bilder/marke.bmp"},
+};
+
+TEST_F(CsvCommandLineTest, AnExportInEitherFormImportsIntoANewCollectionWithEveryEntry) {
+    stamp_collections::MakeList(Base("BESTAND"), stamp_collections::Owner("Europa", "Meier", '0'), kStock);
+    for (const char* form : {"", "--international"}) {
+        SCOPED_TRACE(form);
+        fs::remove(scratch_.Path() / "NEU.ZBK");
+        fs::remove(scratch_.Path() / "NEU.IDX");
+        const Outcome exported = Velmaro(std::string("--export-csv BESTAND.ZBK bestand.csv ") + form);
+        EXPECT_EQ(exported.status, 0) << exported.errors;
+        EXPECT_THAT(exported.errors, HasSubstr("2 Eintr\xC3\xA4ge nach bestand.csv geschrieben."));
+        const Outcome imported = Velmaro("--import-csv bestand.csv NEU.ZBK");
+        EXPECT_EQ(imported.status, 0) << imported.errors;
+        EXPECT_EQ(stamp_collections::RecordsOf(Base("NEU")), kStock);
+        EXPECT_EQ(stamp_collections::OwnerOf(Base("NEU")).list_kind, '0');
+    }
+}
+
+TEST_F(CsvCommandLineTest, ARejectedRowImportsNothingUnlessTheRestIsAskedFor) {
+    Write("teils.csv", "Katalognummer;Kennung\n1;gut\nx;schlecht\n");
+    const Outcome refused = Velmaro("--import-csv teils.csv NEU.ZBK");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.errors,
+                HasSubstr("Zeile 3, Katalognummer: Die Katalognummer besteht nicht nur aus Ziffern"));
+    EXPECT_THAT(refused.errors, HasSubstr("1 Zeile ist fehlerhaft; nichts wurde \xC3\xBC"
+                                          "bernommen"));
+    EXPECT_FALSE(fs::exists(scratch_.Path() / "NEU.ZBK")) << "nothing is created";
+
+    const Outcome skipped = Velmaro("--import-csv teils.csv NEU.ZBK --skip-invalid");
+    EXPECT_EQ(skipped.status, 0) << skipped.errors;
+    ASSERT_EQ(stamp_collections::RecordsOf(Base("NEU")).size(), 1u);
+    EXPECT_EQ(stamp_collections::RecordsOf(Base("NEU"))[0].kennung, "gut");
+}
+
+TEST_F(CsvCommandLineTest, AListAFileItCannotReadAndWrongUsageAreRefused) {
+    stamp_collections::MakeList(Base("ANGEBOT"), stamp_collections::Owner("Europa", "Meier", '1'), kStock);
+    Write("neu.csv", "Katalognummer\n5\n");
+    const struct Case {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--import-csv neu.csv ANGEBOT.ZBK", 1, "ist keine eigene Bestandsliste"},
+        {"--import-csv fehlt.csv NEU.ZBK", 1, "fehlt.csv kann nicht gelesen werden."},
+        {"--export-csv FEHLT.ZBK aus.csv", 1, "FEHLT.ZBK kann nicht gelesen werden"},
+        {"--export-csv ANGEBOT.ZBK", 2, "Aufruf: velmaro --export-csv"},
+        {"--import-csv neu.csv NEU.ZBK --international", 2, "Aufruf:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = Velmaro(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_THAT(outcome.errors, HasSubstr(c.says));
+    }
+    EXPECT_EQ(stamp_collections::RecordsOf(Base("ANGEBOT")), kStock) << "the list is left as it was";
+    EXPECT_FALSE(fs::exists(scratch_.Path() / "NEU.ZBK"));
+    EXPECT_FALSE(fs::exists(scratch_.Path() / "aus.csv"));
+}
+
+}  // namespace
