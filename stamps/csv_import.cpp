@@ -60,25 +60,41 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-// An amount as a spreadsheet writes it, with `decimal` as its decimal sign
-// and the other of comma and point grouping thousands: the stored form,
-// digits and a point (".00" added when it has no decimals).
-std::optional<std::string> StoredAmount(std::string_view text, char decimal) {
-    const char grouping = decimal == ',' ? '.' : ',';
-    const size_t mark = text.find(decimal);
-    std::string_view whole = text.substr(0, mark);
+// Which of comma and point is an amount's decimal sign: the later one when
+// it has both; the one it has once, unless that one is followed by three
+// digits and is not the file's decimal sign (then it groups thousands, as
+// in "1.234" of a German file); none when the one it has stands more often.
+char DecimalSignOf(std::string_view text, char file_decimal) {
+    const size_t comma = text.rfind(','), point = text.rfind('.');
+    if (comma != std::string_view::npos && point != std::string_view::npos) return comma > point ? ',' : '.';
+    const char sign = comma != std::string_view::npos ? ',' : point != std::string_view::npos ? '.' : 0;
+    if (sign == 0 || text.find(sign) != text.rfind(sign)) return 0;
+    const size_t after = text.size() - text.find(sign) - 1;
+    return after == 3 && sign != file_decimal ? 0 : sign;
+}
+
+// An amount as a spreadsheet writes it, with comma or point as its
+// decimal sign and the other grouping thousands: the stored form, digits
+// and a point (".00" added when it has no decimals).
+std::optional<std::string> StoredAmount(std::string_view text, char file_decimal) {
+    const char decimal = DecimalSignOf(text, file_decimal);
+    const char grouping = decimal == ','   ? '.'
+                          : decimal == '.' ? ','
+                                           : (text.find(',') != std::string_view::npos ? ',' : '.');
+    const size_t mark = decimal == 0 ? std::string_view::npos : text.find(decimal);
+    const std::string_view whole = text.substr(0, mark);
     const std::string_view decimals =
         mark == std::string_view::npos ? std::string_view() : text.substr(mark + 1);
-    std::string digits;
     // Groups of three after the first, when grouped at all.
     const size_t first_group = whole.find(grouping);
+    if (first_group == 0) return std::nullopt;
     for (size_t at = first_group; at != std::string_view::npos; at = whole.find(grouping, at + 1))
         if (whole.size() - at - 1 < 3 || (whole.size() - at - 1) % 4 != 3) return std::nullopt;
+    std::string digits;
     for (const char c : whole)
         if (c != grouping) digits += c;
     if (!AllDigits(digits) || !AllDigits(decimals) || (digits.empty() && decimals.empty()))
         return std::nullopt;
-    if (first_group == 0) return std::nullopt;
     std::string stored = digits;
     stored += '.';
     stored.append(mark == std::string_view::npos ? std::string_view("00") : decimals);

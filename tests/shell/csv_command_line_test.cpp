@@ -125,4 +125,46 @@ TEST_F(CsvCommandLineTest, AListAFileItCannotReadAndWrongUsageAreRefused) {
     EXPECT_FALSE(fs::exists(scratch_.Path() / "aus.csv"));
 }
 
+// Amounts as values: LibreOffice writes back what it reads as numbers in its own form.
+double Amount(const std::string& stored) { return stored.empty() ? 0 : std::stod(stored); }
+
+TEST_F(CsvCommandLineTest, WhatLibreOfficeMakesOfTheGermanFormImportsAsTheSourceCollection) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    std::vector<Stamp> stock = kStock;
+    stock.push_back({4294967295u, "Pferd", "8", "12", "A", "999999.99", "1234.5", ".00", "\xF8"});
+    stamp_collections::MakeList(Base("BESTAND"), stamp_collections::Owner("Europa", "Meier", '0'), stock);
+    ASSERT_EQ(Velmaro("--export-csv BESTAND.ZBK bestand.csv").status, 0);
+    const std::string office = "cd '" + scratch_.Path().string() +
+                               "' && soffice -env:UserInstallation=file://" + scratch_.Path().string() +
+                               "/office --headless ";
+    // Read as a German spreadsheet reads it: ';', UTF-8, decimal comma.
+    ASSERT_EQ(
+        std::system((office + "--infilter=CSV:59,34,76,1,,1031 --convert-to xlsx bestand.csv >/dev/null 2>&1")
+                        .c_str()),
+        0);
+    ASSERT_TRUE(fs::exists(scratch_.Path() / "bestand.xlsx"));
+    ASSERT_EQ(
+        std::system((office + "--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' --outdir zurueck "
+                              "bestand.xlsx >/dev/null 2>&1")
+                        .c_str()),
+        0);
+    const Outcome imported = Velmaro("--import-csv zurueck/bestand.csv NEU.ZBK");
+    ASSERT_EQ(imported.status, 0) << imported.errors;
+    const std::vector<Stamp> back = stamp_collections::RecordsOf(Base("NEU"));
+    ASSERT_EQ(back.size(), stock.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(stock[i].katalognummer);
+        EXPECT_EQ(back[i].katalognummer, stock[i].katalognummer);
+        EXPECT_EQ(back[i].kennung, stock[i].kennung);
+        EXPECT_EQ(back[i].erhaltung, stock[i].erhaltung);
+        EXPECT_EQ(back[i].menge, stock[i].menge);
+        EXPECT_EQ(back[i].kennzeichen, stock[i].kennzeichen);
+        EXPECT_EQ(back[i].bild, stock[i].bild);
+        EXPECT_DOUBLE_EQ(Amount(back[i].katalogpreis), Amount(stock[i].katalogpreis));
+        EXPECT_DOUBLE_EQ(Amount(back[i].einkaufspreis), Amount(stock[i].einkaufspreis));
+        EXPECT_DOUBLE_EQ(Amount(back[i].verkaufspreis), Amount(stock[i].verkaufspreis));
+    }
+}
+
 }  // namespace
