@@ -9,8 +9,17 @@ namespace {
 // Pieces of this size go to the writer.
 constexpr size_t kPieceBytes = size_t{1} << 16;
 
-void AppendField(std::string& line, std::string_view text, char separator) {
-    const bool quoted = text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
+// The text as UTF-8, quoted when it holds the separator, a quote or a line
+// break; CP1252 bytes below 0x80 are the same in UTF-8.
+void AppendField(std::string& line, std::string_view cp1252, char separator) {
+    bool quoted = false;
+    bool ascii = true;
+    for (const char c : cp1252) {
+        quoted = quoted || c == separator || c == '"' || c == '\r' || c == '\n';
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    const std::string converted = ascii ? std::string() : codepage::Cp1252ToUtf8(cp1252);
+    const std::string_view text = ascii ? cp1252 : std::string_view(converted);
     if (!quoted) {
         line += text;
         return;
@@ -23,30 +32,42 @@ void AppendField(std::string& line, std::string_view text, char separator) {
     line += '"';
 }
 
-std::string FieldValue(const StampEntry& entry, const StampField& field, const CsvDialect& dialect) {
+// The field as the file holds it, CP1252 still.
+void AppendValue(std::string& line, const StampEntry& entry, const StampField& field,
+                 const CsvDialect& dialect) {
     const std::string_view text(FieldText(entry, field));
     switch (field.kind) {
         case StampFieldKind::kCondition:
-            return text.empty() ? std::string() : std::string(ErhaltungDisplayText(text[0]));
+            if (!text.empty()) AppendField(line, ErhaltungDisplayText(text[0]), dialect.separator);
+            return;
         case StampFieldKind::kQuantity: {
             const size_t first = text.find_first_not_of(' ');
-            if (first == std::string_view::npos) return {};
-            return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+            if (first != std::string_view::npos)
+                line += text.substr(first, text.find_last_not_of(' ') - first + 1);
+            return;
         }
-        case StampFieldKind::kPrice: {
-            std::string amount(text);
-            for (char& c : amount)
-                if (c == '.') c = dialect.decimal;
-            return amount;
-        }
+        case StampFieldKind::kPrice:
+            for (const char c : text) line += c == '.' ? dialect.decimal : c;
+            return;
         case StampFieldKind::kPicture:
-            return text == NoPictureMarker ? std::string() : codepage::Cp1252ToUtf8(text);
+            if (text != NoPictureMarker) AppendField(line, text, dialect.separator);
+            return;
         case StampFieldKind::kNumber:
         case StampFieldKind::kText:
         case StampFieldKind::kMarks:
-            break;
+            AppendField(line, text, dialect.separator);
+            return;
     }
-    return codepage::Cp1252ToUtf8(text);
+}
+
+void AppendEntryLine(std::string& line, const StampEntry& entry, const CsvDialect& dialect) {
+    bool first = true;
+    for (const StampField& field : StampFields()) {
+        if (!first) line += dialect.separator;
+        first = false;
+        AppendValue(line, entry, field, dialect);
+    }
+    line += dialect.line_end;
 }
 
 }  // namespace
@@ -63,15 +84,8 @@ std::string CsvHeaderLine(CsvForm form) {
 }
 
 std::string CsvEntryLine(const StampEntry& entry, CsvForm form) {
-    const CsvDialect dialect = DialectOf(form);
     std::string line;
-    bool first = true;
-    for (const StampField& field : StampFields()) {
-        if (!first) line += dialect.separator;
-        first = false;
-        AppendField(line, FieldValue(entry, field, dialect), dialect.separator);
-    }
-    line += dialect.line_end;
+    AppendEntryLine(line, entry, DialectOf(form));
     return line;
 }
 
@@ -82,8 +96,10 @@ CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
     if (run.failure != kDbOk) return run;
     run.failure = RewindEntries(collection);
     if (run.failure != kDbOk) return run;
+    const CsvDialect dialect = DialectOf(form);
     std::string piece;
-    if (DialectOf(form).byte_order_mark) piece += kUtf8ByteOrderMark;
+    piece.reserve(kPieceBytes + 1024);
+    if (dialect.byte_order_mark) piece += kUtf8ByteOrderMark;
     piece += CsvHeaderLine(form);
     StampEntry entry{};
     for (;;) {
@@ -96,7 +112,7 @@ CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
         entry.Clear();
         run.failure = LoadEntry(collection.Handle(), collection.Main(), entry);
         if (run.failure != kDbOk) break;
-        piece += CsvEntryLine(entry, form);
+        AppendEntryLine(piece, entry, dialect);
         ++run.written;
         if (piece.size() >= kPieceBytes) {
             if (!write(piece)) {
