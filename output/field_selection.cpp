@@ -27,17 +27,9 @@ void ReadFieldSelection(WindowHandle dialog) {
 
 intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t first,
                            void (*output)(WindowHandle dialog)) {
-    switch (message) {
-        case kMsgPaint:
-            PaintDialogBackground(dialog, kEditYellow);
-            return 1;
-        case kMsgControlColour:
-            return LabelColours(first, kEditYellow);
-        case kMsgCommand:
-            break;
-        default:
-            return 0;
-    }
+    if (const std::optional<intptr_t> coloured = AnswerColouring(dialog, message, first, kEditYellow))
+        return *coloured;
+    if (message != kMsgCommand) return 0;
     switch (first) {
         case field_dialog::kRun:
             ReadFieldSelection(dialog);

@@ -53,6 +53,8 @@ constexpr MenuItem kListenMenu[] = {
 constexpr MenuItem kDruckMenu[] = {
     {"&Drucken", kPrint},
     {"Daten&export", kExport},
+    {"&CSV-Export...", kCsvExport},
+    {"CSV-&Import...", kCsvImport},
 };
 
 constexpr MenuItem kDatenbankMenu[] = {

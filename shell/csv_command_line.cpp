@@ -2,15 +2,14 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "collections/backup_commands.h"
 #include "common/codepages.h"
+#include "common/whole_file.h"
 #include "engine/db.h"
 #include "output/replacing_file.h"
 #include "stamps/csv_export.h"
@@ -86,13 +85,6 @@ int ExportCsvFile(const std::string& data, const std::string& target, CsvForm fo
         return Refuse(target + " konnte nicht vollst\xC3\xA4ndig geschrieben werden; die alte Datei blieb.");
     std::cerr << Entries(run.written) << " nach " << target << " geschrieben.\n";
     return kDone;
-}
-
-bool ReadWholeFile(const std::string& name, std::string& bytes) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // The collection the import goes into: an own stock list, made when it is

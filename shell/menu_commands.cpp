@@ -5,6 +5,7 @@
 #include "collections/filter_lists.h"
 #include "collections/list_comparison.h"
 #include "engine/db.h"
+#include "output/csv_exchange.h"
 #include "output/printing.h"
 #include "output/text_export.h"
 #include "pictures/picture_display.h"
@@ -140,6 +141,8 @@ constexpr MenuCommand kMenuCommands[] = {
      [](WindowHandle) { FilterListCommand(ListKind::kWantedToBuy); }},
     {command::kPrint, Needs::kNothing, [](WindowHandle) { PrintCommand(); }},
     {command::kExport, Needs::kNothing, [](WindowHandle) { ExportCommand(); }},
+    {command::kCsvExport, Needs::kNothing, [](WindowHandle) { CsvExportCommand(); }},
+    {command::kCsvImport, Needs::kChangeableCollection, CsvImportCommand},
     {command::kWriteOwnerData, Needs::kChangeableCollection, WriteOwnerDataCommand},
     {command::kReadOwnerData, Needs::kCollection, [](WindowHandle) { ShowOwnerData(); }},
     {command::kFileInformation, Needs::kNothing, [](WindowHandle) { ShowFileInfo(); }},

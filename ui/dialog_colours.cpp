@@ -18,3 +18,13 @@ intptr_t LabelColours(uintptr_t draw_context, Colour background, Colour text) {
     SetTextColour(context, text);
     return static_cast<intptr_t>(Program().edit_brush);
 }
+
+std::optional<intptr_t> AnswerColouring(WindowHandle dialog, MessageId message, uintptr_t first,
+                                        Colour colour) {
+    if (message == kMsgPaint) {
+        PaintDialogBackground(dialog, colour);
+        return 1;
+    }
+    if (message == kMsgControlColour) return LabelColours(first, colour);
+    return std::nullopt;
+}

@@ -418,4 +418,37 @@ inline constexpr char kCsvEmptyFile[] = "Die Datei ist leer: es fehlt die Kopfze
 inline constexpr char kCsvNoKnownColumn[] = "Die Kopfzeile nennt kein Feld eines Datensatzes.";
 inline constexpr char kCsvDuplicateColumn[] = "Die Spalte \"%s\" kommt doppelt vor.";
 
+// The CSV commands of Druck/Export. A count and a name, or counts, for %.
+inline constexpr char kCsvExportBoxTitle[] = "CSV-Export";
+inline constexpr char kCsvImportBoxTitle[] = "CSV-Import";
+inline constexpr char kCsvPattern[] = "*.CSV";
+inline constexpr char kCsvWrittenOne[] = "1 Eintrag wurde nach %s geschrieben.";
+inline constexpr char kCsvWritten[] = "%ld Eintr\xE4ge wurden nach %s geschrieben.";
+inline constexpr char kCsvExportStopped[] =
+    "Der CSV-Export wurde nach %ld von %ld Eintr\xE4gen abgebrochen; %s blieb, wie sie war.";
+inline constexpr char kCsvNotWritten[] =
+    "%s konnte nicht vollst\xE4ndig geschrieben werden; die alte Datei blieb.";
+inline constexpr char kCsvNotRead[] = "%s kann nicht gelesen werden.";
+inline constexpr char kCsvRejectedRow[] = "Zeile %ld, %s: %s";
+inline constexpr char kCsvMoreRejected[] = "... und %ld weitere fehlerhafte Zeilen.";
+inline constexpr char kCsvImportQuestion[] =
+    "%ld Zeilen k\xF6nnen \xFC"
+    "bernommen werden, %ld sind fehlerhaft.\n%s\nSollen die fehlerfreien Zeilen "
+    "\xFC"
+    "bernommen werden?";
+inline constexpr char kCsvNothingToImport[] =
+    "Keine Zeile kann \xFC"
+    "bernommen werden.\n%s";
+inline constexpr char kCsvImported[] =
+    "%ld Eintr\xE4ge wurden \xFC"
+    "bernommen.";
+inline constexpr char kCsvImportStopped[] =
+    "Der Import wurde abgebrochen; nichts wurde \xFC"
+    "bernommen. ";
+inline constexpr char kCsvImportNotUndone[] =
+    "Der Import wurde abgebrochen, und nicht alles schon \xDC"
+    "bernommene lie\xDF sich wieder entfernen; die "
+    "Sicherung h\xE4lt den alten Stand. ";
+inline constexpr char kRefuseImportIntoList[] = "Filterlisten und erhaltene Listen nehmen keinen Import an.";
+
 }  // namespace texts
