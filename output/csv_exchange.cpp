@@ -94,6 +94,23 @@ void StoreImport(WindowHandle main_window, const CsvImportPlan& plan) {
     }
 }
 
+// The rejected rows beside the source as NAME-fehler.csv, when the user wants them.
+void OfferRejectedRows(WindowHandle main_window, const CsvImportPlan& plan, const std::string& csv_name) {
+    if (plan.rejected.empty()) return;
+    std::string name = csv_name;
+    ReplaceExtension(name, "-fehler.csv");
+    if (!AskQuestionAbout(texts::kCsvWriteRejected, name.c_str(), texts::kCaptionWarning, BoxDefault::kFirst))
+        return;
+    ReplacingFile file(DiskName(name.c_str()));
+    if (file.Open()) file.Write(RejectedRowsCsv(plan));
+    if (!file.Commit()) {
+        ShowErrorBox(main_window, FormatText(texts::kCsvNotWritten, name.c_str()), texts::kCaptionFileError);
+        return;
+    }
+    ShowInformationBox(main_window, FormatText(texts::kCsvRejectedWritten, name.c_str()),
+                       texts::kCaptionInformationFile);
+}
+
 }  // namespace
 
 intptr_t CSVEXPORTDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {
@@ -159,10 +176,12 @@ void CsvImportCommand(WindowHandle main_window) {
     if (plan.entries.empty()) {
         ShowErrorBox(main_window, FormatText(texts::kCsvNothingToImport, RejectionList(plan).c_str()),
                      texts::kCaptionFileError);
+        OfferRejectedRows(main_window, plan, csv_name);
         return;
     }
     const std::string question =
         FormatText(texts::kCsvImportQuestion, static_cast<long>(plan.entries.size()),
                    static_cast<long>(plan.rejected.size()), RejectionList(plan).c_str());
     if (AskQuestion(question, texts::kCaptionWarning, BoxDefault::kSecond)) StoreImport(main_window, plan);
+    OfferRejectedRows(main_window, plan, csv_name);
 }

@@ -9,27 +9,15 @@ namespace {
 // Pieces of this size go to the writer.
 constexpr size_t kPieceBytes = size_t{1} << 16;
 
-// The text as UTF-8, quoted when it holds the separator, a quote or a line
-// break; CP1252 bytes below 0x80 are the same in UTF-8.
+// The text as UTF-8; CP1252 bytes below 0x80 are the same in UTF-8.
 void AppendField(std::string& line, std::string_view cp1252, char separator) {
-    bool quoted = false;
     bool ascii = true;
-    for (const char c : cp1252) {
-        quoted = quoted || c == separator || c == '"' || c == '\r' || c == '\n';
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (const char c : cp1252) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        AppendCsvField(line, cp1252, separator);
+    } else {
+        AppendCsvField(line, codepage::Cp1252ToUtf8(cp1252), separator);
     }
-    const std::string converted = ascii ? std::string() : codepage::Cp1252ToUtf8(cp1252);
-    const std::string_view text = ascii ? cp1252 : std::string_view(converted);
-    if (!quoted) {
-        line += text;
-        return;
-    }
-    line += '"';
-    for (const char c : text) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
 }
 
 // The field as the file holds it, CP1252 still.

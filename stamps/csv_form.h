@@ -2,6 +2,7 @@
 // spreadsheet opens as it is, and one for everyone else.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 enum class CsvForm {
@@ -21,3 +22,18 @@ inline constexpr CsvDialect DialectOf(CsvForm form) {
 }
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Appends `text` as one field: in quotes, its own quotes doubled, when it
+// holds the separator, a quote or a line break.
+inline void AppendCsvField(std::string& line, std::string_view text, char separator) {
+    if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const char c : text) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
+}

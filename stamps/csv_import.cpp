@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/codepages.h"
+#include "stamps/csv_form.h"
 #include "stamps/csv_reader.h"
 #include "stamps/entry_checks.h"
 #include "stamps/entry_steps.h"
@@ -186,6 +187,8 @@ StampEntry EmptyEntry() {
 CsvImportPlan PlanCsvImport(std::string_view bytes) {
     CsvImportPlan plan;
     const char separator = DetectSeparator(bytes);
+    plan.separator = separator;
+    plan.byte_order_mark = bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
     CsvReader reader(bytes, separator);
     long line = 0;
     if (!reader.NextRecord(plan.header, line)) {
@@ -236,6 +239,20 @@ CsvImportPlan PlanCsvImport(std::string_view bytes) {
         }
     }
     return plan;
+}
+
+std::string RejectedRowsCsv(const CsvImportPlan& plan) {
+    std::string csv(plan.byte_order_mark ? kUtf8ByteOrderMark : std::string_view());
+    const auto append_row = [&](const std::vector<std::string>& fields) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) csv += plan.separator;
+            AppendCsvField(csv, fields[i], plan.separator);
+        }
+        csv += "\r\n";
+    };
+    append_row(plan.header);
+    for (const CsvRejection& rejection : plan.rejected) append_row(rejection.fields);
+    return csv;
 }
 
 CsvImportRun StoreCsvEntries(StampCollection& collection, const std::vector<StampEntry>& entries) {

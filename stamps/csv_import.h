@@ -47,10 +47,16 @@ struct CsvImportPlan {
     std::vector<std::string> unknown_columns;  // ignored
     std::vector<StampEntry> entries;           // the good rows, in the file's order
     std::vector<CsvRejection> rejected;
+    char separator = ';';          // the file's
+    bool byte_order_mark = false;  // the file began with one
 };
 
 // Reads and checks every row; stores nothing.
 CsvImportPlan PlanCsvImport(std::string_view bytes);
+
+// The header and the rejected rows as the file had them, in its separator
+// and its character set, for the user to mend and import again.
+std::string RejectedRowsCsv(const CsvImportPlan& plan);
 
 struct CsvImportRun {
     long stored = 0;

@@ -449,6 +449,9 @@ inline constexpr char kCsvImportNotUndone[] =
     "Der Import wurde abgebrochen, und nicht alles schon \xDC"
     "bernommene lie\xDF sich wieder entfernen; die "
     "Sicherung h\xE4lt den alten Stand. ";
+inline constexpr char kCsvWriteRejected[] =
+    "Sollen die fehlerhaften Zeilen nach %s geschrieben werden, um sie dort zu berichtigen?";
+inline constexpr char kCsvRejectedWritten[] = "Die fehlerhaften Zeilen stehen in %s.";
 inline constexpr char kRefuseImportIntoList[] = "Filterlisten und erhaltene Listen nehmen keinen Import an.";
 
 }  // namespace texts

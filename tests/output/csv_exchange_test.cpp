@@ -47,20 +47,26 @@ TEST_F(CsvExchangeTest, TheImportShowsWhatIsWrongAndTakesTheGoodRowsOnlyOnYes) {
     MakeCollection("LISTE", {{1, "alt", "", "", "", ".00", ".00", ".00"}});
     std::ofstream(Here() / "NEU.csv", std::ios::binary)
         << "Katalognummer;Kennung;Katalogpreis\n7;Adler;1,50\nx;kaputt;2\n";
-    const ProgramRun declined =
-        RunWithPrinter(std::string(kOpen) + "menu 164\ntype 101 \"NEU.csv\"\nanswer no\nclick 1\n");
+    const ProgramRun declined = RunWithPrinter(
+        std::string(kOpen) + "menu 164\ntype 101 \"NEU.csv\"\nanswer no\nanswer yes\nclick 1\n");
     const std::vector<std::string> boxes = LinesStartingWith(declined, "box ");
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_THAT(boxes[0], HasSubstr("1 Zeilen k\xC3\xB6nnen \xC3\xBC"
                                     "bernommen werden, 1 sind fehlerhaft."));
     EXPECT_THAT(boxes[0],
                 HasSubstr("Zeile 3, Katalognummer: Die Katalognummer besteht nicht nur aus Ziffern"));
     EXPECT_EQ(stamp_collections::RecordsOf((Here() / "LISTE").string()).size(), 1u) << "Nein takes nothing";
+    EXPECT_THAT(boxes[1],
+                HasSubstr("Sollen die fehlerhaften Zeilen nach " + Here().string() + "/NEU-fehler.csv"));
+    EXPECT_EQ(FileBytes(Here() / "NEU-fehler.csv"), "Katalognummer;Kennung;Katalogpreis\r\nx;kaputt;2\r\n")
+        << "the rejected row as the file had it, to mend";
 
     const ProgramRun taken =
         RunWithPrinter(std::string(kOpen) + "menu 164\ntype 101 \"NEU.csv\"\nanswer yes\nclick 1\n");
-    EXPECT_THAT(LinesStartingWith(taken, "box ").back(), HasSubstr("1 Eintr\xC3\xA4ge wurden \xC3\xBC"
-                                                                   "bernommen."));
+    const std::vector<std::string> taken_boxes = LinesStartingWith(taken, "box ");
+    ASSERT_EQ(taken_boxes.size(), 3u) << "question, count, and the offer of the rejected rows";
+    EXPECT_THAT(taken_boxes[1], HasSubstr("1 Eintr\xC3\xA4ge wurden \xC3\xBC"
+                                          "bernommen."));
     const std::vector<Stamp> stored = stamp_collections::RecordsOf((Here() / "LISTE").string());
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1].katalognummer, 7u);

@@ -211,6 +211,15 @@ TEST_F(CsvTest, AwkwardAndHostileFilesGiveTheirResults) {
     }
 }
 
+TEST_F(CsvTest, TheRejectedRowsGoOutAsTheFileHadThem) {
+    const CsvImportPlan plan =
+        PlanCsvImport("\xEF\xBB\xBFKatalognummer;Kennung\n1;gut\nx;\"a;b\"\n2;\xC3\xA4\n;leer\n");
+    ASSERT_EQ(plan.rejected.size(), 2u);
+    EXPECT_EQ(RejectedRowsCsv(plan), "\xEF\xBB\xBFKatalognummer;Kennung\r\nx;\"a;b\"\r\n;leer\r\n");
+    const CsvImportPlan again = PlanCsvImport(RejectedRowsCsv(plan));
+    EXPECT_EQ(again.rejected.size(), 2u) << "read back, the same rows are refused";
+}
+
 TEST_F(CsvTest, AnImportThatFailsPartWayLeavesTheCollectionAsItWas) {
     ASSERT_NO_FATAL_FAILURE(Open(collection_, "BESTAND"));
     ASSERT_EQ(InsertEntry(collection_, kAwkward[2]), kDbOk);
