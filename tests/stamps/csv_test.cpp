@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/db_check.h"
 #include "engine/host/sysfile.h"
 #include "stamps/csv_export.h"
 #include "stamps/csv_import.h"
 #include "stamps/entry_checks.h"
 #include "stamps/entry_steps.h"
+#include "tests/engine/host_conditions.h"
 #include "tests/stamps/stamp_core_test.h"
 
 namespace {
@@ -234,6 +236,32 @@ TEST_F(CsvTest, AnImportThatFailsPartWayLeavesTheCollectionAsItWas) {
     EXPECT_EQ(run.undo_failure, kDbOk);
     EXPECT_EQ(run.stored, 0);
     EXPECT_EQ(Stored(collection_), before);
+}
+
+TEST_F(CsvTest, AnImportThatFillsTheDiskIsUndoneAndTheCollectionStaysSound) {
+    enginetest::ScratchMount disk(dir_.path() / "disk", "192k");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs privileges";
+    const std::string data = (dir_.path() / "disk" / "B.ZBK").string(),
+                      index = (dir_.path() / "disk" / "B.IDX").string();
+    uint16_t handle = 0;
+    EngineStatus closing = kDbOk;
+    ASSERT_EQ(OpenOrCreatePair(data, index, &handle, &closing), kDbOk);
+    ASSERT_EQ(collection_.Take(handle, data, false), kDbOk);
+    for (const StampEntry& entry : kAwkward) ASSERT_EQ(InsertEntry(collection_, entry), kDbOk);
+    const std::vector<std::string> before = Stored(collection_);
+    std::vector<StampEntry> entries;
+    for (int n = 0; n < 20000; ++n)
+        entries.push_back(
+            Entry(std::to_string(1000 + n).c_str(), "neu", "1", "2", "V", "1.00", ".00", ".00", "\xF8"));
+    const CsvImportRun run = StoreCsvEntries(collection_, entries);
+    EXPECT_EQ(run.failure, kSysDiskFull);
+    EXPECT_EQ(run.undo_failure, kDbOk);
+    EXPECT_EQ(run.stored, 0);
+    EXPECT_EQ(Stored(collection_), before);
+    PairCheck check;
+    ASSERT_EQ(DbCheckPair(collection_.Handle(), &check), kDbOk);
+    EXPECT_TRUE(check.Sound()) << (check.details.empty() ? "" : check.details.front());
+    EXPECT_EQ(collection_.Close(), kDbOk);
 }
 
 }  // namespace
