@@ -20,14 +20,15 @@ constexpr size_t kNoColumn = static_cast<size_t>(-1);
 // Other names a column of each field may have, beside the German one.
 struct ColumnNames {
     uint16_t id;
-    std::array<const char*, 5> others;
+    std::array<const char*, 6> others;
 };
 constexpr ColumnNames kOtherNames[] = {
     {field::kKatalognummer, {"catalogue number", "catalog number", "number", "nummer", "kat-nr"}},
     {field::kKennung, {"identifier", "description", "beschreibung", nullptr, nullptr}},
     {field::kErhaltung, {"condition", "zustand", nullptr, nullptr, nullptr}},
     {field::kMenge, {"quantity", "qty", "anzahl", nullptr, nullptr}},
-    {field::kKatalogpreis, {"catalogue price", "catalog price", "price", "catalogue value", "katalogwert"}},
+    {field::kKatalogpreis,
+     {"catalogue price", "catalog price", "price", "catalogue value", "katalogwert", "preis"}},
     {field::kEinkaufspreis, {"purchase price", "cost", "einkaufswert", nullptr, nullptr}},
     {field::kVerkaufspreis, {"sale price", "selling price", "verkaufswert", nullptr, nullptr}},
     {field::kKennzeichen, {"mark", "marks", "trading mark", nullptr, nullptr}},

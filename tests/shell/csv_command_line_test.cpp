@@ -167,4 +167,48 @@ TEST_F(CsvCommandLineTest, WhatLibreOfficeMakesOfTheGermanFormImportsAsTheSource
     }
 }
 
+TEST_F(CsvCommandLineTest, ASpreadsheetLibreOfficeWritesAsCsvImports) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    // A small spreadsheet as a collector keeps one: own column names, a number as a number.
+    Write(
+        "marken.fods",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" "
+        "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"Marken\"><table:table-row>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Nummer</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Kennung</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Zustand</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Preis</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Notiz</text:p></table:table-cell>"
+        "</table:table-row><table:table-row>"
+        "<table:table-cell office:value-type=\"float\" "
+        "office:value=\"12\"><text:p>12</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Zeppelin</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>**</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"1234.5\"><text:p>1234,5</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"string\"><text:p>aus Tausch</text:p>"
+        "</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body></"
+        "office:document>\n");
+    ASSERT_EQ(std::system(("cd '" + scratch_.Path().string() + "' && soffice -env:UserInstallation=file://" +
+                           scratch_.Path().string() +
+                           "/office --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' "
+                           "marken.fods >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    const Outcome imported = Velmaro("--import-csv marken.csv NEU.ZBK");
+    ASSERT_EQ(imported.status, 0) << imported.errors;
+    EXPECT_THAT(imported.errors, HasSubstr("Die Spalte \"Notiz\" wird \xC3\xBC"
+                                           "bergangen."));
+    const std::vector<Stamp> stored = stamp_collections::RecordsOf(Base("NEU"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].katalognummer, 12u);
+    EXPECT_EQ(stored[0].kennung, "Zeppelin");
+    EXPECT_EQ(stored[0].erhaltung, "0");
+    EXPECT_EQ(stored[0].katalogpreis, "1234.5");
+}
+
 }  // namespace
