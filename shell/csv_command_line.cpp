@@ -1,7 +1,10 @@
 #include "shell/csv_command_line.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -14,6 +17,7 @@
 #include "output/replacing_file.h"
 #include "stamps/csv_export.h"
 #include "stamps/csv_import.h"
+#include "stamps/entry_steps.h"
 #include "stamps/list_kind.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_dictionary.h"
@@ -37,6 +41,29 @@ std::string Counted(long count, const char* one, const char* many) {
 }
 
 std::string Entries(long count) { return Counted(count, "Eintrag", "Eintr\xC3\xA4ge"); }
+
+// A line on a terminal that says how far a long run has come; nothing for a
+// log or a pipe.
+class ProgressLine {
+public:
+    explicit ProgressLine(long total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() {
+        if (shown_ && drawn_) std::cerr << '\n';
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void operator()(long done) {
+        if (!shown_) return;
+        std::cerr << '\r' << done << " von " << total_ << std::flush;
+        drawn_ = true;
+    }
+
+private:
+    long total_;
+    bool shown_;
+    bool drawn_ = false;
+};
 
 int Refuse(const std::string& what) {
     std::cerr << "velmaro: " << what << '\n';
@@ -72,10 +99,19 @@ int ExportCsvFile(const std::string& data, const std::string& target, CsvForm fo
     ReplacingFile file(target);
     if (!file.Open())
         return Refuse(target + " kann nicht geschrieben werden; nichts wurde ver\xC3\xA4ndert.");
-    const CsvExportRun run = ExportCsv(collection, form, [&file](std::string_view piece) {
-        file.Write(piece);
-        return true;
-    });
+    long held = 0;
+    static_cast<void>(CountEntries(collection, held));
+    CsvExportRun run;
+    {
+        ProgressLine progress(held);
+        run = ExportCsv(
+            collection, form,
+            [&file](std::string_view piece) {
+                file.Write(piece);
+                return true;
+            },
+            std::ref(progress));
+    }
     if (run.failure != kDbOk)
         return Refuse("Der Export wurde nach " + std::to_string(run.written) + " von " +
                           std::to_string(run.held) + " Eintr\xC3\xA4gen abgebrochen; " + target +
@@ -157,7 +193,11 @@ int ImportCsvFile(const std::string& source, const std::string& data, bool skip_
     if (engine.status != kDbOk) return Refuse("Die Datenbank startet nicht", engine.status);
     StampCollection collection;
     if (const int opened = OpenImportTarget(data, collection); opened != kDone) return opened;
-    const CsvImportRun run = StoreCsvEntries(collection, plan.entries);
+    CsvImportRun run;
+    {
+        ProgressLine progress(static_cast<long>(plan.entries.size()));
+        run = StoreCsvEntries(collection, plan.entries, std::ref(progress));
+    }
     if (run.undo_failure != kDbOk)
         return Refuse(
             "Der Import wurde abgebrochen, und nicht alles schon \xC3\x9C"

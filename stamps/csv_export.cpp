@@ -78,7 +78,8 @@ std::string CsvEntryLine(const StampEntry& entry, CsvForm form) {
 }
 
 CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
-                       const std::function<bool(std::string_view)>& write) {
+                       const std::function<bool(std::string_view)>& write,
+                       const std::function<void(long written)>& progress) {
     CsvExportRun run;
     run.failure = CountEntries(collection, run.held);
     if (run.failure != kDbOk) return run;
@@ -108,6 +109,7 @@ CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
                 return run;
             }
             piece.clear();
+            if (progress) progress(run.written);
         }
     }
     if (!write(piece)) run.write_failed = true;

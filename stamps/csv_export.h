@@ -26,6 +26,8 @@ struct CsvExportRun {
 };
 
 // Hands the file's bytes to `write` in pieces, byte-order mark first for
-// the German form; stops at the first failure.
+// the German form; stops at the first failure.  `progress`, when given,
+// hears the count written after each piece.
 CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
-                       const std::function<bool(std::string_view)>& write);
+                       const std::function<bool(std::string_view)>& write,
+                       const std::function<void(long written)>& progress = {});

@@ -256,7 +256,8 @@ std::string RejectedRowsCsv(const CsvImportPlan& plan) {
     return csv;
 }
 
-CsvImportRun StoreCsvEntries(StampCollection& collection, const std::vector<StampEntry>& entries) {
+CsvImportRun StoreCsvEntries(StampCollection& collection, const std::vector<StampEntry>& entries,
+                             const std::function<void(long stored)>& progress) {
     CsvImportRun run;
     std::vector<uint32_t> added;
     added.reserve(entries.size());
@@ -264,7 +265,7 @@ CsvImportRun StoreCsvEntries(StampCollection& collection, const std::vector<Stam
         run.failure = InsertEntry(collection, entry);
         if (run.failure != kDbOk) break;
         added.push_back(collection.Main().position);
-        ++run.stored;
+        if (++run.stored % kCsvProgressStep == 0 && progress) progress(run.stored);
     }
     if (run.failure == kDbOk) return run;
     // Undone newest first, so that the collection is as it was.

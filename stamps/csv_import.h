@@ -4,6 +4,7 @@
 // undone when it fails part-way.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,4 +65,7 @@ struct CsvImportRun {
     EngineStatus undo_failure = kDbOk;  // a removal that failed too: the collection keeps entries of the run
 };
 
-CsvImportRun StoreCsvEntries(StampCollection& collection, const std::vector<StampEntry>& entries);
+// `progress`, when given, hears the count stored every kCsvProgressStep entries.
+inline constexpr long kCsvProgressStep = 10000;
+CsvImportRun StoreCsvEntries(StampCollection& collection, const std::vector<StampEntry>& entries,
+                             const std::function<void(long stored)>& progress = {});
