@@ -168,9 +168,30 @@ void CaptureMouse(WindowHandle window);
 void ReleaseMouseCapture();
 WindowHandle MouseCaptureWindow();
 
-enum class Key : uint8_t { kNone, kEnter, kEscape, kShift, kF1 };
+enum class Key : uint8_t {
+    kNone,
+    kEnter,
+    kEscape,
+    kShift,
+    kF1,
+    kTab,
+    kUp,
+    kDown,
+    kPageUp,
+    kPageDown,
+    kHome,
+    kEnd,
+};
 // True from the key's press to its release, whichever window has the focus.
 bool IsKeyDown(Key key);
+
+// --- menus ---------------------------------------------------------------
+
+// What the program changes of an item of the window's menu while it runs:
+// a check mark beside it, and its text ("&" marks the letter), which
+// replaces the template's; an empty text hides the item.
+void CheckMenuItem(WindowHandle window, int command, bool checked);
+void SetMenuItemText(WindowHandle window, int command, std::string_view text);
 
 // --- message loop --------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "records/record_form.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "pictures/picture_display.h"
@@ -7,9 +8,11 @@
 #include "platform/windows.h"
 #include "records/reference_windows.h"
 #include "resources/record_templates.h"
+#include "stamps/amount_texts.h"
 #include "stamps/entry_checks.h"
 #include "ui/dialog_colours.h"
 #include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace record_form;
 
@@ -28,11 +31,11 @@ constexpr int kEntryFields[] = {kKatalognummer, kKennung,      kErhaltung,     k
 WindowHandle CreateReference(WindowHandle dialog, const RecordFormLook& look, int control) {
     ReferenceColour = look.reference;
     if (control == kErhaltung) {
-        return CreateAppWindow(WindowSpec{"kennung", "verwenden Sie folgende Kennziffern...", kReferenceStyle,
+        return CreateAppWindow(WindowSpec{"kennung", texts::kErhaltungReferenceCaption, kReferenceStyle,
                                           kReferenceLeft, look.erhaltung_reference_top, 409, 240, dialog,
                                           kReferenceId});
     }
-    return CreateAppWindow(WindowSpec{"kennzeichen", "verwenden Sie folgende Kennzeichen...", kReferenceStyle,
+    return CreateAppWindow(WindowSpec{"kennzeichen", texts::kKennzeichenReferenceCaption, kReferenceStyle,
                                       kReferenceLeft, 150, 411, 200, dialog, kReferenceId});
 }
 
@@ -100,9 +103,9 @@ void ShowRecordTexts(WindowHandle dialog) {
     SetControlText(dialog, kErhaltung, Program().entry.erhaltung);
     SetControlText(dialog, kMenge, Program().entry.menge);
     SetControlText(dialog, kKennzeichen, Program().entry.kennzeichen);
-    SetControlText(dialog, kKatalogpreis, Program().entry.katalogpreis);
-    SetControlText(dialog, kEinkaufspreis, Program().entry.einkaufspreis);
-    SetControlText(dialog, kVerkaufspreis, Program().entry.verkaufspreis);
+    SetControlText(dialog, kKatalogpreis, PriceDisplay(Program().entry.katalogpreis));
+    SetControlText(dialog, kEinkaufspreis, PriceDisplay(Program().entry.einkaufspreis));
+    SetControlText(dialog, kVerkaufspreis, PriceDisplay(Program().entry.verkaufspreis));
     FocusControl(dialog, kKatalognummer);
 }
 
@@ -116,6 +119,11 @@ bool FormTexts::Empty() const {
         if (!field.empty()) return false;
     }
     return true;
+}
+
+const std::string& FormTexts::Of(int control) const {
+    const auto at = std::find(std::begin(kEntryFields), std::end(kEntryFields), control);
+    return fields.at(static_cast<size_t>(at - std::begin(kEntryFields)));
 }
 
 FormTexts ReadFormTexts(WindowHandle dialog) {

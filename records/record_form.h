@@ -48,10 +48,14 @@ struct FormTexts {
     std::array<std::string, 8> fields;
     bool operator==(const FormTexts&) const = default;
     bool Empty() const;
+    // The text of the field with the control id `control`.
+    const std::string& Of(int control) const;
 };
 FormTexts ReadFormTexts(WindowHandle dialog);
 
-// Puts the current entry into the eight fields and the focus on Katalognummer.
+// Puts the current entry into the eight fields, the prices in their German
+// form (which "speichern" reads back as typed), and the focus on
+// Katalognummer.
 void ShowRecordTexts(WindowHandle dialog);
 // Empties the eight fields and puts the focus on Katalognummer.
 void EmptyRecordFields(WindowHandle dialog);

@@ -24,7 +24,7 @@ constexpr ControlTemplate kPrintControls[] = {
     {kCancel, ControlKind::kPushButton, "abbrechen", kButtonX, 36, kButtonWidth, kButtonHeight},
     {kHelp, ControlKind::kPushButton, "Hilfe", kButtonX, 58, kButtonWidth, kButtonHeight},
     {1111, ControlKind::kBlackFrame, nullptr, 8, kNoteY - 6, 186, 22},
-    {1112, ControlKind::kLabel, "angekreuzte Datenfelder werden gedruckt ", 14, kNoteY, 174, 10},
+    {1112, ControlKind::kLabel, "Angekreuzte Datenfelder werden gedruckt.", 14, kNoteY, 174, 10},
 };
 
 constexpr ControlTemplate kExportControls[] = {
@@ -45,15 +45,15 @@ constexpr ControlTemplate kExportControls[] = {
     {kHelp, ControlKind::kPushButton, "Hilfe", kButtonX, 58, kButtonWidth, kButtonHeight},
     {1111, ControlKind::kBlackFrame, nullptr, 8, kNoteY - 6, 186, 22},
     {1112, ControlKind::kLabel,
-     "angekreuzte Datenfelder werden \xFC"
-     "bertragen",
+     "Angekreuzte Datenfelder werden \xFC"
+     "bertragen.",
      14, kNoteY, 174, 10},
 };
 
 constexpr ControlTemplate kAbortControls[] = {
-    {551, ControlKind::kLabel, "an Drucker :", 10, 8, 200, 10, kStyleCentred},
+    {551, ControlKind::kLabel, "Die Datei", 10, 8, 200, 10, kStyleCentred},
     {abort_dialog::kFileName, ControlKind::kLabel, "", 10, 22, 200, 10, kStyleCentred},
-    {552, ControlKind::kLabel, "an Drucker-Spooler.", 10, 36, 200, 10, kStyleCentred},
+    {552, ControlKind::kLabel, "geht an den Drucker.", 10, 36, 200, 10, kStyleCentred},
     {abort_dialog::kCancel, ControlKind::kDefaultButton, "Abbrechen", 85, 54, 50, 14},
 };
 

@@ -18,7 +18,7 @@ constexpr ControlTemplate kEntryControls[] = {
     {kMenge, K::kEdit, nullptr, 263, 34, 33, 12},
     {306, K::kLabel, "Kennzeichen:", 119, 56, 47, 8},
     {kKennzeichen, K::kEdit, nullptr, 184, 54, 29, 12},
-    {308, K::kLabel, "Katalogpreis :", 143, 92, 47, 8},
+    {308, K::kLabel, "Katalogpreis:", 143, 92, 47, 8},
     {kKatalogpreis, K::kEdit, nullptr, 206, 90, 41, 12},
     {323, K::kLabel, "Einkaufspreis:", 143, 113, 49, 8},
     {kEinkaufspreis, K::kEdit, nullptr, 206, 111, 41, 12},
@@ -42,7 +42,7 @@ constexpr ControlTemplate kEditingControls[] = {
     {kMenge, K::kEdit, nullptr, 263, 36, 33, 12},
     {306, K::kLabel, "Kennzeichen:", 121, 59, 47, 8},
     {kKennzeichen, K::kEdit, nullptr, 180, 57, 29, 12},
-    {308, K::kLabel, "Katalogpreis :", 146, 89, 47, 8},
+    {308, K::kLabel, "Katalogpreis:", 146, 89, 47, 8},
     {kKatalogpreis, K::kEdit, nullptr, 210, 87, 39, 12},
     {323, K::kLabel, "Einkaufspreis:", 145, 110, 49, 8},
     {kEinkaufspreis, K::kEdit, nullptr, 210, 108, 39, 12},
@@ -90,4 +90,4 @@ constexpr ControlTemplate kTableControls[] = {
 
 const DialogTemplate EINGEBEN{"EINGEBEN", "Daten eingeben...", 5, 10, 313, 208, 0, kEntryControls};
 const DialogTemplate BEARBEITEN{"BEARBEITEN", "Daten bearbeiten...", 6, 12, 313, 206, 0, kEditingControls};
-const DialogTemplate TABELLE{"TABELLE", "TABELLE", 5, 11, 313, 208, 0, kTableControls};
+const DialogTemplate TABELLE{"TABELLE", "Tabelle", 5, 11, 313, 208, 0, kTableControls};

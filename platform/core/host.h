@@ -25,6 +25,7 @@ enum class Change : uint8_t {
     kArea,
     kShown,  // shown maximised
     kSelectAll,
+    kMenu,  // the state of menu items (menu_states)
 };
 
 enum class HelpRequest : uint8_t { kTopic, kContents, kQuit };

@@ -1,6 +1,7 @@
 #include "platform/core/window_system.h"
 
 #include "platform/core/contexts.h"
+#include "platform/text/codepages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -227,10 +228,59 @@ WindowObject* TopDialog() {
     return nullptr;
 }
 
-bool MenuHasCommand(std::span<const MenuItem> menu, int command) {
-    return std::any_of(menu.begin(), menu.end(), [command](const MenuItem& item) {
-        return (item.text && item.command == command) || MenuHasCommand(item.popup, command);
+namespace {
+
+bool MenuHasShownCommand(const WindowObject& window, std::span<const MenuItem> menu, int command) {
+    return std::any_of(menu.begin(), menu.end(), [&](const MenuItem& item) {
+        return (item.text && item.command == command && !MenuItemText(window, item).empty()) ||
+               MenuHasShownCommand(window, item.popup, command);
     });
+}
+
+// The underlined letter of a menu text, lower case; 0 when it has none.
+char MenuLetter(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return Cp1252Lower(text[i + 1]);
+        ++i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool MenuHasCommand(const WindowObject& window, int command) {
+    return MenuHasShownCommand(window, window.menu, command);
+}
+
+std::string MenuItemText(const WindowObject& window, const MenuItem& item) {
+    const auto state = window.menu_states.find(item.command);
+    if (item.command != 0 && state != window.menu_states.end() && state->second.text)
+        return *state->second.text;
+    return item.text ? item.text : "";
+}
+
+MenuLetterChoice CommandForMenuLetters(const WindowObject& window, std::string_view letters) {
+    std::span<const MenuItem> level = window.menu;
+    for (size_t at = 0; at < letters.size(); ++at) {
+        const char letter = Cp1252Lower(letters[at]);
+        const MenuItem* found = nullptr;
+        int matches = 0;
+        for (const MenuItem& item : level) {
+            if (!item.text || MenuLetter(MenuItemText(window, item)) != letter) continue;
+            found = &item;
+            ++matches;
+        }
+        const std::string named = "the letter " + std::string(1, letters[at]);
+        if (matches == 0) return {0, named + " names no item"};
+        if (matches > 1) return {0, named + " names " + std::to_string(matches) + " items"};
+        if (found->popup.empty()) {
+            if (at + 1 < letters.size()) return {0, named + " chooses an item before the last letter"};
+            return {found->command, {}};
+        }
+        level = found->popup;
+    }
+    return {0, "the letters end in an open menu"};
 }
 
 intptr_t Send(WindowObject& window, MessageId message, uintptr_t first, intptr_t second) {
@@ -284,16 +334,6 @@ bool DispatchPosted() {
             Send(*window, message.message, message.first, message.second);
         }
     }
-    return true;
-}
-
-bool TakePosted(WindowHandle window, MessageId message, uintptr_t first) {
-    auto& posted = System().posted;
-    const auto found = std::find_if(posted.begin(), posted.end(), [&](const PostedMessage& waiting) {
-        return waiting.window == window && waiting.message == message && waiting.first == first;
-    });
-    if (found == posted.end()) return false;
-    posted.erase(found);
     return true;
 }
 
@@ -612,3 +652,19 @@ void PostQuit(int code) {
 }
 
 bool DispatchWaitingMessage() { return CurrentHost()->DispatchWaiting(); }
+
+void CheckMenuItem(WindowHandle handle, int command, bool checked) {
+    WindowObject* window = Find(handle);
+    if (!window || window->menu_states[command].checked == checked) return;
+    window->menu_states[command].checked = checked;
+    CurrentHost()->WindowChanged(*window, Change::kMenu);
+}
+
+void SetMenuItemText(WindowHandle handle, int command, std::string_view text) {
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    std::optional<std::string>& shown = window->menu_states[command].text;
+    if (shown == text) return;
+    shown = std::string(text);
+    CurrentHost()->WindowChanged(*window, Change::kMenu);
+}

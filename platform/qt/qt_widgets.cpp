@@ -1,5 +1,6 @@
 #include "platform/qt/qt_widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -120,13 +121,16 @@ void MainWindowWidget::closeEvent(QCloseEvent* event) {
 MenuWidget::MenuWidget(WindowHandle window, const QString& title, QWidget* parent)
     : QMenu(title, parent), window_(window) {}
 
+// F1 asks for the highlighted item's help, whether the menu was opened by
+// the keyboard or the mouse; the menus close first, so that the help
+// window comes up above them, and nothing is chosen.
 void MenuWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) return QMenu::keyPressEvent(event);
-    WindowObject* window = Find(window_);
-    if (event->isAutoRepeat() || !window || !UserMenuHelp(*window)) return;
-    // The program asked for Enter: the highlighted item is chosen by it.
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QMenu::keyPressEvent(&enter);
+    if (event->isAutoRepeat()) return;
+    const QAction* highlighted = activeAction();
+    const int command = highlighted && !highlighted->menu() ? highlighted->data().toInt() : 0;
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (WindowObject* window = Find(window_)) UserMenuHelp(*window, command);
 }
 
 DialogWidget::DialogWidget(WindowHandle dialog, bool system_menu) : dialog_(dialog) {
@@ -208,6 +212,21 @@ void FrameWidget::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+ListWidget::ListWidget(WindowHandle control, QWidget* parent) : QListWidget(parent), control_(control) {}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    const Key key = KeyFromQt(event->key());
+    const bool moving = key == Key::kUp || key == Key::kDown || key == Key::kPageUp ||
+                        key == Key::kPageDown || key == Key::kHome || key == Key::kEnd;
+    WindowObject* list = Find(control_);
+    if (moving && list && (list->style & kStyleWantKeys) &&
+        SendToWindow(list->parent, kMsgListKey, static_cast<uintptr_t>(key), list->id) != 0) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -13,9 +13,14 @@ namespace platform {
 
 enum class Verb : uint8_t {
     kMenu,
-    // menuhelp N: F1 while the menu is open with command N highlighted;
-    // N runs only when the program answers with Enter.
+    // menuhelp N: F1 while the menu is open with command N highlighted.
     kMenuHelp,
+    // menukeys LETTERS: Alt and the underlined letters, one a menu level.
+    kMenuKeys,
+    // menustate N: records the item's text and check mark.
+    kMenuState,
+    // focused: records the control that has the focus.
+    kFocused,
     kType,
     kFocus,
     kClick,
@@ -43,6 +48,7 @@ struct ScriptAction {
     std::string text;  // UTF-8
     Key key = Key::kNone;
     bool shift = false;
+    char shortcut = 0;  // key CTRL+letter: the upper-case letter
     BoxAnswer answer = BoxAnswer::kOk;
     std::string error;  // kInvalid only
 };

@@ -251,13 +251,13 @@ TEST_P(PictureBoxShowTest, ShowsWhatCanBeShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureBoxShowTest,
-    testing::Values(ShowCase{"EmptyName", "type 401 \"\"\nclick 409\n", "Kein Dateiname gewählt !", "error"},
-                    ShowCase{"MissingFile", "type 401 \"fehlt.bmp\"\nclick 409\n", nullptr, nullptr},
-                    ShowCase{"NotAPicture", "type 401 \"text.bmp\"\nkey ENTER\n",
-                             "text.bmp keine DIB-Grafikdatei !", "warning"},
-                    ShowCase{"PreviewThenCancel", "type 401 \"demo.rle\"\nclick 409\n", nullptr, nullptr},
-                    ShowCase{"PreviewThenEscape", "type 401 \"demo.rle\"\nclick 409\nkey ESCAPE\n", nullptr,
-                             nullptr}),
+    testing::Values(
+        ShowCase{"EmptyName", "type 401 \"\"\nclick 409\n", "Es wurde kein Dateiname eingegeben.", "error"},
+        ShowCase{"MissingFile", "type 401 \"fehlt.bmp\"\nclick 409\n", nullptr, nullptr},
+        ShowCase{"NotAPicture", "type 401 \"text.bmp\"\nkey ENTER\n", "text.bmp ist keine DIB-Grafikdatei.",
+                 "warning"},
+        ShowCase{"PreviewThenCancel", "type 401 \"demo.rle\"\nclick 409\n", nullptr, nullptr},
+        ShowCase{"PreviewThenEscape", "type 401 \"demo.rle\"\nclick 409\nkey ESCAPE\n", nullptr, nullptr}),
     [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PictureDisplayTest, EmptyNameBoxIsOwnedByTheBox) {
@@ -355,7 +355,7 @@ TEST_P(PictureBoxRefusalTest, SaveWithoutAFileAttachesNothing) {
     std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
     RunBox(std::string(GetParam().typed) + "click 408\n");
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "Es wurde keine Datei gewählt !");
+    EXPECT_EQ(Boxes()[0].text, "Es wurde keine Datei gewählt.");
     EXPECT_EQ(Boxes()[0].caption, "Warnung");
     EXPECT_EQ(Boxes()[0].kind, "error");
     EXPECT_EQ(Boxes()[0].owner, MainWindow());
@@ -412,7 +412,7 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
                 Boxes()[0].text,
                 "Der Dateiname mit Verzeichnis ist länger als die 70 Zeichen des Feldes Bild.\nDie Grafik "
                 "wird nicht "
-                "übernommen !");
+                "übernommen.");
             EXPECT_EQ(Boxes()[0].caption, "Warnung");
             EXPECT_EQ(Boxes()[0].kind, "error");
             EXPECT_FALSE(Program().picture_chosen);
@@ -467,7 +467,7 @@ TEST_F(PictureDisplayTest, GraphicsSwitchHelpGoesToTheMainWindow) {
 TEST_F(PictureDisplayTest, PictureInformationBeforeAnyDrawingShowsAnEmptyName) {
     Run("", [](WindowHandle) { ShowPictureInfo(); });
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "Name : \nBildweite =    0 \nBildhöhe =    0");
+    EXPECT_EQ(Boxes()[0].text, "Name: \nBildbreite: 0 Pixel\nBildhöhe: 0 Pixel");
     EXPECT_EQ(Boxes()[0].caption, "Information - Bild");
     EXPECT_EQ(Boxes()[0].kind, "information");
     EXPECT_EQ(Boxes()[0].style.modality, BoxModality::kSystem);
@@ -481,7 +481,7 @@ TEST_F(PictureDisplayTest, PictureInformationNamesTheDrawnPictureAndItsSize) {
     Run("", [](WindowHandle) { ShowPictureInfo(); });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text,
-              "Name : " + (dir_ / "demo.rle").string() + "\nBildweite =  198 \nBildhöhe =  256");
+              "Name: " + (dir_ / "demo.rle").string() + "\nBildbreite: 198 Pixel\nBildhöhe: 256 Pixel");
 }
 
 }  // namespace

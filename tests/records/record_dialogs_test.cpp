@@ -29,12 +29,12 @@ using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
 
 const std::string kStartWarning =
-    "box error \"Warnung  (Datei)\" \"Sie befinden sich am Anfang der Datei (Index) !\" -> ok";
+    "box error \"Warnung (Datei)\" \"Sie befinden sich am Anfang der Datei.\" -> ok";
 const std::string kEndWarning =
-    "box error \"Warnung  (Datei)\" \"Sie befinden sich am Ende der Datei (Index) !\" -> ok";
-const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
-const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
-const std::string kDeleted = "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
+    "box error \"Warnung (Datei)\" \"Sie befinden sich am Ende der Datei.\" -> ok";
+const std::string kStored = "box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
+const std::string kChanged = "box information \"Information (Datei)\" \"Datensatz wurde geändert.\" -> ok";
+const std::string kDeleted = "box information \"Information (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
 const std::string kAskDelete =
     "box question \"Warnung\" \"Soll dieser Datensatz wirklich gelöscht werden?\" -> yes";
 
@@ -119,8 +119,8 @@ TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped)
             "dump 305\nclick 324\n");
     EXPECT_THAT(
         LinesAfter(run, "dialog EINGEBEN"),
-        ElementsAre("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
-                    "Sie nur Zahlen\\n\\n           von  0  bis  8\\n\" -> ok",
+        ElementsAre("box error \"Fehler (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
+                    "Sie nur die Ziffern 0 bis 8 (die Kennziffern der Erhaltung).\" -> ok",
                     "text 301 \"7\"", "text 302 \"Eule\"", "text 305 \"\"", "end EINGEBEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
@@ -225,8 +225,8 @@ TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
         Run("menu 122\ntype 307 \"3\"\ntype 312 \"7\"\ntype 314 \"12,5\"\nclick 321\ndump 307\ndump 312\n"
             "dump 314\ndump 317\nclick 324\n");
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"",
-                            "text 317 \".00\"", "end BEARBEITEN 0"));
+                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7,00\"", "text 314 \"12,50\"",
+                            "text 317 \"0,00\"", "end BEARBEITEN 0"));
     // Without a picture chosen in this dialog the entry keeps its own.
     EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "/bilder/alt.bmp"}));
 }
@@ -242,7 +242,7 @@ TEST_F(RecordDialogTest, DeletingShowsTheNextEntryAndTheLastEntryClosesTheDialog
     EXPECT_THAT(
         LinesAfter(run, "dialog BEARBEITEN"),
         ElementsAre(kAskDelete, kDeleted, kAskDelete, kDeleted,
-                    "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok", "end BEARBEITEN 0"));
+                    "box error \"Warnung (Datei)\" \"Die Datei ist jetzt leer.\" -> ok", "end BEARBEITEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
 
@@ -317,7 +317,7 @@ TEST_F(RecordDialogTest, TheTableShowsTheStoredTextsInTheirColumns) {
         LinesAfter(run, "dialog TABELLE"),
         ElementsAre(
             "list 600 1",
-            "  \"123\\tPosthorn\\to\\t          12\\t          3.00\\t            .00\\t123456.00\\tVT\"",
+            "  \"123\\tPosthorn\\to\\t          12\\t          3,00\\t          0,00\\t123456,00\\tVT\"",
             "end TABELLE 1"));
 }
 
