@@ -155,7 +155,8 @@ constexpr BoxAnswer UnansweredChoice(BoxButtons buttons) {
     return BoxAnswer::kOk;
 }
 
-// caption null: the system's default caption. owner 0: no owner.
+// caption null: the system's default caption. owner 0: no owner. The
+// control that had the focus has it again afterwards.
 BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style);
 void Beep();
 

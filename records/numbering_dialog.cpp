@@ -1,6 +1,6 @@
 // The dialog AUTONUM: one entry for every catalogue number of a range and
 // every ticked condition, all other fields empty. The dialog stays open for
-// further runs; only "abbrechen" ends it, Enter and Escape do nothing.
+// further runs; Enter runs, Escape and the close box end it as "abbrechen".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,10 +82,9 @@ intptr_t NUMERIERUNGDLG(WindowHandle dialog, MessageId message, uintptr_t first,
             FocusControl(dialog, kVon);
             return 0;
         case kMsgCommand:
-            // Every command is answered here, so that Enter (command 1) and
-            // Escape (command 2) leave the dialog open.
             if (first == kRun) RunNumbering(dialog);
-            if (first == kCancel) EndModalDialog(dialog, 0);
+            if (first == kCancel || first == static_cast<uintptr_t>(kCommandCancel))
+                EndModalDialog(dialog, 0);
             if (first == kHelp) RequestHelp(help_code::kNumbering);
             return 1;
         default:

@@ -74,10 +74,13 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
         case kMsgControlColour:
             return LabelColours(first, behaviour.look.background);
         case kMsgCommand:
-            // Enter and Escape come as the commands 1 and 2, which no button
-            // has: neither stores nor closes.
+            // Escape and the close box act as "abbrechen". Enter presses
+            // the default button where the dialog has one (it comes as
+            // command 1, which no button has, where it has none).
             if (second == kNotifyClicked) {
-                behaviour.click(dialog, static_cast<int>(first));
+                behaviour.click(dialog, first == static_cast<uintptr_t>(kCommandCancel)
+                                            ? kCancel
+                                            : static_cast<int>(first));
             } else {
                 FollowFocus(dialog, behaviour.look, behaviour.reference, static_cast<int>(first), second);
             }

@@ -36,7 +36,8 @@ struct RecordFormBehaviour {
 // The dialog procedure both dialogs share: painting (nothing while a
 // reference window is shown, the dialog's default painting; else the
 // background colour), label colours, the reference window that follows the
-// focus into Erhaltung and Kennzeichen, and the behaviour's own messages.
+// focus into Erhaltung and Kennzeichen, Escape and the close box as
+// "abbrechen", and the behaviour's own messages.
 intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle dialog, MessageId message,
                              uintptr_t first, intptr_t second);
 

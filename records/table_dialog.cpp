@@ -169,6 +169,7 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
         case kHelp:
             RequestHelp(help_code::kTable);
             return;
+        case kCommandCancel:  // Escape and the close box
         case kEnd:
             End(dialog);
             return;

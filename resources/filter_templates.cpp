@@ -16,5 +16,5 @@ constexpr ControlTemplate kFilterControls[] = {
 
 }  // namespace
 
-const DialogTemplate FILTER_LISTEN{"FILTER_LISTEN", "Filterdatei bestimmen...", 40, 40, 240, 86, 0,
-                                   kFilterControls};
+const DialogTemplate FILTER_LISTEN{
+    "FILTER_LISTEN", "Filterdatei bestimmen...", 40, 40, 240, 86, kDialogSystemMenu, kFilterControls};

@@ -116,5 +116,5 @@ const DialogTemplate kAboutBoxTemplate{"AboutBox",
                                        17,
                                        144,
                                        75,
-                                       0,
+                                       kDialogSystemMenu,
                                        kAboutControls};

@@ -613,8 +613,15 @@ void SetFocusTo(WindowHandle handle) {
 void FocusControl(WindowHandle dialog, int id) { SetFocusTo(ControlHandle(dialog, id)); }
 WindowHandle FocusedWindow() { return System().focus; }
 
+// The box takes the keyboard while it is shown; afterwards the control that
+// had the focus gets it back, whichever window owned the box.
 BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style) {
-    return CurrentHost()->MessageBox(Find(owner), text, caption, style);
+    const WindowHandle had_focus = System().focus;
+    const BoxAnswer answer = CurrentHost()->MessageBox(Find(owner), text, caption, style);
+    if (WindowObject* focus = Find(had_focus); focus && System().focus == had_focus) {
+        CurrentHost()->FocusChanged(focus);
+    }
+    return answer;
 }
 
 void Beep() { CurrentHost()->Beep(); }

@@ -355,7 +355,13 @@ void QtHost::Invalidated(WindowObject& window) {
 
 void QtHost::FocusChanged(WindowObject* focus) {
     QWidget* widget = focus ? ClientOf(focus->handle) : nullptr;
-    if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+    if (!widget) return;
+    // A window that closed (a message box, a dialog) left the activation
+    // with its owner; the keyboard goes back where the program puts it.
+    if (QWidget* window = widget->window(); window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+    }
+    if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
 }
 
 // The program's cursor overrides the widgets' own, one level deep; every
@@ -470,7 +476,10 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
         case BoxIcon::kNone:
             break;
     }
-    QWidget* parent = owner ? Widget(owner->handle) : nullptr;
+    // The box stays above the window the user works in, which gets the
+    // activation back when the box closes: the topmost dialog, else the owner.
+    const WindowObject* top = TopDialog();
+    QWidget* parent = top ? Widget(top->handle) : owner ? Widget(owner->handle) : nullptr;
     QMessageBox box(icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption), FromCp1252(text),
                     BoxButtonsOf(style.buttons));
     // The program speaks German whatever the desktop's language.

@@ -47,7 +47,10 @@ void SetHandle(QObject* widget, WindowHandle window) {
 ClientWidget::ClientWidget(WindowHandle window, QWidget* parent) : QWidget(parent), window_(window) {
     SetHandle(this, window);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // The main window takes the keys; a child window in a dialog (a picture,
+    // a reference window) is no stop of the dialog's tab order.
+    const WindowObject* object = Find(window);
+    setFocusPolicy(object && object->kind == WindowKind::kTopLevel ? Qt::StrongFocus : Qt::NoFocus);
     // Every move lets the window pick its cursor.
     setMouseTracking(true);
 }

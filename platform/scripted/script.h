@@ -17,9 +17,9 @@ enum class Verb : uint8_t {
     kMenuHelp,
     // menukeys LETTERS: Alt and the underlined letters, one a menu level.
     kMenuKeys,
-    // menustate N: records the item's text and check mark.
+    // menustate N: opens the menu and records the item's text and check mark.
     kMenuState,
-    // focused: records the control that has the focus.
+    // focused: records the control the keyboard reaches.
     kFocused,
     kType,
     kFocus,

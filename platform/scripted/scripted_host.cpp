@@ -170,6 +170,7 @@ dib::Image ScriptedHost::Snapshot(WindowObject& window) {
 
 BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                                    BoxStyle style) {
+    keyboard_ = 0;
     BoxAnswer answer = UnansweredChoice(style.buttons);
     if (!answers_.empty()) {
         const QueuedAnswer queued = answers_.front();
@@ -308,7 +309,9 @@ void ScriptedHost::Apply(const ScriptAction& action) {
             return;
         }
         case Verb::kMenuState: {
+            // The menu is opened to be looked at, as the user does.
             WindowObject& main = MainForAction(action);
+            UserOpenMenu(main);
             const auto state = main.menu_states.find(action.number);
             const bool checked = state != main.menu_states.end() && state->second.checked;
             std::string text;
@@ -319,7 +322,7 @@ void ScriptedHost::Apply(const ScriptAction& action) {
             return;
         }
         case Verb::kFocused: {
-            const WindowObject* focus = Find(System().focus);
+            const WindowObject* focus = Find(keyboard_);
             const WindowObject* owner = focus ? Find(focus->parent) : nullptr;
             Record(owner && owner->kind == WindowKind::kDialog
                        ? "focus " + DialogName(*owner) + " " + std::to_string(focus->id)

@@ -58,7 +58,8 @@ public:
     void WindowDestroyed(WindowObject& window) override;
     void WindowChanged(WindowObject& window, Change change) override;
     void Invalidated(WindowObject&) override {}
-    void FocusChanged(WindowObject*) override {}
+    // The keyboard follows the focus; a message box takes it while it shows.
+    void FocusChanged(WindowObject* focus) override { keyboard_ = focus ? focus->handle : 0; }
     void CursorChanged(CursorShape) override {}
     void CaptureChanged(WindowObject*) override {}
     void DialogOpened(WindowObject& dialog) override;
@@ -109,6 +110,7 @@ private:
     std::deque<QueuedAnswer> answers_;
     std::map<WindowHandle, dib::Image> surfaces_;
     ScriptedPrinterSize printer_size_;
+    WindowHandle keyboard_ = 0;  // the window the user's keys reach
     bool printer_available_ = true;
     std::string default_printer_;
 };

@@ -88,8 +88,10 @@ TEST_F(OwnerDataTest, WeiterWritesLikeSpeichernAndMakesAnOwnStockList) {
             RunDialog(std::string("type 1200 \"Briefmarken der Welt\"\nclick ") + button + "\n");
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(run.Saw("end DATEIDATEN 0"));
+        // The other fields keep what the dialog showed of the stored block.
         OwnerDataBlock expected{};
         std::strcpy(expected.sammelgebiet, "Briefmarken der Welt");
+        std::strcpy(expected.nachname, "Alt");
         expected.list_kind = '0';
         const StoredArea area = ReadStoredArea(Path("DATEN"));
         EXPECT_EQ(area.length, 214);
@@ -97,14 +99,25 @@ TEST_F(OwnerDataTest, WeiterWritesLikeSpeichernAndMakesAnOwnStockList) {
     }
 }
 
-TEST_F(OwnerDataTest, EnterAndEscapeNeitherEndTheDialogNorWrite) {
-    const CommandRun run =
-        RunDialog("type 1200 \"Europa\"\nkey ENTER\nkey ESCAPE\nfocus 1203\nkey ENTER\nkey ESCAPE\n");
-    EXPECT_FALSE(run.finished);
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_FALSE(run.Saw("end DATEIDATEN 0"));
-    CloseLeftOpen();
+TEST_F(OwnerDataTest, ItOpensShowingTheStoredOwnerDataToBeChanged) {
+    const CommandRun run = RunDialog("dump 1200\ndump 1203\ndump 1208\nkey ESCAPE\n");
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.Saw("text 1200 \"Vorher\""));
+    EXPECT_TRUE(run.Saw("text 1203 \"Alt\""));
+    EXPECT_TRUE(run.Saw("text 1208 \"\""));
+}
+
+TEST_F(OwnerDataTest, EscapeLeavesWithoutWritingAndEnterWritesLikeSpeichern) {
+    const CommandRun left = RunDialog("type 1200 \"Europa\"\nfocus 1203\nkey ESCAPE\n");
+    ASSERT_TRUE(left.finished);
+    EXPECT_TRUE(left.Saw("end DATEIDATEN 0"));
     EXPECT_STREQ(ReadStoredArea(Path("DATEN")).block.sammelgebiet, "Vorher");
+    EXPECT_EQ(ReadStoredArea(Path("DATEN")).block.list_kind, '3') << "a filter list stays one";
+
+    const CommandRun written = RunDialog("type 1200 \"Europa\"\nfocus 1203\nkey ENTER\n");
+    ASSERT_TRUE(written.finished);
+    EXPECT_STREQ(ReadStoredArea(Path("DATEN")).block.sammelgebiet, "Europa");
+    EXPECT_EQ(ReadStoredArea(Path("DATEN")).block.list_kind, '0');
 }
 
 TEST_F(OwnerDataTest, HelpSendsCode12AndKeepsTheDialogOpen) {

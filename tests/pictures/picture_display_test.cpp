@@ -426,34 +426,30 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
 struct SwitchCase {
     const char* name;
     bool on_before;
-    const char* script;
-    const char* status;  // as shown last
+    const char* script;  // after the status is dumped; it ends the dialog
+    const char* status;  // as the dialog opened
+    const char* end;
     bool on_after;
 };
 
 class GraphicsSwitchTest : public PictureDisplayTest, public testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(GraphicsSwitchTest, SwitchesAtOnceAndStaysOpen) {
+TEST_P(GraphicsSwitchTest, EinAndAusSwitchAndEndAndAbbrechenKeepsTheOldState) {
     const SwitchCase& c = GetParam();
     Program().graphics_on = c.on_before;
-    Run(std::string(c.script) + "dump 1122\nclick 1123\n",
-        [](WindowHandle main) { RunGraphicsSwitch(main); });
-    const std::vector<std::string>& transcript = session_->Host().Transcript();
-    const auto status = std::find_if(transcript.rbegin(), transcript.rend(),
-                                     [](const std::string& line) { return line.starts_with("text 1122 "); });
-    ASSERT_NE(status, transcript.rend());
-    EXPECT_EQ(*status, std::string("text 1122 \"") + c.status + "\"");
-    EXPECT_TRUE(Recorded("end GRAFIK_SCHALTER 0")) << TranscriptText();
+    Run(std::string("dump 1122\n") + c.script, [](WindowHandle main) { RunGraphicsSwitch(main); });
+    EXPECT_TRUE(Recorded(std::string("text 1122 \"") + c.status + "\"")) << TranscriptText();
+    EXPECT_TRUE(Recorded(std::string("end GRAFIK_SCHALTER ") + c.end)) << TranscriptText();
     EXPECT_EQ(Program().graphics_on, c.on_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, GraphicsSwitchTest,
-    testing::Values(SwitchCase{"OpensShowingOn", true, "", "eingeschaltet", true},
-                    SwitchCase{"OpensShowingOff", false, "", "ausgeschaltet", false},
-                    SwitchCase{"OnThenCancelStaysOn", false, "click 1120\n", "eingeschaltet", true},
-                    SwitchCase{"OffThenCancelStaysOff", true, "click 1121\n", "ausgeschaltet", false},
-                    SwitchCase{"OffThenOn", true, "click 1121\nclick 1120\n", "eingeschaltet", true}),
+    testing::Values(SwitchCase{"EinSwitchesOn", false, "click 1120\n", "ausgeschaltet", "1", true},
+                    SwitchCase{"AusSwitchesOff", true, "click 1121\n", "eingeschaltet", "1", false},
+                    SwitchCase{"AbbrechenKeepsOn", true, "click 1123\n", "eingeschaltet", "0", true},
+                    SwitchCase{"AbbrechenKeepsOff", false, "click 1123\n", "ausgeschaltet", "0", false},
+                    SwitchCase{"EscapeKeepsOff", false, "key ESCAPE\n", "ausgeschaltet", "0", false}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PictureDisplayTest, GraphicsSwitchHelpGoesToTheMainWindow) {

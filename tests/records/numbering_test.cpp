@@ -151,16 +151,31 @@ TEST_F(NumberingTest, WithNoConditionTickedItAsksForOneAndCreatesNothing) {
 
 // --- the dialog between runs ---------------------------------------------------------
 
-TEST_F(NumberingTest, StaysOpenForFurtherRunsAndOnlyAbbrechenEndsIt) {
-    const CommandRun run = RunDialog(NumberingScript("1", "1", {0}) + "key ENTER\nkey ESCAPE\ncheck 352 0\n" +
-                                     NumberingScript("1", "2", {1}));
+TEST_F(NumberingTest, StaysOpenForFurtherRunsEnterRunsAgainAndEscapeEndsIt) {
+    const CommandRun run = Run(NumberingScript("1", "1", {0}) + "key ENTER\ncheck 352 0\n" +
+                                   NumberingScript("1", "2", {1}) + "key ESCAPE\n",
+                               [](WindowHandle main) { RunNumberingDialog(main); });
     EXPECT_EQ(run.exit_code, 0);
+    const std::string one = "box information \"Information (Datei)\" \"" + CountText(1) + "\" -> ok";
     EXPECT_THAT(run.transcript,
-                ElementsAre("dialog AUTONUM \"Automatische Nummerierung...\"",
-                            "box information \"Information (Datei)\" \"" + CountText(1) + "\" -> ok",
+                ElementsAre("dialog AUTONUM \"Automatische Nummerierung...\"", one, one,
                             "box information \"Information (Datei)\" \"" + CountText(2) + "\" -> ok",
                             "end AUTONUM 0"));
-    EXPECT_THAT(StoredEntries(), ElementsAre(NumberedEntry(1, 0), NumberedEntry(1, 1), NumberedEntry(2, 1)));
+    EXPECT_THAT(StoredEntries(), ElementsAre(NumberedEntry(1, 0), NumberedEntry(1, 0), NumberedEntry(1, 1),
+                                             NumberedEntry(2, 1)));
+}
+
+TEST_F(NumberingTest, TabGoesThroughTheFieldsAndConditionsInTheOrderOfTheLayout) {
+    std::string script = "focus 350\nfocused\n";
+    for (int step = 0; step < 13; ++step) script += "key TAB\nfocused\n";
+    const CommandRun run = RunDialog(script + "key SHIFT+TAB\nfocused\n");
+    std::vector<std::string> order;
+    for (const std::string& line : run.transcript)
+        if (line.starts_with("focus ")) order.push_back(line.substr(std::string("focus AUTONUM ").size()));
+    // von, bis, the conditions down each column (their digits' order), the
+    // buttons, and round again to von; Shift+Tab goes back.
+    EXPECT_THAT(order, ElementsAre("350", "351", "352", "353", "354", "355", "356", "357", "358", "359",
+                                   "360", "361", "324", "326", "324"));
 }
 
 TEST_F(NumberingTest, KeepsEntriesOfTheSameNumberAndConditionBesideTheNewOnes) {

@@ -104,12 +104,38 @@ TEST_F(RecordDialogTest, EntriesAreStoredOneAfterTheOtherAndTheFormEmptiesForThe
     EXPECT_THAT(Stored(), ElementsAre(second, expected));
 }
 
-TEST_F(RecordDialogTest, EnterAndEscapeNeitherStoreNorCloseTheEntryDialog) {
+TEST_F(RecordDialogTest, EnterStoresFromAnyFieldTheKeyboardStaysInTheFormAndEscapeCloses) {
     MakeCollection({});
-    const ProgramRun run = Run("menu 121\ntype 301 \"9\"\nkey ENTER\nkey ESCAPE\ndump 301\nclick 324\n");
+    const ProgramRun run =
+        Run("menu 121\ntype 301 \"9\"\nfocus 312\ntype 312 \"2,5\"\nkey ENTER\nfocused\ntype 301 \"10\"\n"
+            "key ENTER\nfocused\nkey ESCAPE\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"), ElementsAre("text 301 \"9\"", "end EINGEBEN 0"));
-    EXPECT_TRUE(Stored().empty());
+    // After each box the keyboard is back in the emptied form, in its first field.
+    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"),
+                ElementsAre(kStored, "focus EINGEBEN 301", kStored, "focus EINGEBEN 301", "end EINGEBEN 0"));
+    EXPECT_THAT(Stored(), ElementsAre(Stamp{9, "", "", "", "", "2.5", ".00", ".00", "\xF8"},
+                                      Stamp{10, "", "", "", "", ".00", ".00", ".00", "\xF8"}));
+}
+
+TEST_F(RecordDialogTest, AfterAWarningTheKeyboardIsBackOnTheControlThatHadIt) {
+    MakeCollection({Numbered(1)});
+    const ProgramRun run =
+        Run("menu 123\nclick 604\nfocused\nclick 612\nmenu 122\nclick 330\nfocused\nkey ESCAPE\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "focus "), ElementsAre("focus TABELLE 604", "focus BEARBEITEN 301"));
+    EXPECT_THAT(LinesStartingWith(run, "end "),
+                ElementsAre("end DlgOpenBox 1", "end TABELLE 1", "end BEARBEITEN 0"));
+}
+
+TEST_F(RecordDialogTest, TheEditingDialogsTabOrderFollowsItsButtonsFromLeftToRight) {
+    MakeCollection({Numbered(1)});
+    std::string script = "menu 122\nfocus 317\n";
+    for (int step = 0; step < 8; ++step) script += "key TAB\nfocused\n";
+    const ProgramRun run = Run(script + "key ESCAPE\n");
+    std::vector<std::string> order;
+    for (const std::string& line : LinesStartingWith(run, "focus "))
+        order.push_back(line.substr(std::string("focus BEARBEITEN ").size()));
+    EXPECT_THAT(order, ElementsAre("329", "330", "331", "321", "324", "326", "328", "301"));
 }
 
 TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped) {

@@ -137,6 +137,19 @@ TEST_F(MenuScenarioTest, NewCreatesThePairUnderTheZbkNameAndStoresTheOwnerData) 
         << stored.block.sammelgebiet << "/" << stored.block.nachname << "/" << stored.block.list_kind;
 }
 
+TEST_F(MenuScenarioTest, NewLeftWithoutOwnerDataStillMakesAnOwnStockList) {
+    const ProgramRun run = RunProgram("menu 111\ntype 401 \"LEER\"\nclick 1\nkey ESCAPE\n" +
+                                      OpenScript("LEER") + "menu 170\ndump 1200\nkey ESCAPE\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "end DATEIDATEN"),
+                ElementsAre("end DATEIDATEN 0", "end DATEIDATEN 0"));
+    EXPECT_EQ(LastCaption(run), "caption \"LEER.ZBK, , eigene Bestandsliste, \"");
+    EXPECT_THAT(LinesStartingWith(run, "text 1200"), ElementsAre("text 1200 \"\""));
+    const StoredOwnerData stored = StoredOwnerOf("LEER");
+    EXPECT_EQ(stored.length, sizeof(OwnerDataBlock));
+    EXPECT_EQ(stored.block.list_kind, '0');
+}
+
 TEST_F(MenuScenarioTest, NewRefusesAnEmptyNameAndKeepsTheDialogOpenForHilfeAndAbbrechen) {
     const ProgramRun run = RunProgram("menu 111\nclick 1\nclick 520\nclick 2\n");
     EXPECT_EQ(run.exit_code, 0);
@@ -379,15 +392,15 @@ TEST_F(MenuScenarioTest, AReportOnAFilterFileIsRefusedAndItsKindStays) {
 
 // --- Sonstiges, GRAFIK ----------------------------------------------------------
 
-TEST_F(MenuScenarioTest, AusStaysSwitchedOffAfterAbbrechen) {
+TEST_F(MenuScenarioTest, TheSchalterItemIsCheckedWhileGraphicsAreOn) {
     const ProgramRun run = RunProgram(
-        "menu 173\ndump 1122\nclick 1121\ndump 1122\nclick 1123\nmenu 173\ndump 1122\nclick 1123\n");
+        "menustate 173\nmenu 173\nclick 1121\nmenustate 173\nmenu 173\ndump 1122\nclick 1123\nmenustate 173\n"
+        "menu 173\nclick 1120\nmenustate 173\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(run.transcript,
-                ElementsAre("dialog GRAFIK_SCHALTER \"Grafik ein-/ausschalten\"",
-                            "text 1122 \"eingeschaltet\"", "text 1122 \"ausgeschaltet\"",
-                            "end GRAFIK_SCHALTER 0", "dialog GRAFIK_SCHALTER \"Grafik ein-/ausschalten\"",
-                            "text 1122 \"ausgeschaltet\"", "end GRAFIK_SCHALTER 0"));
+    EXPECT_THAT(LinesStartingWith(run, "menu "),
+                ElementsAre("menu 173 \"&Schalter\" checked", "menu 173 \"&Schalter\"",
+                            "menu 173 \"&Schalter\"", "menu 173 \"&Schalter\" checked"));
+    EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 1122 \"ausgeschaltet\""));
 }
 
 TEST_F(MenuScenarioTest, PictureInformationAfterStartNamesTheTitlePicture) {
