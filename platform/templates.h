@@ -94,6 +94,10 @@ constexpr uint32_t kWindowVisible = 0x0002;
 constexpr uint32_t kWindowDisabled = 0x0004;
 constexpr uint32_t kWindowCaptionBar = 0x0008;
 constexpr uint32_t kWindowMain = 0x0010;  // overlapped main window with frame and system menu
+// A window of its own that stays above its owner (`parent`), placed in
+// screen pixels; it takes neither the keyboard nor the mouse, whose clicks
+// reach what lies below it.
+constexpr uint32_t kWindowOwned = 0x0020;
 
 // The caption bar of a child window takes this many pixels off its client area.
 constexpr int kCaptionBarHeight = 20;

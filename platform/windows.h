@@ -43,6 +43,8 @@ int WindowCaption(WindowHandle window, char* buffer, int size);
 void InvalidateArea(WindowHandle window, const Rect* area, bool erase);
 // Client rectangle: left and top are 0.
 Rect ClientArea(WindowHandle window);
+// The part of the screen that windows may take, in screen pixels.
+Rect ScreenArea();
 // Outer rectangle in screen pixels.
 Rect WindowArea(WindowHandle window);
 // Moves a top-level window (screen pixels) or a child (parent client pixels).

@@ -9,8 +9,9 @@
 #include "platform/types.h"
 
 // How one of the two dialogs looks: its background (the reference windows
-// take the other colour, so that they stand out) and where the Erhaltung
-// reference window stands.
+// take the other colour, so that they stand out) and how far below the
+// dialog's top the Erhaltung reference window stands, where the screen
+// allows.
 struct RecordFormLook {
     Colour background;
     Colour reference;
@@ -33,11 +34,11 @@ struct RecordFormBehaviour {
     void (*click)(WindowHandle dialog, int button);
 };
 
-// The dialog procedure both dialogs share: painting (nothing while a
-// reference window is shown, the dialog's default painting; else the
-// background colour), label colours, the reference window that follows the
-// focus into Erhaltung and Kennzeichen, Escape and the close box as
-// "abbrechen", and the behaviour's own messages.
+// The dialog procedure both dialogs share: painting its background colour
+// (the reference window stands beside the dialog, not on it), label
+// colours, the reference window that follows the focus into Erhaltung and
+// Kennzeichen, Escape and the close box as "abbrechen", and the behaviour's
+// own messages.
 intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle dialog, MessageId message,
                              uintptr_t first, intptr_t second);
 

@@ -41,7 +41,8 @@ struct WindowObject {
     ControlKind control = ControlKind::kLabel;
     uint32_t style = 0;
     int id = 0;
-    // Parent window of a child or control; owner of a dialog.
+    // Parent window of a child or control; owner of a dialog or of a
+    // top-level window of the style kWindowOwned (0 for the main window).
     WindowHandle parent = 0;
     std::vector<WindowHandle> children;  // creation order = tab order
 

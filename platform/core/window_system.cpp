@@ -379,24 +379,25 @@ bool RegisterWindowClass(const WindowClass& window_class) {
 WindowHandle CreateAppWindow(const WindowSpec& spec) {
     auto window = std::make_unique<WindowObject>();
     const bool child = (spec.style & kWindowChild) != 0;
+    const bool owned = !child && (spec.style & kWindowOwned) != 0;
     window->kind = child ? WindowKind::kChild : WindowKind::kTopLevel;
     window->class_name = spec.class_name ? spec.class_name : "";
     window->text = spec.caption ? spec.caption : "";
     window->id = spec.id;
-    window->parent = spec.parent;
+    window->parent = child || owned ? spec.parent : 0;
     window->enabled = (spec.style & kWindowDisabled) == 0;
-    window->visible = child && (spec.style & kWindowVisible) != 0;
-    window->caption_height = child && (spec.style & kWindowCaptionBar) ? kCaptionBarHeight : 0;
+    window->visible = (child || owned) && (spec.style & kWindowVisible) != 0;
+    window->caption_height = (child || owned) && (spec.style & kWindowCaptionBar) ? kCaptionBarHeight : 0;
     const Rect screen = CurrentHost()->ScreenArea();
     const int x = spec.x == kDefaultPosition ? (child ? 0 : screen.left) : spec.x;
     const int y = spec.y == kDefaultPosition ? (child ? 0 : screen.top) : spec.y;
     const int width = spec.width == kDefaultPosition ? screen.Width() : spec.width;
     const int height = spec.height == kDefaultPosition ? screen.Height() : spec.height;
     window->area = Rect{x, y, x + width, y + height};
-    if (child && !Find(spec.parent)) return 0;
+    if ((child || owned) && !Find(spec.parent)) return 0;
     WindowObject* created = CreateClassWindow(std::move(window));
     if (!created) return 0;
-    if (created->kind == WindowKind::kTopLevel && System().main_window == 0) {
+    if (created->kind == WindowKind::kTopLevel && created->parent == 0 && System().main_window == 0) {
         System().main_window = created->handle;
     }
     return created->handle;
@@ -411,7 +412,8 @@ void DestroyAppWindow(WindowHandle handle) {
     for (WindowHandle child : children) DestroyAppWindow(child);
     std::vector<WindowHandle> owned;
     for (const auto& [other, object] : System().windows) {
-        if (object->kind == WindowKind::kDialog && object->parent == handle) owned.push_back(other);
+        const bool own_window = object->kind == WindowKind::kDialog || object->kind == WindowKind::kTopLevel;
+        if (own_window && object->parent == handle) owned.push_back(other);
     }
     for (WindowHandle dialog : owned) DestroyAppWindow(dialog);
     if (!(window = Find(handle))) return;
@@ -482,6 +484,8 @@ void InvalidateArea(WindowHandle handle, const Rect* area, bool erase) {
     CurrentHost()->Invalidated(*window);
     InvalidateChildrenUnder(*window, part, erase);
 }
+
+Rect ScreenArea() { return CurrentHost()->ScreenArea(); }
 
 Rect ClientArea(WindowHandle handle) {
     const WindowObject* window = Find(handle);

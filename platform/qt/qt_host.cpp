@@ -218,6 +218,23 @@ void QtHost::WindowCreated(WindowObject& window) {
     QWidget* client = nullptr;
     switch (window.kind) {
         case WindowKind::kTopLevel: {
+            if (window.parent != 0) {
+                auto* owned = new CaptionedWidget(handle, nullptr);
+                // Above its owner, never the active window, and the mouse
+                // goes through it to whatever lies below.
+                owned->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                      Qt::WindowTransparentForInput);
+                owned->setAttribute(Qt::WA_ShowWithoutActivating);
+                KeepAbove(*owned, Widget(window.parent));
+                owned->SetCaption(FromCp1252(window.text));
+                owned->Client()->setGeometry(0, window.caption_height, window.ClientWidth(),
+                                             window.ClientHeight());
+                owned->setGeometry(ToQRect(window.area));
+                owned->setVisible(window.visible);
+                widget = owned;
+                client = owned->Client();
+                break;
+            }
             auto* main = new MainWindowWidget(handle);
             AddMenuBar(*main, window.menu, handle, menu_actions_[handle]);
             main->setWindowTitle(FromCp1252(window.text));

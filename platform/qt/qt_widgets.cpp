@@ -76,7 +76,7 @@ void ClientWidget::keyPressEvent(QKeyEvent* event) {
 void ClientWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     WindowObject* window = Find(window_);
-    if (window && window->kind == WindowKind::kTopLevel) {
+    if (window && window->kind == WindowKind::kTopLevel && window->parent == 0) {
         const QPoint origin = mapToGlobal(QPoint(0, 0));
         window->area = Rect{origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
     }

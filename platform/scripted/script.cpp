@@ -96,6 +96,7 @@ bool ReadArguments(std::string_view& rest, ScriptAction& a) {
         case Verb::kFocus:
         case Verb::kClick:
         case Verb::kDump:
+        case Verb::kPlace:
             return Number(rest, a.id);
         case Verb::kWait:
             return Number(rest, a.number) && a.number >= 0;
@@ -133,6 +134,7 @@ constexpr VerbName kVerbs[] = {
     {"menukeys", Verb::kMenuKeys},
     {"menustate", Verb::kMenuState},
     {"focused", Verb::kFocused},
+    {"place", Verb::kPlace},
     {"type", Verb::kType},
     {"focus", Verb::kFocus},
     {"click", Verb::kClick},

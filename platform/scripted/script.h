@@ -21,6 +21,9 @@ enum class Verb : uint8_t {
     kMenuState,
     // focused: records the control the keyboard reaches.
     kFocused,
+    // place ID: records the screen rectangle of the topmost dialog (0), of
+    // one of its controls or of a window it owns.
+    kPlace,
     kType,
     kFocus,
     kClick,

@@ -77,6 +77,17 @@ std::string DialogName(const WindowObject& dialog) {
     return dialog.dialog_template && dialog.dialog_template->name ? dialog.dialog_template->name : "";
 }
 
+// A window of its own that the topmost dialog owns, by its id.
+WindowObject* OwnedWindow(int id) {
+    const WindowObject* dialog = TopDialog();
+    if (!dialog) return nullptr;
+    for (const auto& [handle, window] : System().windows) {
+        if (window->kind == WindowKind::kTopLevel && window->parent == dialog->handle && window->id == id)
+            return window.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ScriptedHost::ScriptedHost(std::vector<ScriptAction> actions, std::ostream* echo)
@@ -276,7 +287,7 @@ void ScriptedHost::WriteSnapshot(const ScriptAction& action) {
     if (action.id == 0) {
         window = Find(System().main_window);
         if (!window) Fail(action.line, "there is no main window");
-    } else {
+    } else if (!(window = OwnedWindow(action.id))) {
         window = &TargetControl(action, false);
     }
     if (!WritePpm(action.text, Snapshot(*window))) {
@@ -319,6 +330,16 @@ void ScriptedHost::Apply(const ScriptAction& action) {
                 text = MenuItemText(main, *item);
             Record("menu " + std::to_string(action.number) + " " + Quote(Cp1252ToUtf8(text)) +
                    (checked ? " checked" : ""));
+            return;
+        }
+        case Verb::kPlace: {
+            WindowObject* window = action.id == 0 ? TopDialog() : OwnedWindow(action.id);
+            if (!window && action.id == 0) Fail(action.line, "no dialog is open");
+            if (!window) window = &TargetControl(action, false);
+            const Rect area = WindowArea(window->handle);
+            Record("place " + std::to_string(action.id) + " " + std::to_string(area.left) + " " +
+                   std::to_string(area.top) + " " + std::to_string(area.right) + " " +
+                   std::to_string(area.bottom));
             return;
         }
         case Verb::kFocused: {

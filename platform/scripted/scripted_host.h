@@ -70,7 +70,9 @@ public:
     void MessagePosted() override {}
     void PaintNow(WindowObject& window) override;
     std::unique_ptr<Canvas> WindowCanvas(WindowObject& window) override;
-    Rect ScreenArea() override { return Rect{0, 0, 640, 480}; }
+    // A VGA screen unless a test gives another.
+    Rect ScreenArea() override { return screen_; }
+    void SetScreenArea(const Rect& screen) { screen_ = screen; }
     BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                          BoxStyle style) override;
     void Beep() override;
@@ -111,6 +113,7 @@ private:
     std::map<WindowHandle, dib::Image> surfaces_;
     ScriptedPrinterSize printer_size_;
     WindowHandle keyboard_ = 0;  // the window the user's keys reach
+    Rect screen_{0, 0, 640, 480};
     bool printer_available_ = true;
     std::string default_printer_;
 };
