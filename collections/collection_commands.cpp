@@ -5,6 +5,7 @@
 #include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
+#include "collections/recent_collections.h"
 #include "engine/db.h"
 #include "platform/files.h"
 #include "platform/windows.h"
@@ -55,6 +56,7 @@ void OpenChosenCollection() {
         if (!collection.ReadOnly())
             BackUpOpenedCollection(MainWindow(), collection.Handle(), Program().chosen_path.c_str());
         ReadOwnerData(MainWindow());
+        RememberRecentCollection(MainWindow(), Program().chosen_path);
     }
     FileBoxCancelled = false;
     SetCollectionCaption(Program().chosen_path.c_str());
@@ -78,7 +80,7 @@ void DeleteCommand() {
 
 // The name is taken as the file box takes a typed one: without an extension
 // it gets that of the collection pattern, and it must name an existing file.
-void OpenCollectionAtStart(const char* name) {
+void OpenNamedCollection(const char* name) {
     std::string data_name = name;
     const size_t slash = data_name.rfind('/');
     if (data_name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)

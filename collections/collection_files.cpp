@@ -127,6 +127,12 @@ void CreateCollection(WindowHandle owner, const char* data_name, const char* ind
     uint16_t handle = 0;
     if (!OpenStampPair(owner, data_name, index_name, &handle)) return;
     TakeOpenPair(owner, handle, data_name, false);
+    // A new collection is an own stock list from the start, also when the
+    // owner data dialog is left without writing.
+    OwnerDataBlock& block = Program().collection.Owner();
+    block = OwnerDataBlock{};
+    block.list_kind = StoredForm(ListKind::kOwnStock);
+    WriteOwnerData(owner);
     {
         const EditBrushScope brush(kEditCyan);
         RunOwnerDataDialog(owner);

@@ -61,7 +61,8 @@ void DeleteCommand();
 // What Öffnen does once Program().chosen_path names an existing data file: opens it,
 // reads its owner data and names it in the caption.
 void OpenChosenCollection();
-// Opens the collection named on the command line as Öffnen would.
-void OpenCollectionAtStart(const char* name);
+// Opens the collection named on the command line, dropped on the window or
+// chosen among the last ones opened, as Öffnen would.
+void OpenNamedCollection(const char* name);
 
 intptr_t ANLEGENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -80,10 +80,10 @@ void RunFilter(WindowHandle dialog, ListKind kind, const char* data_name, const 
     }
     char message[128];
     if (complete) {
-        std::snprintf(message, sizeof message, texts::kRecordsTransferred, count);
+        std::snprintf(message, sizeof message, texts::kRecordsTransferred.For(count), count);
         ShowInformationBox(MainWindow(), message, texts::kCaptionNotice);
     } else {
-        std::snprintf(message, sizeof message, texts::kFilterIncomplete, count);
+        std::snprintf(message, sizeof message, texts::kFilterIncomplete.For(count), count);
         ShowErrorBox(MainWindow(), message, texts::kCaptionFileError);
     }
 }

@@ -76,9 +76,10 @@ void CompareLists(WindowHandle main_window) {
         if (!opened) ShowErrorBox(main_window, texts::kForeignFileNotOpened, texts::kCaptionFileNameError);
     }
     if (!opened) return;
-    char message[128];
-    std::snprintf(message, sizeof message, complete ? texts::kRecordsCompared : texts::kComparisonIncomplete,
-                  counts.compared, counts.marked);
+    std::string message = complete ? std::string() : std::string(texts::kComparisonIncomplete);
+    message += FormatText(texts::kRecordsCompared.For(counts.compared), counts.compared);
+    message += '\n';
+    message += FormatText(texts::kRecordsMarked.For(counts.marked), counts.marked);
     if (complete) {
         ShowInformationBox(main_window, message, texts::kCaptionNotice);
     } else {

@@ -33,7 +33,7 @@ bool OpenOwnStockList(const char* data_name) {
     }
     SetCollectionCaption(data_name);
     if (CollectionEmpty(Program().collection)) {
-        ShowErrorBox(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
+        ShowErrorBox(main_window, texts::kRefuseEmptyCollection, texts::kCaptionNotice);
         return false;
     }
     return true;

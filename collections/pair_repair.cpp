@@ -38,11 +38,14 @@ std::string ReasonOf(EngineStatus status) {
 
 void TellRepaired(WindowHandle owner, const char* data_name, const RepairSummary& summary,
                   const std::string& backup) {
-    std::string text = FormatText(texts::kRepaired, data_name,
-                                  static_cast<unsigned long>(summary.survey.records.size()), backup.c_str());
-    if (!summary.setAside.empty())
-        text += FormatText(texts::kRepairSetAside, static_cast<unsigned long>(summary.setAside.size()),
+    const auto kept = static_cast<unsigned long>(summary.survey.records.size());
+    std::string text =
+        FormatText(texts::kRepaired.For(static_cast<long>(kept)), data_name, kept, backup.c_str());
+    if (!summary.setAside.empty()) {
+        const auto set_aside = static_cast<unsigned long>(summary.setAside.size());
+        text += FormatText(texts::kRepairSetAside.For(static_cast<long>(set_aside)), set_aside,
                            summary.sideFile.c_str());
+    }
     ShowInformationBox(owner, text, texts::kCaptionInformationFile);
 }
 

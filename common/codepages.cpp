@@ -157,4 +157,19 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return Cp1252Lower(x) == Cp1252Lower(y); });
 }
 
+std::string Cp1252ToCp437(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char byte : text) {
+        const char32_t c = Cp1252Char(static_cast<uint8_t>(byte));
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const auto found = std::find(kCp437High.begin(), kCp437High.end(), c);
+        out += found == kCp437High.end() ? '?' : static_cast<char>(0x80 + (found - kCp437High.begin()));
+    }
+    return out;
+}
+
 }  // namespace codepage

@@ -11,6 +11,9 @@ namespace codepage {
 
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Cp437ToUtf8(std::string_view text);
+// The OEM form of a CP1252 text, for the fixed-pitch font; a character
+// CP437 cannot hold becomes '?'.
+std::string Cp1252ToCp437(std::string_view text);
 // A character CP1252 cannot hold becomes '?'; invalid UTF-8 bytes too.
 std::string Utf8ToCp1252(std::string_view text);
 // The exact CP1252 form of a UTF-8 text: none when the text is not valid

@@ -54,9 +54,7 @@ void ExportChosenCollection(WindowHandle dialog, CsvForm form) {
     } else if (!file.Commit()) {
         ShowErrorBox(dialog, FormatText(texts::kCsvNotWritten, name.c_str()), texts::kCaptionFileError);
     } else {
-        ShowInformationBox(dialog,
-                           run.written == 1 ? FormatText(texts::kCsvWrittenOne, name.c_str())
-                                            : FormatText(texts::kCsvWritten, run.written, name.c_str()),
+        ShowInformationBox(dialog, FormatText(texts::kCsvWritten.For(run.written), run.written, name.c_str()),
                            texts::kCaptionInformationFile);
     }
 }
@@ -71,8 +69,9 @@ std::string RejectionList(const CsvImportPlan& plan) {
         list += '\n';
     }
     if (plan.rejected.size() > kRowsListed)
-        list +=
-            FormatText(texts::kCsvMoreRejected, static_cast<long>(plan.rejected.size() - kRowsListed)) + "\n";
+        list += FormatText(texts::kCsvMoreRejected.For(static_cast<long>(plan.rejected.size() - kRowsListed)),
+                           static_cast<long>(plan.rejected.size() - kRowsListed)) +
+                "\n";
     return list;
 }
 
@@ -89,7 +88,7 @@ void StoreImport(WindowHandle main_window, const CsvImportPlan& plan) {
         ShowErrorBox(main_window, texts::kCsvImportStopped + FailureReason(run.failure),
                      texts::kCaptionFileError);
     } else {
-        ShowInformationBox(main_window, FormatText(texts::kCsvImported, run.stored),
+        ShowInformationBox(main_window, FormatText(texts::kCsvImported.For(run.stored), run.stored),
                            texts::kCaptionInformationFile);
     }
 }
@@ -179,9 +178,11 @@ void CsvImportCommand(WindowHandle main_window) {
         OfferRejectedRows(main_window, plan, csv_name);
         return;
     }
+    const long good = static_cast<long>(plan.entries.size()), bad = static_cast<long>(plan.rejected.size());
     const std::string question =
-        FormatText(texts::kCsvImportQuestion, static_cast<long>(plan.entries.size()),
-                   static_cast<long>(plan.rejected.size()), RejectionList(plan).c_str());
+        FormatText(texts::kCsvGoodRows.For(good), good) +
+        FormatText(texts::kCsvRejectedRows.For(bad), bad, RejectionList(plan).c_str()) +
+        texts::kCsvImportQuestion;
     if (AskQuestion(question, texts::kCaptionWarning, BoxDefault::kSecond)) StoreImport(main_window, plan);
     OfferRejectedRows(main_window, plan, csv_name);
 }

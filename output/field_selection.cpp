@@ -37,6 +37,7 @@ intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t fir
             EndModalDialog(dialog, 0);
             return 1;
         case field_dialog::kCancel:
+        case kCommandCancel:  // Escape and the close box
             EndModalDialog(dialog, 0);
             return 1;
         case field_dialog::kHelp:

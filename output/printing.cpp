@@ -113,9 +113,8 @@ void FinishDocument(WindowHandle dialog, DrawContext printer) {
 // A list that lacks records is not put out; the document is dropped with
 // the printer context.
 void TellPrintStopped(WindowHandle dialog, const RecordWalk& walk) {
-    char text[sizeof texts::kPrintStopped + 48];
-    std::snprintf(text, sizeof text, texts::kPrintStopped, walk.Read(), walk.Held());
-    ShowPrintError(dialog, text);
+    ShowPrintError(dialog,
+                   FormatText(texts::kPrintStopped.For(walk.Held()), walk.Read(), walk.Held()).c_str());
 }
 
 void PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_cursor, RecordWalk& walk) {

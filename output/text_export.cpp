@@ -38,9 +38,10 @@ void TellExportFailed(WindowHandle dialog, const char* format) {
 
 // An export that did not reach every record is not put in the file's place.
 void TellExportStopped(WindowHandle dialog, const RecordWalk& walk) {
-    ShowInformationBox(
-        dialog, FormatText(texts::kExportStopped, walk.Read(), walk.Held(), Program().export_name.c_str()),
-        texts::kCaptionNotice);
+    ShowInformationBox(dialog,
+                       FormatText(texts::kExportStopped.For(walk.Held()), walk.Read(), walk.Held(),
+                                  Program().export_name.c_str()),
+                       texts::kCaptionNotice);
 }
 
 // The export runs under the wait cursor with the mouse held by the dialog.

@@ -13,13 +13,14 @@ void ShowStatus(WindowHandle dialog) {
                    Program().graphics_on ? texts::kGraphicsSwitchedOn : texts::kGraphicsSwitchedOff);
 }
 
-// "Ein" and "Aus" take effect at once; the dialog stays open.
+// "Ein" and "Aus" switch and end the dialog; "abbrechen", Escape and the
+// close box end it with the switch as it was.
 bool Command(WindowHandle dialog, int id) {
     switch (id) {
         case kOn:
         case kOff:
             Program().graphics_on = id == kOn;
-            ShowStatus(dialog);
+            EndModalDialog(dialog, 1);
             return true;
         case kCancel:
         case kDismiss:

@@ -34,10 +34,13 @@ constexpr MessageId kMsgInitMenu = 278;
 // background there); second: the control's id. Answer a brush to fill the
 // control's background, or 0 for the system colours.
 constexpr MessageId kMsgControlColour = 281;
-// A modal menu or box waits for input. first: kIdleForMenu or kIdleForBox.
-// A key-down of Key::kEnter posted to the window while a menu waits chooses
-// the menu's highlighted item.
-constexpr MessageId kMsgEnterIdle = 289;
+// F1 was pressed in the window's open menu, which has closed again.
+// first: the command of the highlighted item, 0 when none was highlighted.
+constexpr MessageId kMsgMenuHelp = 83;
+// A moving key in a list box of the style kStyleWantKeys. first: the key
+// (Key in windows.h), second: the list's id. Answer non-zero when the
+// dialog moved itself; 0 lets the list move its selection.
+constexpr MessageId kMsgListKey = 46;
 // second: the point in client pixels, PackPoint.
 constexpr MessageId kMsgLeftButtonDown = 513;
 // The window may realise its palette in the foreground. Answer non-zero when
@@ -49,8 +52,8 @@ constexpr MessageId kMsgPaletteChanged = 785;
 constexpr MessageId kMsgFirstPrivate = 1024;
 
 constexpr uintptr_t kSysCommandClose = 0xF060;
-constexpr uintptr_t kIdleForBox = 0;
-constexpr uintptr_t kIdleForMenu = 2;
+// The command Escape and a dialog's close box send.
+constexpr int kCommandCancel = 2;
 
 // Notifications in the second argument of kMsgCommand.
 constexpr intptr_t kNotifyClicked = 0;  // button, menu item, Enter or Escape

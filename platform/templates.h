@@ -40,7 +40,9 @@ constexpr uint32_t kStyleNotify = 0x0002;     // list box: reports selection and
 constexpr uint32_t kStyleTabStops = 0x0004;   // list box: expands tabs at its tab stops
 constexpr uint32_t kStyleSorted = 0x0008;     // list box: keeps its lines sorted
 constexpr uint32_t kStyleScrollBar = 0x0010;  // list box: vertical scroll bar
-constexpr uint32_t kStyleDisabled = 0x0020;   // starts disabled
+// list box: its dialog hears the moving keys first (kMsgListKey)
+constexpr uint32_t kStyleWantKeys = 0x0080;
+constexpr uint32_t kStyleDisabled = 0x0020;  // starts disabled
 // edit: scrolls sideways and keeps up to kScrollingEditCapacity characters,
 // a path as long as the system allows one
 constexpr uint32_t kStyleAutoScroll = 0x0040;
@@ -69,9 +71,10 @@ struct DialogTemplate {
 
 // A menu: popups with items; a popup may hold a nested popup.
 struct MenuItem {
-    const char* text;  // "&" marks the underlined letter; null for a separator
+    const char* text;  // "&" marks the underlined letter ("&&" is an "&"); null for a separator
     int command;       // 0 for a separator or a nested popup
     std::span<const MenuItem> popup = {};
+    char shortcut = 0;  // Ctrl and this upper-case letter choose the item; 0 for none
 };
 
 enum class CursorShape : uint8_t { kArrow, kWait, kHelp };
@@ -91,6 +94,10 @@ constexpr uint32_t kWindowVisible = 0x0002;
 constexpr uint32_t kWindowDisabled = 0x0004;
 constexpr uint32_t kWindowCaptionBar = 0x0008;
 constexpr uint32_t kWindowMain = 0x0010;  // overlapped main window with frame and system menu
+// A window of its own that stays above its owner (`parent`), placed in
+// screen pixels; it takes neither the keyboard nor the mouse, whose clicks
+// reach what lies below it.
+constexpr uint32_t kWindowOwned = 0x0020;
 
 // The caption bar of a child window takes this many pixels off its client area.
 constexpr int kCaptionBarHeight = 20;

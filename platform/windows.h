@@ -43,6 +43,8 @@ int WindowCaption(WindowHandle window, char* buffer, int size);
 void InvalidateArea(WindowHandle window, const Rect* area, bool erase);
 // Client rectangle: left and top are 0.
 Rect ClientArea(WindowHandle window);
+// The part of the screen that windows may take, in screen pixels.
+Rect ScreenArea();
 // Outer rectangle in screen pixels.
 Rect WindowArea(WindowHandle window);
 // Moves a top-level window (screen pixels) or a child (parent client pixels).
@@ -155,7 +157,8 @@ constexpr BoxAnswer UnansweredChoice(BoxButtons buttons) {
     return BoxAnswer::kOk;
 }
 
-// caption null: the system's default caption. owner 0: no owner.
+// caption null: the system's default caption. owner 0: no owner. The
+// control that had the focus has it again afterwards.
 BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style);
 void Beep();
 
@@ -168,9 +171,30 @@ void CaptureMouse(WindowHandle window);
 void ReleaseMouseCapture();
 WindowHandle MouseCaptureWindow();
 
-enum class Key : uint8_t { kNone, kEnter, kEscape, kShift, kF1 };
+enum class Key : uint8_t {
+    kNone,
+    kEnter,
+    kEscape,
+    kShift,
+    kF1,
+    kTab,
+    kUp,
+    kDown,
+    kPageUp,
+    kPageDown,
+    kHome,
+    kEnd,
+};
 // True from the key's press to its release, whichever window has the focus.
 bool IsKeyDown(Key key);
+
+// --- menus ---------------------------------------------------------------
+
+// What the program changes of an item of the window's menu while it runs:
+// a check mark beside it, and its text ("&" marks the letter), which
+// replaces the template's; an empty text hides the item.
+void CheckMenuItem(WindowHandle window, int command, bool checked);
+void SetMenuItemText(WindowHandle window, int command, std::string_view text);
 
 // --- message loop --------------------------------------------------------
 

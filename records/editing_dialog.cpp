@@ -21,10 +21,11 @@ namespace {
 bool PictureDrawn = false;
 
 // The entry as the dialog showed it: its fields, so that a typed change is
-// noticed, and its own picture, which it keeps unless another is chosen.
+// noticed, and the texts it was shown from: its own picture, which it keeps
+// unless another is chosen, and its prices as stored.
 struct ShownEntry {
     FormTexts form;
-    char picture[sizeof Program().entry.bild];
+    StampEntry stored;
 };
 ShownEntry Shown{};
 
@@ -47,8 +48,29 @@ void FollowPicture(WindowHandle dialog) {
 // belonged to the entry shown before, or has been stored with it.
 void RememberShownEntry(WindowHandle dialog) {
     Shown.form = ReadFormTexts(dialog);
-    std::memcpy(Shown.picture, Program().entry.bild, sizeof Shown.picture);
+    Shown.stored = Program().entry;
     Program().picture_chosen = false;
+}
+
+// A price that the German form showed otherwise than stored and that was
+// left as shown keeps its stored text, so that a change elsewhere in the
+// entry changes nothing of it ("12.5" is shown as "12,50", which would be
+// stored as "12.50"). Any other price is read as typed, as always.
+void KeepUntouchedPrices(const FormTexts& typed) {
+    const struct {
+        int control;
+        char* entry;
+        const char* stored;
+    } prices[] = {
+        {kKatalogpreis, Program().entry.katalogpreis, Shown.stored.katalogpreis},
+        {kEinkaufspreis, Program().entry.einkaufspreis, Shown.stored.einkaufspreis},
+        {kVerkaufspreis, Program().entry.verkaufspreis, Shown.stored.verkaufspreis},
+    };
+    for (const auto& price : prices) {
+        const std::string& shown = Shown.form.Of(price.control);
+        if (typed.Of(price.control) == shown && shown != price.stored)
+            std::memcpy(price.entry, price.stored, sizeof Program().entry.katalogpreis);
+    }
 }
 
 // Shows the entry in the current record, with its picture when it follows.
@@ -84,11 +106,13 @@ void Step(WindowHandle dialog, int32_t count) {
 
 // A failed check or update keeps the form as typed.
 bool Store(WindowHandle dialog) {
+    const FormTexts typed = ReadFormTexts(dialog);
     if (!ReadAndCheckRecordTexts(dialog)) return false;
+    KeepUntouchedPrices(typed);
     if (Program().picture_chosen) {
         PictureDrawn = true;
     } else {
-        std::memcpy(Program().entry.bild, Shown.picture, sizeof Program().entry.bild);
+        std::memcpy(Program().entry.bild, Shown.stored.bild, sizeof Program().entry.bild);
     }
     if (!StoreChangedRecord(MainWindow())) return false;
     ShowCurrentEntry(dialog, PictureFollows::kNo);

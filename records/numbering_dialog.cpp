@@ -1,6 +1,6 @@
 // The dialog AUTONUM: one entry for every catalogue number of a range and
 // every ticked condition, all other fields empty. The dialog stays open for
-// further runs; only "abbrechen" ends it, Enter and Escape do nothing.
+// further runs; Enter runs, Escape and the close box end it as "abbrechen".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,15 +30,21 @@ long ReadRangeEnd(WindowHandle dialog, int id) {
 }
 
 void ShowOutcome(WindowHandle dialog, const NumberingRun& outcome) {
-    char message[256];
     if (outcome.failure != kDbOk) {
-        std::snprintf(message, sizeof message, texts::kNumberingStopped, outcome.failed_number,
-                      outcome.failed_condition, outcome.created);
-        ShowErrorBox(dialog, message, texts::kCaptionFileError);
+        ShowErrorBox(dialog,
+                     FormatText(texts::kNumberingStopped, outcome.failed_number, outcome.failed_condition) +
+                         FormatText(texts::kNumberingStoppedCount.For(outcome.created), outcome.created),
+                     texts::kCaptionFileError);
     } else {
-        std::snprintf(message, sizeof message, texts::kNumberingCount, outcome.created);
-        ShowInformationBox(dialog, message, texts::kCaptionInformationFile);
+        ShowInformationBox(dialog, FormatText(texts::kNumberingCount.For(outcome.created), outcome.created),
+                           texts::kCaptionInformationFile);
     }
+}
+
+bool AnyConditionChosen(const ChosenConditions& chosen) {
+    for (bool condition : chosen)
+        if (condition) return true;
+    return false;
 }
 
 void RunNumbering(WindowHandle dialog) {
@@ -47,13 +53,20 @@ void RunNumbering(WindowHandle dialog) {
     const long bis = ReadRangeEnd(dialog, kBis);
     if (von <= 0 || bis <= 0 || bis < von) {
         busy.Finish();
-        ShowErrorBox(dialog, texts::kNumberingRangeError, texts::kCaptionFileErrorReversed);
+        ShowErrorBox(dialog, texts::kNumberingRangeError, texts::kCaptionInputError);
         FocusControl(dialog, kVon);
         return;
     }
     ChosenConditions chosen{};
     for (int digit = 0; digit < kConditionCount; ++digit)
         chosen[static_cast<size_t>(digit)] = IsChecked(dialog, kFirstCondition + digit);
+    // A run without a condition would create nothing and only say so.
+    if (!AnyConditionChosen(chosen)) {
+        busy.Finish();
+        ShowErrorBox(dialog, texts::kNumberingNoCondition, texts::kCaptionInputError);
+        FocusControl(dialog, kFirstCondition);
+        return;
+    }
     const NumberingRun outcome = NumberEntries(Program().collection, von, bis, chosen, Program().entry);
     if (outcome.failure != kDbOk) ShowEngineError(dialog, outcome.failure);
     busy.Finish();
@@ -69,10 +82,9 @@ intptr_t NUMERIERUNGDLG(WindowHandle dialog, MessageId message, uintptr_t first,
             FocusControl(dialog, kVon);
             return 0;
         case kMsgCommand:
-            // Every command is answered here, so that Enter (command 1) and
-            // Escape (command 2) leave the dialog open.
             if (first == kRun) RunNumbering(dialog);
-            if (first == kCancel) EndModalDialog(dialog, 0);
+            if (first == kCancel || first == static_cast<uintptr_t>(kCommandCancel))
+                EndModalDialog(dialog, 0);
             if (first == kHelp) RequestHelp(help_code::kNumbering);
             return 1;
         default:

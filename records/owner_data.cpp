@@ -10,6 +10,7 @@
 #include "common/le_bytes.h"
 #include "engine/db.h"
 #include "platform/windows.h"
+#include "stamps/amount_texts.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
@@ -56,7 +57,7 @@ void ShowOwnerData() {
 
 void ShowFileInfo() {
     if (!Program().collection.IsOpen()) {
-        ShowErrorBox(MainWindow(), texts::kNoCollectionForFileInfo, texts::kCaptionWarningFileOneBlank);
+        ShowErrorBox(MainWindow(), texts::kNoCollectionForFileInfo, texts::kCaptionWarningFile);
         return;
     }
     uint8_t info[kFileInfoLength] = {};
@@ -73,10 +74,9 @@ void ShowFileInfo() {
         std::memset(info, 0, sizeof info);
         count.position = 0;
     }
-    char message[256];
-    DbFormat(message, sizeof message, texts::kFileInfoText,
-             static_cast<long>(Load32(info + kEndOfDataOffset)), static_cast<long>(count.position),
-             static_cast<int>(created.day), static_cast<int>(created.month), static_cast<int>(created.year),
-             static_cast<long>(Load32(info + kDataStartOffset)));
+    const std::string message = FormatText(
+        texts::kFileInfoText, GroupedCount(Load32(info + kEndOfDataOffset)).c_str(),
+        GroupedCount(count.position).c_str(), static_cast<int>(created.day), static_cast<int>(created.month),
+        static_cast<int>(created.year), GroupedCount(Load32(info + kDataStartOffset)).c_str());
     ShowInformationBox(MainWindow(), message, texts::kCaptionInformationFile);
 }

@@ -1,5 +1,6 @@
-// The dialog DATEIDATEN: the owner data typed into a new or open collection.
-// It cannot be left without writing: Enter and Escape do nothing.
+// The dialog DATEIDATEN: the owner data of the open collection, shown to be
+// changed. "speichern", "weiter" and Enter write them; Escape and the close
+// box leave without writing.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,24 @@ template <int Characters, size_t N>
 void ReadField(WindowHandle dialog, int id, char (&field)[N]) {
     static_assert(Characters + 1 <= static_cast<int>(N));
     ControlText(dialog, id, field, Characters + 1);
+}
+
+template <size_t N>
+void ShowField(WindowHandle dialog, int id, const char (&field)[N]) {
+    SetControlText(dialog, id, OwnerText(field));
+}
+
+void ShowOwnerDataFields(WindowHandle dialog) {
+    const OwnerDataBlock& owner = Program().collection.Owner();
+    ShowField(dialog, kSammelgebiet, owner.sammelgebiet);
+    ShowField(dialog, kAnrede, owner.anrede);
+    ShowField(dialog, kVorname, owner.vorname);
+    ShowField(dialog, kNachname, owner.nachname);
+    ShowField(dialog, kStrasse, owner.strasse);
+    ShowField(dialog, kPostleitzahl, owner.postleitzahl);
+    ShowField(dialog, kOrt, owner.ort);
+    ShowField(dialog, kLand, owner.land);
+    ShowField(dialog, kTelefon, owner.telefon);
 }
 
 // Saving makes the collection an own stock list, whatever it was before.
@@ -44,6 +63,7 @@ void SaveOwnerData(WindowHandle dialog) {
 intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {
     switch (message) {
         case kMsgInitDialog:
+            ShowOwnerDataFields(dialog);
             FocusControl(dialog, kSammelgebiet);
             return 0;
         case kMsgPaint:
@@ -52,9 +72,8 @@ intptr_t INFODLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr
         case kMsgControlColour:
             return LabelColours(first, kEditCyan);
         case kMsgCommand:
-            // Every command is answered here, so that Enter (command 1) and
-            // Escape (command 2) neither end the dialog nor write.
             if (first == kSave || first == kContinue) SaveOwnerData(dialog);
+            if (first == static_cast<uintptr_t>(kCommandCancel)) EndModalDialog(dialog, 0);
             if (first == kHelp) RequestHelp(help_code::kOwnerData);
             return 1;
         default:

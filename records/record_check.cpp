@@ -25,7 +25,6 @@ struct TypedField {
     char* text;
     int characters;  // as many as the field's control takes
     Check check;
-    const char* wrong_character;  // the field's own error text; null for free text
 };
 
 bool RefuseField(WindowHandle dialog, int control, const char* message) {
@@ -48,18 +47,18 @@ bool ReadField(WindowHandle dialog, const TypedField& field) {
         return RefuseNamedField(dialog, field, texts::kErrorUnrepresentable);
     switch (field.check) {
         case Check::kDigits:
-            return CheckDigits(field.text) || RefuseField(dialog, field.control, field.wrong_character);
+            return CheckDigits(field.text) || RefuseNamedField(dialog, field, texts::kErrorDigits);
         case Check::kCondition:
             return CheckDigitRange(field.text, '0', '8') ||
-                   RefuseField(dialog, field.control, field.wrong_character);
+                   RefuseNamedField(dialog, field, texts::kErrorErhaltung);
         case Check::kQuantity:
-            return CheckQuantity(field.text) || RefuseField(dialog, field.control, field.wrong_character);
+            return CheckQuantity(field.text) || RefuseNamedField(dialog, field, texts::kErrorDigits);
         case Check::kPrice:
             switch (NormalisePrice(field.text)) {
                 case PriceCheck::kValid:
                     return true;
                 case PriceCheck::kWrongCharacter:
-                    return RefuseField(dialog, field.control, field.wrong_character);
+                    return RefuseNamedField(dialog, field, texts::kErrorPriceCharacter);
                 case PriceCheck::kWrongForm:
                     return RefuseNamedField(dialog, field, texts::kErrorPriceForm);
             }
@@ -82,18 +81,14 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
         return false;
     }
     const TypedField fields[] = {
-        {kKatalognummer, "Katalognummer", Program().entry.katalognummer, 6, Check::kDigits,
-         texts::kErrorKatalognummer},
-        {kErhaltung, "Erhaltung", Program().entry.erhaltung, 2, Check::kCondition, texts::kErrorErhaltung},
-        {kKatalogpreis, "Katalogpreis", Program().entry.katalogpreis, 9, Check::kPrice,
-         texts::kErrorKatalogpreis},
-        {kEinkaufspreis, "Einkaufspreis", Program().entry.einkaufspreis, 9, Check::kPrice,
-         texts::kErrorEinkaufspreis},
-        {kVerkaufspreis, "Verkaufspreis", Program().entry.verkaufspreis, 9, Check::kPrice,
-         texts::kErrorVerkaufspreis},
-        {kKennung, "Kennung", Program().entry.kennung, 7, Check::kFreeText, nullptr},
-        {kMenge, "Menge", Program().entry.menge, 7, Check::kQuantity, texts::kErrorMenge},
-        {kKennzeichen, "Kennzeichen", Program().entry.kennzeichen, 6, Check::kFreeText, nullptr},
+        {kKatalognummer, "Katalognummer", Program().entry.katalognummer, 6, Check::kDigits},
+        {kErhaltung, "Erhaltung", Program().entry.erhaltung, 2, Check::kCondition},
+        {kKatalogpreis, "Katalogpreis", Program().entry.katalogpreis, 9, Check::kPrice},
+        {kEinkaufspreis, "Einkaufspreis", Program().entry.einkaufspreis, 9, Check::kPrice},
+        {kVerkaufspreis, "Verkaufspreis", Program().entry.verkaufspreis, 9, Check::kPrice},
+        {kKennung, "Kennung", Program().entry.kennung, 7, Check::kFreeText},
+        {kMenge, "Menge", Program().entry.menge, 7, Check::kQuantity},
+        {kKennzeichen, "Kennzeichen", Program().entry.kennzeichen, 6, Check::kFreeText},
     };
     for (const TypedField& field : fields) {
         if (!ReadField(dialog, field)) return false;

@@ -1,5 +1,6 @@
 #include "records/record_form.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "pictures/picture_display.h"
@@ -7,9 +8,11 @@
 #include "platform/windows.h"
 #include "records/reference_windows.h"
 #include "resources/record_templates.h"
+#include "stamps/amount_texts.h"
 #include "stamps/entry_checks.h"
 #include "ui/dialog_colours.h"
 #include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace record_form;
 
@@ -18,22 +21,58 @@ namespace {
 // The client pixels the picture control covers.
 constexpr Rect kPictureArea{3, 3, 230, 299};
 
-constexpr int kReferenceLeft = 213;
-constexpr uint32_t kReferenceStyle = kWindowChild | kWindowVisible | kWindowDisabled | kWindowCaptionBar;
+constexpr uint32_t kReferenceStyle = kWindowOwned | kWindowVisible | kWindowDisabled | kWindowCaptionBar;
 constexpr int kReferenceId = 1;
+// The reference windows' sizes in pixels, and the top of the Kennzeichen
+// window in the dialog's client area (the Erhaltung window's is the look's).
+constexpr int kErhaltungReferenceWidth = 409, kErhaltungReferenceHeight = 240;
+constexpr int kKennzeichenReferenceWidth = 411, kKennzeichenReferenceHeight = 200;
+constexpr int kKennzeichenReferenceTop = 150;
+// The space between the dialog and its reference window.
+constexpr int kReferenceGap = 4;
+
+// Where a reference window covers no control of the dialog: beside it on
+// the right, else on the left, else below or above it, level with its
+// field where the screen allows. On a screen too small for any of these it
+// stands at the screen's right edge; the mouse goes through it to the fields.
+Rect ReferencePlace(WindowHandle dialog, int width, int height, int top_in_dialog) {
+    const Rect screen = ScreenArea();
+    const Rect beside = WindowArea(dialog);
+    const int level =
+        std::clamp(beside.top + top_in_dialog, screen.top, std::max(screen.bottom - height, screen.top));
+    const auto fits = [&](const Rect& place) {
+        return place.left >= screen.left && place.right <= screen.right && place.top >= screen.top &&
+               place.bottom <= screen.bottom;
+    };
+    const int right = beside.right + kReferenceGap;
+    const int left = beside.left - kReferenceGap - width;
+    const int below = beside.bottom + kReferenceGap;
+    const int above = beside.top - kReferenceGap - height;
+    const int centred = std::clamp(beside.left, screen.left, std::max(screen.right - width, screen.left));
+    for (const Rect& place :
+         {Rect{right, level, right + width, level + height}, Rect{left, level, left + width, level + height},
+          Rect{centred, below, centred + width, below + height},
+          Rect{centred, above, centred + width, above + height}}) {
+        if (fits(place)) return place;
+    }
+    const int edge = std::max(screen.right - width, screen.left);
+    return Rect{edge, level, edge + width, level + height};
+}
 
 constexpr int kEntryFields[] = {kKatalognummer, kKennung,      kErhaltung,     kMenge,
                                 kKennzeichen,   kKatalogpreis, kEinkaufspreis, kVerkaufspreis};
 
 WindowHandle CreateReference(WindowHandle dialog, const RecordFormLook& look, int control) {
     ReferenceColour = look.reference;
-    if (control == kErhaltung) {
-        return CreateAppWindow(WindowSpec{"kennung", "verwenden Sie folgende Kennziffern...", kReferenceStyle,
-                                          kReferenceLeft, look.erhaltung_reference_top, 409, 240, dialog,
-                                          kReferenceId});
-    }
-    return CreateAppWindow(WindowSpec{"kennzeichen", "verwenden Sie folgende Kennzeichen...", kReferenceStyle,
-                                      kReferenceLeft, 150, 411, 200, dialog, kReferenceId});
+    const bool erhaltung = control == kErhaltung;
+    const Rect place = erhaltung ? ReferencePlace(dialog, kErhaltungReferenceWidth, kErhaltungReferenceHeight,
+                                                  look.erhaltung_reference_top)
+                                 : ReferencePlace(dialog, kKennzeichenReferenceWidth,
+                                                  kKennzeichenReferenceHeight, kKennzeichenReferenceTop);
+    return CreateAppWindow(WindowSpec{
+        erhaltung ? "kennung" : "kennzeichen",
+        erhaltung ? texts::kErhaltungReferenceCaption : texts::kKennzeichenReferenceCaption, kReferenceStyle,
+        place.left, place.top, place.Width(), place.Height(), dialog, kReferenceId});
 }
 
 void RemoveReference(ReferenceWindow& reference) {
@@ -65,16 +104,18 @@ intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle 
             behaviour.open(dialog);
             return 0;
         case kMsgPaint:
-            if (behaviour.reference.Shown()) return 0;
             PaintDialogBackground(dialog, behaviour.look.background);
             return 1;
         case kMsgControlColour:
             return LabelColours(first, behaviour.look.background);
         case kMsgCommand:
-            // Enter and Escape come as the commands 1 and 2, which no button
-            // has: neither stores nor closes.
+            // Escape and the close box act as "abbrechen". Enter presses
+            // the default button where the dialog has one (it comes as
+            // command 1, which no button has, where it has none).
             if (second == kNotifyClicked) {
-                behaviour.click(dialog, static_cast<int>(first));
+                behaviour.click(dialog, first == static_cast<uintptr_t>(kCommandCancel)
+                                            ? kCancel
+                                            : static_cast<int>(first));
             } else {
                 FollowFocus(dialog, behaviour.look, behaviour.reference, static_cast<int>(first), second);
             }
@@ -100,9 +141,9 @@ void ShowRecordTexts(WindowHandle dialog) {
     SetControlText(dialog, kErhaltung, Program().entry.erhaltung);
     SetControlText(dialog, kMenge, Program().entry.menge);
     SetControlText(dialog, kKennzeichen, Program().entry.kennzeichen);
-    SetControlText(dialog, kKatalogpreis, Program().entry.katalogpreis);
-    SetControlText(dialog, kEinkaufspreis, Program().entry.einkaufspreis);
-    SetControlText(dialog, kVerkaufspreis, Program().entry.verkaufspreis);
+    SetControlText(dialog, kKatalogpreis, PriceDisplay(Program().entry.katalogpreis));
+    SetControlText(dialog, kEinkaufspreis, PriceDisplay(Program().entry.einkaufspreis));
+    SetControlText(dialog, kVerkaufspreis, PriceDisplay(Program().entry.verkaufspreis));
     FocusControl(dialog, kKatalognummer);
 }
 
@@ -116,6 +157,11 @@ bool FormTexts::Empty() const {
         if (!field.empty()) return false;
     }
     return true;
+}
+
+const std::string& FormTexts::Of(int control) const {
+    const auto at = std::find(std::begin(kEntryFields), std::end(kEntryFields), control);
+    return fields.at(static_cast<size_t>(at - std::begin(kEntryFields)));
 }
 
 FormTexts ReadFormTexts(WindowHandle dialog) {

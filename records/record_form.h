@@ -9,8 +9,9 @@
 #include "platform/types.h"
 
 // How one of the two dialogs looks: its background (the reference windows
-// take the other colour, so that they stand out) and where the Erhaltung
-// reference window stands.
+// take the other colour, so that they stand out) and how far below the
+// dialog's top the Erhaltung reference window stands, where the screen
+// allows.
 struct RecordFormLook {
     Colour background;
     Colour reference;
@@ -33,10 +34,11 @@ struct RecordFormBehaviour {
     void (*click)(WindowHandle dialog, int button);
 };
 
-// The dialog procedure both dialogs share: painting (nothing while a
-// reference window is shown, the dialog's default painting; else the
-// background colour), label colours, the reference window that follows the
-// focus into Erhaltung and Kennzeichen, and the behaviour's own messages.
+// The dialog procedure both dialogs share: painting its background colour
+// (the reference window stands beside the dialog, not on it), label
+// colours, the reference window that follows the focus into Erhaltung and
+// Kennzeichen, Escape and the close box as "abbrechen", and the behaviour's
+// own messages.
 intptr_t RecordFormProcedure(const RecordFormBehaviour& behaviour, WindowHandle dialog, MessageId message,
                              uintptr_t first, intptr_t second);
 
@@ -48,10 +50,14 @@ struct FormTexts {
     std::array<std::string, 8> fields;
     bool operator==(const FormTexts&) const = default;
     bool Empty() const;
+    // The text of the field with the control id `control`.
+    const std::string& Of(int control) const;
 };
 FormTexts ReadFormTexts(WindowHandle dialog);
 
-// Puts the current entry into the eight fields and the focus on Katalognummer.
+// Puts the current entry into the eight fields, the prices in their German
+// form (which "speichern" reads back as typed), and the focus on
+// Katalognummer.
 void ShowRecordTexts(WindowHandle dialog);
 // Empties the eight fields and puts the focus on Katalognummer.
 void EmptyRecordFields(WindowHandle dialog);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/codepages.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
+#include "stamps/entry_checks.h"
+#include "ui/texts.h"
 
 Colour ReferenceColour = RgbColour(255, 255, 0);
 
@@ -20,20 +25,41 @@ struct ReferenceLine {
     std::string_view text;
 };
 
-constexpr ReferenceLine kErhaltungLines[] = {
-    {30, 20, 40, "** (postfrisch)                    =   0"},
-    {30, 40, 40, "*  (Originalgummi mit Falz)        =   1"},
-    {30, 60, 40, "(*) (ohne Gummi                    =   2"},
-    {30, 80, 40, "o  (rundgestempelt)                =   3"},
-    {30, 100, 40, "Brief (vollst\x84ndiger Brief)        =   4"},
-    {30, 120, 40,
-     "Brfst\x81"
-     "ck (Briefst\x81"
-     "ck Vollstempel)  =   5"},
-    {30, 140, 40, "FDC (Ersttagsbrief)                =   6"},
-    {30, 160, 40, "ETB (Ersttagsblatt)                =   7"},
-    {30, 180, 40, "GA  (Ganzsache)                    =   8"},
-};
+// One line per condition code: its symbol as the table shows it, what it
+// means, and the code, which stands in the same column on every line.
+constexpr int kErhaltungCharacters = 40;
+constexpr int kErhaltungCodeColumn = 35;
+
+const std::vector<std::string>& ErhaltungTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> lines;
+        for (char code = '0'; code <= '8'; ++code) {
+            std::string line = ErhaltungDisplayText(code);
+            if (line.size() < 2) line.resize(2, ' ');
+            line += ' ';
+            line += texts::kConditionMeanings[code - '0'];
+            line.resize(kErhaltungCodeColumn, ' ');
+            line += "=   ";
+            line += code;
+            lines.push_back(codepage::Cp1252ToCp437(line));
+        }
+        return lines;
+    }();
+    return texts;
+}
+
+const std::vector<ReferenceLine>& ErhaltungLines() {
+    static const std::vector<ReferenceLine> lines = [] {
+        std::vector<ReferenceLine> made;
+        int y = 20;
+        for (const std::string& text : ErhaltungTexts()) {
+            made.push_back({30, y, kErhaltungCharacters, text});
+            y += 20;
+        }
+        return made;
+    }();
+    return lines;
+}
 
 constexpr ReferenceLine kKennzeichenLines[] = {
     {60, 25, 24, "Gesucht - Ankauf  =    A"},
@@ -80,7 +106,7 @@ intptr_t ReferenceWindow(WindowHandle window, MessageId message, uintptr_t first
 }  // namespace
 
 intptr_t KENNUNGWNDPROC(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
-    return ReferenceWindow(window, message, first, second, kErhaltungLines);
+    return ReferenceWindow(window, message, first, second, ErhaltungLines());
 }
 
 intptr_t KENNZEICHENWNDPROC(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "stamps/amount_texts.h"
 #include "stamps/entry_checks.h"
 #include "ui/program_state.h"
 
@@ -17,14 +18,14 @@ void AppendText(std::string& line, const char* text) {
 // The pad holds width - length blanks for a text of 1 to `width`
 // characters and none otherwise; the text then stands right-aligned in
 // `width` characters (a longer one whole).
-void AppendNumberColumn(std::string& line, const char* text, size_t width) {
-    const size_t length = std::strlen(text);
+void AppendNumberColumn(std::string& line, const std::string& text, size_t width) {
+    const size_t length = text.size();
     if (length < width) {
         const size_t alignment = width - length;
         const size_t pad = length == 0 ? 0 : alignment;
         line.append(pad + alignment, ' ');
     }
-    AppendText(line, text);
+    AppendText(line, text.c_str());
 }
 
 }  // namespace
@@ -39,11 +40,11 @@ std::string StampTableLine() {
     line += '\t';
     AppendNumberColumn(line, Program().entry.menge, kMengeWidth);
     line += '\t';
-    AppendNumberColumn(line, Program().entry.katalogpreis, kPriceWidth);
+    AppendNumberColumn(line, PriceDisplay(Program().entry.katalogpreis), kPriceWidth);
     line += '\t';
-    AppendNumberColumn(line, Program().entry.einkaufspreis, kPriceWidth);
+    AppendNumberColumn(line, PriceDisplay(Program().entry.einkaufspreis), kPriceWidth);
     line += '\t';
-    AppendNumberColumn(line, Program().entry.verkaufspreis, kPriceWidth);
+    AppendNumberColumn(line, PriceDisplay(Program().entry.verkaufspreis), kPriceWidth);
     line += '\t';
     AppendText(line, Program().entry.kennzeichen);
     return line;

@@ -1,6 +1,9 @@
 // The dialog TABELLE: the entries as lines of a list, 19 at a time, in
 // catalogue-number order. The catalogue-number cursor always stands on the
-// entry of the list's last line. A record that cannot be read has a line of
+// entry of the list's last line. By the keyboard: Up and Down move the
+// highlighted line (and the list past its ends), PgUp and PgDn page, Home
+// and End go to the first and the last page, Enter opens the highlighted
+// entry. A record that cannot be read has a line of
 // its own that names the engine's error, so that the entries after it stay
 // in reach.
 #include <algorithm>
@@ -117,6 +120,82 @@ void PageForward(WindowHandle dialog) {
     FinishRefill(dialog);
 }
 
+void SelectLastLine(WindowHandle dialog) { ListSelect(dialog, kList, ListCount(dialog, kList) - 1); }
+
+// The first page of all.
+void FirstPage(WindowHandle dialog) {
+    if (!RewindRecords(dialog) || !Reached(StepToRecord(dialog, 1, false))) return;
+    RefillFromCursor(dialog);
+}
+
+// The last page of all: it ends with the last entry. After a rewind a step
+// back reaches the last entry; 18 more back (or as far as the first) begin
+// its page.
+void LastPage(WindowHandle dialog) {
+    if (!RewindRecords(dialog) || !Reached(StepToRecord(dialog, -1, false))) return;
+    StepToRecord(dialog, 1 - kTableLines, false);
+    RefillFromCursor(dialog);
+    SelectLastLine(dialog);
+}
+
+// Down on the last line moves the list on by one entry; at the end of the
+// collection there is none, which a beep says instead of a box.
+void DownFromTheLastLine(WindowHandle dialog) {
+    if (!Reached(StepToRecord(dialog, 1, false))) {
+        Beep();
+        return;
+    }
+    const std::string line = CurrentEntryLine(dialog);
+    ListSetRedraw(dialog, kList, false);
+    ListDeleteLine(dialog, kList, 0);
+    ListSetRedraw(dialog, kList, true);
+    ListAddLine(dialog, kList, line);
+    SelectLastLine(dialog);
+}
+
+// Up on the first line moves the list back by one entry.
+void UpFromTheFirstLine(WindowHandle dialog) {
+    const int lines = ListCount(dialog, kList);
+    if (Reached(StepToRecord(dialog, -lines, false))) {
+        RefillFromCursor(dialog);
+        return;
+    }
+    // The first line is the first entry of all: the cursor goes back to the last line's.
+    if (lines > 1) StepRecord(dialog, lines - 1, false);
+    Beep();
+}
+
+// The moving keys of the list: within the lines the list moves its
+// highlight itself; past them, and for whole pages, the table moves.
+intptr_t ListKey(WindowHandle dialog, Key key) {
+    const int selected = ListSelection(dialog, kList);
+    const int last = ListCount(dialog, kList) - 1;
+    switch (key) {
+        case Key::kDown:
+            if (selected < last) return 0;
+            DownFromTheLastLine(dialog);
+            return 1;
+        case Key::kUp:
+            if (selected > 0) return 0;
+            UpFromTheFirstLine(dialog);
+            return 1;
+        case Key::kPageDown:
+            PageForward(dialog);
+            return 1;
+        case Key::kPageUp:
+            PageBack(dialog);
+            return 1;
+        case Key::kHome:
+            FirstPage(dialog);
+            return 1;
+        case Key::kEnd:
+            LastPage(dialog);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 void End(WindowHandle dialog) {
     SetShownPicture(Program().title_picture_path.c_str());
     EndModalDialog(dialog, 1);
@@ -169,6 +248,7 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
         case kHelp:
             RequestHelp(help_code::kTable);
             return;
+        case kCommandCancel:  // Escape and the close box
         case kEnd:
             End(dialog);
             return;
@@ -192,6 +272,8 @@ intptr_t TABELLEDLG(WindowHandle dialog, MessageId message, uintptr_t first, int
         case kMsgCommand:
             Command(dialog, static_cast<int>(first), second);
             return 1;
+        case kMsgListKey:
+            return ListKey(dialog, static_cast<Key>(first));
         default:
             return 0;
     }

@@ -2,10 +2,12 @@
 // shown only when the walk read as many entries as the collection holds.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/db.h"
 #include "records/record_commands.h"
 #include "records/record_steps.h"
+#include "stamps/amount_texts.h"
 #include "stamps/value_totals.h"
 #include "ui/long_run_cursor.h"
 #include "ui/message_boxes.h"
@@ -14,26 +16,25 @@
 
 namespace {
 
-void ShowTotals(WindowHandle owner, ReportKind kind, const ValueTotals& totals) {
-    // Room for three values of the largest magnitude a double has.
-    char message[1280] = "";
-    const long quantity = static_cast<long>(totals.quantity);
+std::string TotalsText(ReportKind kind, const ValueTotals& totals) {
+    const std::string quantity = GroupedCount(totals.quantity);
     switch (kind) {
         case ReportKind::kAllValues:
-            std::snprintf(message, sizeof message, texts::kReportAllValues, totals.catalogue, totals.purchase,
-                          totals.sale, quantity, totals.entries);
-            break;
+            return FormatText(
+                texts::kReportAllValues, TotalAmount(totals.catalogue).c_str(),
+                TotalAmount(totals.purchase).c_str(), TotalAmount(totals.sale).c_str(), quantity.c_str(),
+                FormatText(texts::kReportEntries.For(totals.entries), GroupedCount(totals.entries).c_str())
+                    .c_str());
         case ReportKind::kCatalogueValue:
-            std::snprintf(message, sizeof message, texts::kReportCatalogueValue, totals.catalogue, quantity);
-            break;
+            return FormatText(texts::kReportCatalogueValue, TotalAmount(totals.catalogue).c_str(),
+                              quantity.c_str());
         case ReportKind::kPurchaseValue:
-            std::snprintf(message, sizeof message, texts::kReportPurchaseValue, totals.purchase, quantity);
-            break;
+            return FormatText(texts::kReportPurchaseValue, TotalAmount(totals.purchase).c_str(),
+                              quantity.c_str());
         case ReportKind::kSaleValue:
-            std::snprintf(message, sizeof message, texts::kReportSaleValue, totals.sale, quantity);
-            break;
+            return FormatText(texts::kReportSaleValue, TotalAmount(totals.sale).c_str(), quantity.c_str());
     }
-    ShowInformationBox(owner, message, texts::kCaptionInfoReport);
+    return {};
 }
 
 // The failures of a run, in the order the walk met them.
@@ -55,10 +56,11 @@ void ValueReport(WindowHandle owner, ReportKind kind) {
     ShowFailures(owner, run);
     busy.Finish();
     if (!run.totals.Complete()) {
-        char message[256];
-        std::snprintf(message, sizeof message, texts::kReportIncomplete, run.totals.entries, run.totals.held);
-        ShowErrorBox(owner, message, texts::kCaptionFileError);
+        ShowErrorBox(
+            owner,
+            FormatText(texts::kReportIncomplete.For(run.totals.held), run.totals.entries, run.totals.held),
+            texts::kCaptionFileError);
         return;
     }
-    ShowTotals(owner, kind, run.totals);
+    ShowInformationBox(owner, TotalsText(kind, run.totals), texts::kCaptionInfoReport);
 }

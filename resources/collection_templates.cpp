@@ -39,12 +39,11 @@ constexpr ControlTemplate kOwnerDataControls[] = {
     {owner_data_dialog::kLand, ControlKind::kEdit, nullptr, 203, 100, 86, 12, 0, nullptr, 20},
     {116, ControlKind::kLabel, "Telefon:", 16, 122, 29, 8},
     {owner_data_dialog::kTelefon, ControlKind::kEdit, nullptr, 54, 120, 105, 12},
-    {118, ControlKind::kLabel,
-     "Diese Daten werden in der Datei gespeichert.  Bei Versand von Listen per Diskette", 21, 176, 270, 8},
-    {119, ControlKind::kLabel, "kann der Empf\xE4nger anhand der Datei den Absender feststellen.", 21, 186,
-     217, 8},
+    {118, ControlKind::kLabel, "Diese Daten werden in der Datei gespeichert. Wer eine Liste von Ihnen", 21,
+     176, 270, 8},
+    {119, ControlKind::kLabel, "erh\xE4lt, sieht daran, von wem sie stammt.", 21, 186, 217, 8},
     {120, ControlKind::kBlackFrame, nullptr, 16, 170, 284, 29},
-    {owner_data_dialog::kSave, ControlKind::kPushButton, "speichern", 41, 146, 58, 14},
+    {owner_data_dialog::kSave, ControlKind::kDefaultButton, "speichern", 41, 146, 58, 14},
     {owner_data_dialog::kContinue, ControlKind::kPushButton, "weiter", 126, 146, 58, 14},
     {owner_data_dialog::kHelp, ControlKind::kPushButton, "Hilfe", 212, 146, 58, 14},
 };
@@ -53,5 +52,5 @@ constexpr ControlTemplate kOwnerDataControls[] = {
 
 const DialogTemplate ANLEGEN{"ANLEGEN",         "Datei anlegen", 20, 20, 200, 124,
                              kDialogSystemMenu, kCreateControls};
-const DialogTemplate DATEIDATEN{"DATEIDATEN",      "Dateidaten eingeben...", 5, 13, 312, 204, 0,
-                                kOwnerDataControls};
+const DialogTemplate DATEIDATEN{"DATEIDATEN",      "Dateidaten eingeben...", 5, 13, 312, 204,
+                                kDialogSystemMenu, kOwnerDataControls};

@@ -5,7 +5,7 @@ namespace {
 using namespace filter_dialog;
 
 constexpr ControlTemplate kFilterControls[] = {
-    {100, ControlKind::kLabel, "Name der Zieldatei :", 8, 12, 80, 10},
+    {100, ControlKind::kLabel, "Name der Zieldatei:", 8, 12, 80, 10},
     {kTargetName, ControlKind::kEdit, nullptr, 90, 10, 142, 12, kStyleAutoScroll},
     {kCreate, ControlKind::kDefaultButton, "anlegen", 20, 34, 52, 14},
     {kCancel, ControlKind::kPushButton, "abbrechen", 94, 34, 52, 14},
@@ -16,5 +16,5 @@ constexpr ControlTemplate kFilterControls[] = {
 
 }  // namespace
 
-const DialogTemplate FILTER_LISTEN{"FILTER_LISTEN", "Filterdatei bestimmen...", 40, 40, 240, 86, 0,
-                                   kFilterControls};
+const DialogTemplate FILTER_LISTEN{
+    "FILTER_LISTEN", "Filterdatei bestimmen...", 40, 40, 240, 86, kDialogSystemMenu, kFilterControls};

@@ -20,11 +20,11 @@ constexpr ControlTemplate kPrintControls[] = {
     {kFirstField + 5, ControlKind::kAutoCheckBox, "  Einkaufspreis ", kBoxX, BoxY(5), kBoxWidth, kBoxHeight},
     {kFirstField + 6, ControlKind::kAutoCheckBox, "  Verkaufspreis", kBoxX, BoxY(6), kBoxWidth, kBoxHeight},
     {kFirstField + 7, ControlKind::kAutoCheckBox, "  Kennzeichen ", kBoxX, BoxY(7), kBoxWidth, kBoxHeight},
-    {kRun, ControlKind::kPushButton, "drucken", kButtonX, 14, kButtonWidth, kButtonHeight},
+    {kRun, ControlKind::kDefaultButton, "drucken", kButtonX, 14, kButtonWidth, kButtonHeight},
     {kCancel, ControlKind::kPushButton, "abbrechen", kButtonX, 36, kButtonWidth, kButtonHeight},
     {kHelp, ControlKind::kPushButton, "Hilfe", kButtonX, 58, kButtonWidth, kButtonHeight},
     {1111, ControlKind::kBlackFrame, nullptr, 8, kNoteY - 6, 186, 22},
-    {1112, ControlKind::kLabel, "angekreuzte Datenfelder werden gedruckt ", 14, kNoteY, 174, 10},
+    {1112, ControlKind::kLabel, "Angekreuzte Datenfelder werden gedruckt.", 14, kNoteY, 174, 10},
 };
 
 constexpr ControlTemplate kExportControls[] = {
@@ -37,7 +37,7 @@ constexpr ControlTemplate kExportControls[] = {
     {kFirstField + 5, ControlKind::kAutoCheckBox, "  Einkaufspreis ", kBoxX, BoxY(5), kBoxWidth, kBoxHeight},
     {kFirstField + 6, ControlKind::kAutoCheckBox, "  Verkaufspreis ", kBoxX, BoxY(6), kBoxWidth, kBoxHeight},
     {kFirstField + 7, ControlKind::kAutoCheckBox, "  Kennzeichen ", kBoxX, BoxY(7), kBoxWidth, kBoxHeight},
-    {kRun, ControlKind::kPushButton,
+    {kRun, ControlKind::kDefaultButton,
      "\xFC"
      "bertragen",
      kButtonX, 14, kButtonWidth, kButtonHeight},
@@ -45,15 +45,15 @@ constexpr ControlTemplate kExportControls[] = {
     {kHelp, ControlKind::kPushButton, "Hilfe", kButtonX, 58, kButtonWidth, kButtonHeight},
     {1111, ControlKind::kBlackFrame, nullptr, 8, kNoteY - 6, 186, 22},
     {1112, ControlKind::kLabel,
-     "angekreuzte Datenfelder werden \xFC"
-     "bertragen",
+     "Angekreuzte Datenfelder werden \xFC"
+     "bertragen.",
      14, kNoteY, 174, 10},
 };
 
 constexpr ControlTemplate kAbortControls[] = {
-    {551, ControlKind::kLabel, "an Drucker :", 10, 8, 200, 10, kStyleCentred},
+    {551, ControlKind::kLabel, "Die Datei", 10, 8, 200, 10, kStyleCentred},
     {abort_dialog::kFileName, ControlKind::kLabel, "", 10, 22, 200, 10, kStyleCentred},
-    {552, ControlKind::kLabel, "an Drucker-Spooler.", 10, 36, 200, 10, kStyleCentred},
+    {552, ControlKind::kLabel, "geht an den Drucker.", 10, 36, 200, 10, kStyleCentred},
     {abort_dialog::kCancel, ControlKind::kDefaultButton, "Abbrechen", 85, 54, 50, 14},
 };
 
@@ -63,6 +63,9 @@ constexpr const char* kFieldCaption =
 
 }  // namespace
 
-const DialogTemplate EXPORTWAHL{"EXPORTWAHL", kFieldCaption, 20, 16, 202, 160, 0, kPrintControls};
-const DialogTemplate DATENWAHL{"DATENWAHL", kFieldCaption, 20, 16, 202, 160, 0, kExportControls};
-const DialogTemplate AbortDlg{"AbortDlg", "Datei drucken...", 40, 40, 220, 76, 0, kAbortControls};
+const DialogTemplate EXPORTWAHL{"EXPORTWAHL",      kFieldCaption, 20, 16, 202, 160,
+                                kDialogSystemMenu, kPrintControls};
+const DialogTemplate DATENWAHL{"DATENWAHL",       kFieldCaption,  20, 16, 202, 160,
+                               kDialogSystemMenu, kExportControls};
+const DialogTemplate AbortDlg{"AbortDlg",        "Datei drucken...", 40, 40, 220, 76,
+                              kDialogSystemMenu, kAbortControls};

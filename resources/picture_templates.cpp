@@ -30,7 +30,7 @@ constexpr ControlTemplate kControls[] = {
     {kShow, ControlKind::kDefaultButton, "zeigen", kLeft, kButtonTop, 40, kButtonHeight},
     {kSave, ControlKind::kPushButton, "speichern", kLeft + 43, kButtonTop, 42, kButtonHeight},
     {kCancel, ControlKind::kPushButton, "abbrechen", kLeft + 88, kButtonTop, 42, kButtonHeight},
-    {kHelp, ControlKind::kPushButton, "HILFE", kLeft + 133, kButtonTop, 35, kButtonHeight},
+    {kHelp, ControlKind::kPushButton, "Hilfe", kLeft + 133, kButtonTop, 35, kButtonHeight},
 };
 }  // namespace box
 
@@ -39,9 +39,9 @@ using namespace graphics_switch;
 constexpr int kButtonTop = 52, kButtonWidth = 40;
 
 constexpr ControlTemplate kControls[] = {
-    {-1, ControlKind::kLabel, "schaltet automatisches Laden der", 8, 6, 150, kTextHeight},
-    {-1, ControlKind::kLabel, "Bilder ein oder aus ...", 8, 16, 150, kTextHeight},
-    {-1, ControlKind::kLabel, "Status :", 8, 34, 36, kTextHeight},
+    {-1, ControlKind::kLabel, "Schaltet das automatische Laden", 8, 6, 150, kTextHeight},
+    {-1, ControlKind::kLabel, "der Bilder ein oder aus.", 8, 16, 150, kTextHeight},
+    {-1, ControlKind::kLabel, "Status:", 8, 34, 36, kTextHeight},
     {kStatus, ControlKind::kLabel, "", 40, 34, 70, kTextHeight},
     {kOn, ControlKind::kPushButton, "Ein", 8, kButtonTop, kButtonWidth, kButtonHeight},
     {kOff, ControlKind::kPushButton, "Aus", 8 + kButtonWidth + 4, kButtonTop, kButtonWidth, kButtonHeight},

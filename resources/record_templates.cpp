@@ -18,13 +18,14 @@ constexpr ControlTemplate kEntryControls[] = {
     {kMenge, K::kEdit, nullptr, 263, 34, 33, 12},
     {306, K::kLabel, "Kennzeichen:", 119, 56, 47, 8},
     {kKennzeichen, K::kEdit, nullptr, 184, 54, 29, 12},
-    {308, K::kLabel, "Katalogpreis :", 143, 92, 47, 8},
+    {308, K::kLabel, "Katalogpreis:", 143, 92, 47, 8},
     {kKatalogpreis, K::kEdit, nullptr, 206, 90, 41, 12},
     {323, K::kLabel, "Einkaufspreis:", 143, 113, 49, 8},
     {kEinkaufspreis, K::kEdit, nullptr, 206, 111, 41, 12},
     {325, K::kLabel, "Verkaufspreis:", 143, 135, 51, 8},
     {kVerkaufspreis, K::kEdit, nullptr, 206, 133, 41, 12},
-    {kStore, K::kPushButton, "speichern", 20, 182, 53, 14},
+    // Enter stores the typed entry from any field.
+    {kStore, K::kDefaultButton, "speichern", 20, 182, 53, 14},
     {kCancel, K::kPushButton, "abbrechen", 92, 182, 53, 14},
     {kHelp, K::kPushButton, "Hilfe", 162, 182, 53, 14},
     {kGraphics, K::kPushButton, "Grafik", 230, 182, 53, 14},
@@ -42,16 +43,13 @@ constexpr ControlTemplate kEditingControls[] = {
     {kMenge, K::kEdit, nullptr, 263, 36, 33, 12},
     {306, K::kLabel, "Kennzeichen:", 121, 59, 47, 8},
     {kKennzeichen, K::kEdit, nullptr, 180, 57, 29, 12},
-    {308, K::kLabel, "Katalogpreis :", 146, 89, 47, 8},
+    {308, K::kLabel, "Katalogpreis:", 146, 89, 47, 8},
     {kKatalogpreis, K::kEdit, nullptr, 210, 87, 39, 12},
     {323, K::kLabel, "Einkaufspreis:", 145, 110, 49, 8},
     {kEinkaufspreis, K::kEdit, nullptr, 210, 108, 39, 12},
     {325, K::kLabel, "Verkaufspreis:", 145, 132, 51, 8},
     {kVerkaufspreis, K::kEdit, nullptr, 209, 130, 39, 12},
-    {kStore, K::kPushButton, "speichern", 133, 181, 42, 14},
-    {kCancel, K::kPushButton, "abbrechen", 177, 181, 42, 14},
-    {kHelp, K::kPushButton, "Hilfe", 221, 181, 43, 14},
-    {kGraphics, K::kPushButton, "Grafik", 266, 181, 43, 14},
+    // The buttons in the tab order of their places, left to right.
     {kNext, K::kPushButton, "weiter", 4, 181, 41, 14},
     {kPrevious, K::kPushButton,
      "zur\xFC"
@@ -61,17 +59,22 @@ constexpr ControlTemplate kEditingControls[] = {
      "l\xF6"
      "schen",
      90, 181, 41, 14},
+    {kStore, K::kPushButton, "speichern", 133, 181, 42, 14},
+    {kCancel, K::kPushButton, "abbrechen", 177, 181, 42, 14},
+    {kHelp, K::kPushButton, "Hilfe", 221, 181, 43, 14},
+    {kGraphics, K::kPushButton, "Grafik", 266, 181, 43, 14},
     {kPicture, K::kWindow, nullptr, 12, 17, 99, 128, 0, kPictureClass},
 };
 
 constexpr ControlTemplate kTableControls[] = {
     {table_dialog::kList, K::kListBox, nullptr, 2, 13, 310, 153,
-     kStyleNotify | kStyleScrollBar | kStyleTabStops},
+     kStyleNotify | kStyleScrollBar | kStyleTabStops | kStyleWantKeys},
     {table_dialog::kLineBack, K::kPushButton, "<", 9, 182, 33, 14},
     {table_dialog::kLineForward, K::kPushButton, ">", 46, 182, 32, 14},
     {table_dialog::kPageBack, K::kPushButton, "<", 95, 182, 33, 14},
     {table_dialog::kPageForward, K::kPushButton, ">", 132, 182, 33, 14},
-    {table_dialog::kEdit, K::kPushButton, "bearbeiten", 176, 182, 41, 14},
+    // Enter opens the highlighted line, as a double click does.
+    {table_dialog::kEdit, K::kDefaultButton, "bearbeiten", 176, 182, 41, 14},
     {table_dialog::kHelp, K::kPushButton, "Hilfe", 221, 182, 40, 14},
     {610, K::kBlackFrame, nullptr, 1, 1, 311, 12},
     {611, K::kLabel,
@@ -88,6 +91,8 @@ constexpr ControlTemplate kTableControls[] = {
 
 }  // namespace
 
-const DialogTemplate EINGEBEN{"EINGEBEN", "Daten eingeben...", 5, 10, 313, 208, 0, kEntryControls};
-const DialogTemplate BEARBEITEN{"BEARBEITEN", "Daten bearbeiten...", 6, 12, 313, 206, 0, kEditingControls};
-const DialogTemplate TABELLE{"TABELLE", "TABELLE", 5, 11, 313, 208, 0, kTableControls};
+const DialogTemplate EINGEBEN{"EINGEBEN",        "Daten eingeben...", 5, 10, 313, 208,
+                              kDialogSystemMenu, kEntryControls};
+const DialogTemplate BEARBEITEN{"BEARBEITEN",      "Daten bearbeiten...", 6, 12, 313, 206,
+                                kDialogSystemMenu, kEditingControls};
+const DialogTemplate TABELLE{"TABELLE", "Tabelle", 5, 11, 313, 208, kDialogSystemMenu, kTableControls};

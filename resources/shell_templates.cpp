@@ -6,25 +6,36 @@ namespace {
 
 using namespace command;
 
+// Every underlined letter is unique within its menu and within the menu
+// bar. Datei keeps "z" and "k" free for an item still to come.
 constexpr MenuItem kDateiMenu[] = {
-    {"&Neu", kNew},
+    {"&Neu", kNew, {}, 'N'},
     {"&\xD6"
      "ffnen",
-     kOpen},
+     kOpen,
+     {},
+     'O'},
     {"&L\xF6"
      "schen",
      kDelete},
     {"&Sicherung zur\xFC"
      "ckholen...",
      kRestoreBackup},
-    {"&Numerierung", kNumbering},
+    {"N&ummerierung", kNumbering},
     {nullptr, 0},
-    {"&Ende", kEnd},
+    // The collections opened last; the program gives them their names.
+    {"&1", kRecentFirst},
+    {"&2", kRecentFirst + 1},
+    {"&3", kRecentFirst + 2},
+    {"&4", kRecentFirst + 3},
+    {nullptr, 0},
+    {"&Ende", kEnd, {}, 'Q'},
     {nullptr, 0},
     {"&\xDC"
      "ber Velmaro...",
      kAbout},
 };
+static_assert(kRecentCount == 4);
 
 constexpr MenuItem kBearbeitenMenu[] = {
     {"&Eingeben", kEnter},
@@ -36,7 +47,7 @@ constexpr MenuItem kReportMenu[] = {
     {"&alle Werte", kReportAll},
     {"&Katalogwert", kReportCatalogue},
     {"&Einkaufswert", kReportPurchase},
-    {"&Verkauswert", kReportSale},
+    {"&Verkaufswert", kReportSale},
 };
 
 constexpr MenuItem kBoerseMenu[] = {
@@ -51,7 +62,7 @@ constexpr MenuItem kListenMenu[] = {
 };
 
 constexpr MenuItem kDruckMenu[] = {
-    {"&Drucken", kPrint},
+    {"&Drucken", kPrint, {}, 'P'},
     {"Daten&export", kExport},
     {"&CSV-Export...", kCsvExport},
     {"CSV-&Import...", kCsvImport},
@@ -60,7 +71,7 @@ constexpr MenuItem kDruckMenu[] = {
 constexpr MenuItem kDatenbankMenu[] = {
     {"Listendaten &schreiben", kWriteOwnerData},
     {"Listendaten &lesen", kReadOwnerData},
-    {"&Dateidaten ", kFileInformation},
+    {"&Dateidaten", kFileInformation},
 };
 
 constexpr MenuItem kGrafikMenu[] = {
@@ -70,7 +81,7 @@ constexpr MenuItem kGrafikMenu[] = {
 
 constexpr MenuItem kSonstigesMenu[] = {
     {"&Datenbank", 0, kDatenbankMenu},
-    {"&GRAFIK", 0, kGrafikMenu},
+    {"&Grafik", 0, kGrafikMenu},
 };
 
 constexpr MenuItem kHilfeMenu[] = {
@@ -88,7 +99,7 @@ constexpr MenuItem kMainMenu[] = {
      "rse",
      0, kBoerseMenu},
     {"&Listen", 0, kListenMenu},
-    {"D&ruck/Export", 0, kDruckMenu},
+    {"Druck/E&xport", 0, kDruckMenu},
     {"&Sonstiges", 0, kSonstigesMenu},
     {"&Hilfe", 0, kHilfeMenu},
 };
@@ -96,7 +107,7 @@ constexpr MenuItem kMainMenu[] = {
 constexpr ControlTemplate kAboutControls[] = {
     {-1, ControlKind::kLabel, "Velmaro", 0, 14, 144, 8, kStyleCentred},
     {-1, ControlKind::kLabel, "Version 1.1", 0, 34, 144, 8, kStyleCentred},
-    {1, ControlKind::kDefaultButton, "weiter", 53, 59, 32, 14},
+    {1, ControlKind::kDefaultButton, "OK", 53, 59, 32, 14},
 };
 
 }  // namespace
@@ -110,5 +121,5 @@ const DialogTemplate kAboutBoxTemplate{"AboutBox",
                                        17,
                                        144,
                                        75,
-                                       0,
+                                       kDialogSystemMenu,
                                        kAboutControls};

@@ -6,7 +6,9 @@
 #include "platform/graphics.h"
 #include "platform/help.h"
 #include "platform/windows.h"
+#include "shell/command_help.h"
 #include "shell/menu_commands.h"
+#include "shell/menu_state.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -138,14 +140,16 @@ intptr_t MAINWNDPROC(WindowHandle window, MessageId message, uintptr_t first, in
             if (!Program().help_mode) return DefaultWindowProcedure(window, message, first, second);
             SetCursorShape(CursorShape::kHelp);
             return 1;
+        case kMsgCreate:
+            ShowMenuState(window);
+            return 0;
         case kMsgInitMenu:
             if (Program().help_mode) SetCursorShape(CursorShape::kHelp);
+            ShowMenuState(window);
             return 1;
-        case kMsgEnterIdle:
-            if (first == kIdleForMenu && IsKeyDown(Key::kF1)) {
-                Program().help_mode = true;
-                PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
-            }
+        case kMsgMenuHelp:
+            ShowHelpTopic(window, Program().help_file_path.c_str(),
+                          CommandHelpContext(static_cast<int>(first)));
             return 0;
         case kMsgLeftButtonDown:
             if (!Program().help_mode) return DefaultWindowProcedure(window, message, first, second);

@@ -1,9 +1,13 @@
 #include "shell/menu_commands.h"
 
+#include <string>
+#include <vector>
+
 #include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/filter_lists.h"
 #include "collections/list_comparison.h"
+#include "collections/recent_collections.h"
 #include "engine/db.h"
 #include "output/csv_exchange.h"
 #include "output/printing.h"
@@ -63,7 +67,7 @@ void EnterRecords(WindowHandle main_window) {
 // Satzweise and Tabelle.
 void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(WindowHandle)) {
     if (CollectionEmpty(Program().collection)) {
-        Refuse(main_window, texts::kRefuseEmptyForEditing, texts::kCaptionNotice);
+        Refuse(main_window, texts::kRefuseEmptyCollection, texts::kCaptionNotice);
     } else {
         const EditBrushScope brush(colour);
         Program().entry.Clear();
@@ -74,7 +78,7 @@ void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(W
 
 void Report(WindowHandle main_window, ReportKind kind) {
     if (CollectionEmpty(Program().collection)) {
-        Refuse(main_window, texts::kRefuseEmptyForReport, texts::kCaptionFileError);
+        Refuse(main_window, texts::kRefuseEmptyCollection, texts::kCaptionFileError);
     } else if (ListKindOf(Program().collection.Owner().list_kind) != ListKind::kOwnStock) {
         Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
     } else {
@@ -88,6 +92,14 @@ void WriteOwnerDataCommand(WindowHandle main_window) {
         RunOwnerDataDialog(main_window);
     }
     SetCollectionCaption(Program().collection.DataName().c_str());
+}
+
+// Datei, 1 to 4: a collection opened before, opened again as Öffnen would.
+void OpenRecent(int index) {
+    const std::vector<std::string> recent = RecentCollections();
+    if (static_cast<size_t>(index) >= recent.size()) return;
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+    OpenNamedCollection(recent[static_cast<size_t>(index)].c_str());
 }
 
 void End(WindowHandle main_window) {
@@ -115,6 +127,10 @@ constexpr MenuCommand kMenuCommands[] = {
     {command::kDelete, Needs::kNothing, [](WindowHandle) { DeleteCommand(); }},
     {command::kEnd, Needs::kNothing, End},
     {command::kAbout, Needs::kNothing, RunAboutBox},
+    {command::kRecentFirst, Needs::kNothing, [](WindowHandle) { OpenRecent(0); }},
+    {command::kRecentFirst + 1, Needs::kNothing, [](WindowHandle) { OpenRecent(1); }},
+    {command::kRecentFirst + 2, Needs::kNothing, [](WindowHandle) { OpenRecent(2); }},
+    {command::kRecentFirst + 3, Needs::kNothing, [](WindowHandle) { OpenRecent(3); }},
     {command::kNumbering, Needs::kChangeableCollection, RunNumberingDialog},
     {command::kRestoreBackup, Needs::kNothing, [](WindowHandle) { RestoreBackupCommand(); }},
     {command::kEnter, Needs::kChangeableCollection, EnterRecords},

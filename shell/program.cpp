@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/message_boxes.h"
+#include "ui/profile_failure.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
@@ -44,14 +45,6 @@ bool AddProfileEntryIfMissing(const char* section, const char* entry, const char
     return WriteProfileString(section, entry, value);
 }
 
-// Once, however many entries failed; the profile keeps what it held.
-void ReportProfileNotWritten(WindowHandle main) {
-    char message[512];
-    std::snprintf(message, sizeof message, texts::kProfileNotWritten,
-                  codepage::Utf8ToCp1252(ProfilePath()).c_str());
-    ShowErrorBox(main, message, texts::kCaptionWarning);
-}
-
 bool StartInstance(const ProgramStart& start) {
     bool profile_written = AddProfileEntryIfMissing("extensions", "bmp", "showdib.exe ^.bmp");
     profile_written = AddProfileEntryIfMissing("extensions", "dib", "showdib.exe ^.dib") && profile_written;
@@ -66,7 +59,7 @@ bool StartInstance(const ProgramStart& start) {
     UpdateNow(main);
     InvalidateArea(main, nullptr, true);
     SendToWindow(main, WM_LOADTITLE, 0, 0);
-    if (!profile_written) ReportProfileNotWritten(main);
+    if (!profile_written) TellProfileNotWritten(main);
 
     // Registered at most once: the engine keeps it across a restart.
     if (DbInit() == kDbOk && DbFindDictionary(kStampDictionaryId) == nullptr) {
@@ -85,6 +78,6 @@ int VelmaroMain(const ProgramStart& start) {
     if (!RegisterWindowClasses()) return 0;
     if (!StartInstance(start)) return 0;
     WatchEndRequests(CloseFilesOnEndRequest);
-    if (!start.collection.empty()) OpenCollectionAtStart(start.collection.c_str());
+    if (!start.collection.empty()) OpenNamedCollection(start.collection.c_str());
     return RunMessageLoop();
 }

@@ -58,8 +58,16 @@ void UpperCaseMarks(char* text) {
 }
 
 const char* ErhaltungDisplayText(char code) {
-    static const char* const kForms[] = {"**",       "*",   "(*)", "o",        "Brief",
-                                         "Briefst.", "FDC", "ETB", "Ganzsache"};
+    static const char* const kForms[] = {"**",
+                                         "*",
+                                         "(*)",
+                                         "o",
+                                         "Brief",
+                                         "Briefst\xFC"
+                                         "ck",
+                                         "FDC",
+                                         "ETB",
+                                         "Ganzsache"};
     if (code < '0' || code > '8') return " ";
     return kForms[code - '0'];
 }

@@ -23,5 +23,7 @@ bool CheckQuantity(const char* text);
 bool HasControlCharacter(const char* text);
 // The trading marks are upper-case letters: a-z become A-Z.
 void UpperCaseMarks(char* text);
-// The display form of a condition code's first character.
+// The symbol of a condition code's first character, the same in the table,
+// the printed list, the export and the code reference window; " " for a
+// character outside '0' to '8'.
 const char* ErhaltungDisplayText(char code);

@@ -1,9 +1,11 @@
 #include "stamps/list_columns.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
+#include "stamps/amount_texts.h"
 #include "stamps/entry_checks.h"
 
 namespace {
@@ -81,21 +83,19 @@ void AppendColumn(std::string& line, const Column& column, std::string_view text
 }  // namespace
 
 const char* ErhaltungColumnText(char code) {
-    static const char* const kTexts[] = {
-        " **        ",
-        " *         ",
-        " (*)       ",
-        " 0         ",
-        " Brief     ",
-        " Briefst\xFC"
-        "ck",
-        " FDC       ",
-        " ETB       ",
-        " Ganzsache ",
-    };
-    static_assert(sizeof " Ganzsache " - 1 == kErhaltungWidth);
-    if (code < '0' || code > '8') return "           ";
-    return kTexts[code - '0'];
+    // A blank, then the condition's symbol, padded to the column's width.
+    static const std::array<std::string, 10> kTexts = [] {
+        std::array<std::string, 10> texts;
+        for (char digit = '0'; digit <= '8'; ++digit) {
+            std::string& text = texts[static_cast<size_t>(digit - '0')];
+            text = std::string(" ") + ErhaltungDisplayText(digit);
+            text.resize(kErhaltungWidth, ' ');
+        }
+        texts.back().assign(kErhaltungWidth, ' ');
+        return texts;
+    }();
+    const bool condition = code >= '0' && code <= '8';
+    return kTexts[condition ? static_cast<size_t>(code - '0') : kTexts.size() - 1].c_str();
 }
 
 void FormatPrintedLines(const StampEntry& entry, const FieldFlags& selection, PrintedLines& lines) {
@@ -105,7 +105,12 @@ void FormatPrintedLines(const StampEntry& entry, const FieldFlags& selection, Pr
     for (int column = 0; column < kColumnCount; ++column) {
         if (!selection[column]) continue;
         const Column& layout = kColumns[column];
-        AppendColumn(lines.data, layout, ColumnText(entry, column), layout.printed);
+        // The printed list shows prices as the table does; the export keeps
+        // them as the record holds them, for the programs that read it.
+        const bool price = column >= kColumnKatalogpreis && column <= kColumnVerkaufspreis;
+        const std::string shown = price ? PriceDisplay(ColumnText(entry, column)) : std::string();
+        AppendColumn(lines.data, layout, price ? std::string_view(shown) : ColumnText(entry, column),
+                     layout.printed);
         lines.heading += layout.heading;
         lines.underline += layout.underline;
     }

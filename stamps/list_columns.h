@@ -29,7 +29,8 @@ using FieldFlags = std::array<uint16_t, kColumnCount>;
 // character; 11 blanks for any other character or an empty text.
 const char* ErhaltungColumnText(char code);
 
-// The three lines of a printed record; the catalogue number is left-aligned.
+// The three lines of a printed record; the catalogue number is left-aligned
+// and the prices are shown in their German form (PriceDisplay).
 struct PrintedLines {
     std::string data;
     std::string heading;

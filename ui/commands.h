@@ -9,6 +9,10 @@ inline constexpr int kEnd = 115;
 inline constexpr int kAbout = 116;
 inline constexpr int kNumbering = 117;
 inline constexpr int kRestoreBackup = 118;
+// The collections opened last, newest first, shown in Datei as 1 to 4.
+inline constexpr int kRecentFirst = 181;
+inline constexpr int kRecentCount = 4;
+inline constexpr int kRecentLast = kRecentFirst + kRecentCount - 1;
 inline constexpr int kEnter = 121;
 inline constexpr int kEditOneByOne = 122;
 inline constexpr int kTable = 123;

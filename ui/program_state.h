@@ -83,6 +83,10 @@ struct ProgramState {
     std::string print_export_name;
     FieldFlags field_selection{};
     std::string export_name;
+
+    // The user has been told that the profile cannot be written; a run
+    // tells it once.
+    bool profile_failure_told = false;
 };
 
 // The state the innermost ProgramScope made; the program's own one while

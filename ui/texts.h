@@ -1,34 +1,41 @@
 // Every message and caption text of the program, in one place. The texts
-// are the system's own, in the Windows character set (CP1252): umlauts are
-// written as their byte (\xFC is ü, \xE4 ä, \xF6 ö, \xDC Ü, \xDF ß).
+// are in the Windows character set (CP1252): umlauts are written as their
+// byte (\xFC is ü, \xE4 ä, \xF6 ö, \xDC Ü, \xDF ß, \x84 and \x93 the
+// German quotation marks).
 #pragma once
 
 #include <cstdint>
 
 namespace texts {
 
+// A text that depends on a count: `one` for exactly 1, `other` for every
+// other count. Both take the same arguments in the same order.
+struct CountedText {
+    const char* one;
+    const char* other;
+    constexpr const char* For(long count) const { return count == 1 ? one : other; }
+};
+
 // Captions of the message boxes.
 inline constexpr const char* kCaptionNotice = "Hinweis";
 inline constexpr const char* kCaptionWarning = "Warnung";
-inline constexpr const char* kCaptionWarningFile = "Warnung  (Datei)";
-inline constexpr const char* kCaptionWarningFileOneBlank = "Warnung (Datei)";
-inline constexpr const char* kCaptionInformationFile = "Information  (Datei)";
+inline constexpr const char* kCaptionWarningFile = "Warnung (Datei)";
+inline constexpr const char* kCaptionInformationFile = "Information (Datei)";
 inline constexpr const char* kCaptionInformationPicture = "Information - Bild";
-inline constexpr const char* kCaptionInfoReport = "Info  (Report)";
-inline constexpr const char* kCaptionInputError = "Fehler  (Eingabe)";
-inline constexpr const char* kCaptionFileError = "Fehler  (Datei)";
-inline constexpr const char* kCaptionFileNameError = "Fehler  (Dateiname)";
-inline constexpr const char* kCaptionFileErrorReversed = "Datei  (Fehler)";
+inline constexpr const char* kCaptionInfoReport = "Info (Report)";
+inline constexpr const char* kCaptionInputError = "Fehler (Eingabe)";
+inline constexpr const char* kCaptionFileError = "Fehler (Datei)";
+inline constexpr const char* kCaptionFileNameError = "Fehler (Dateiname)";
 inline constexpr const char* kCaptionEngineError = "Dateifehler";
 
 // The engine's errors 0xD000 to 0xD00A, in the order of their codes.
 inline constexpr uint16_t kFirstEngineError = 0xD000;
 inline constexpr const char* kEngineErrorTexts[] = {
-    "Illegale Parameter",
+    "Unzul\xE4ssige Parameter",
     "Speicher- bzw. Tabellen\xFC"
     "berlauf",
     "Datei Ein-/Ausgabefehler",
-    "falsches Dateiformat oder Datei verschl\xFC"
+    "Falsches Dateiformat oder Datei verschl\xFC"
     "sselt",
     "Datensatz-Pr\xFC"
     "fwertfehler",
@@ -40,37 +47,28 @@ inline constexpr const char* kEngineErrorTexts[] = {
     "ssel zur\xFC"
     "ckgewiesen",
     "Datensatz ist gesperrt",
-    "Datensatz/Index ist momentan von anderer Applikation gelockt !",
-    "unzul\xE4ssiger Typ f\xFCr Operation",
+    "Datensatz/Index ist gerade von einem anderen Programm gesperrt",
+    "Unzul\xE4ssiger Typ f\xFCr die Operation",
 };
 
 // The stamp record's input errors, confirmations and step warnings.
-inline constexpr const char* kErrorKatalognummer =
-    "Eingabefehler im Feld \"Katalognummer\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n";
-inline constexpr const char* kErrorErhaltung =
-    "Eingabefehler im Feld \"Erhaltung\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  8\n";
-inline constexpr const char* kErrorKatalogpreis =
-    "Eingabefehler im Feld \"Katalogpreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-    "und die Zeichen \" , \" oder \"  . \"";
-inline constexpr const char* kErrorEinkaufspreis =
-    "Eingabefehler im Feld \"Einkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-    "und die Zeichen \" , \" oder \"  . \"";
-inline constexpr const char* kErrorVerkaufspreis =
-    "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-    "und die Zeichen \" , \" oder \"  . \"";
-// A field whose value the record cannot take as typed. Formats: the field's name.
+// Fields the record cannot take as typed. Formats: the field's name.
+inline constexpr char kErrorDigits[] =
+    "Eingabefehler im Feld \"%s\".\nVerwenden Sie nur die Ziffern 0 bis 9.";
+inline constexpr char kErrorErhaltung[] =
+    "Eingabefehler im Feld \"%s\".\nVerwenden Sie nur die Ziffern 0 bis 8 (die Kennziffern der Erhaltung).";
+inline constexpr char kErrorPriceCharacter[] =
+    "Eingabefehler im Feld \"%s\".\nVerwenden Sie nur die Ziffern 0 bis 9\nund ein Komma oder einen Punkt.";
 inline constexpr char kErrorPriceForm[] =
     "Eingabefehler im Feld \"%s\".\nEin Preis hat h\xF6"
     "chstens 6 Stellen vor dem Komma,\nmindestens eine Ziffer und h\xF6"
-    "chstens ein Komma,\nz. B. 12,50";
+    "chstens ein Komma,\nz. B. 12,50.";
 inline constexpr char kErrorControlCharacter[] =
     "Eingabefehler im Feld \"%s\".\nTabulatoren, Zeilenumbr\xFC"
     "che und andere Steuerzeichen\nsind nicht erlaubt.";
 inline constexpr char kErrorUnrepresentable[] =
     "Eingabefehler im Feld \"%s\".\nDas Feld enth\xE4lt Zeichen, die Velmaro nicht speichern kann.\n"
     "Verwenden Sie nur Zeichen des Windows-Zeichensatzes.";
-inline constexpr const char* kErrorMenge =
-    "Eingabefehler im Feld \"Menge\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n";
 inline constexpr const char* kErrorEmptyForm =
     "Es wurden keine Daten eingegeben.\nEin leerer Datensatz wird nicht gespeichert.";
 // Questions before an entry's change is left behind or the entry deleted.
@@ -80,51 +78,56 @@ inline constexpr const char* kAskDeleteRecord = "Soll dieser Datensatz wirklich 
 inline constexpr const char* kRecordStored = "Datensatz wurde gespeichert.";
 inline constexpr const char* kRecordChanged = "Datensatz wurde ge\xE4ndert.";
 inline constexpr const char* kRecordDeleted = "Datensatz wurde gel\xF6scht.";
-inline constexpr const char* kAtStartOfFile = "Sie befinden sich am Anfang der Datei (Index) !";
-inline constexpr const char* kAtEndOfFile = "Sie befinden sich am Ende der Datei (Index) !";
-inline constexpr const char* kRewindFailed = "Sie befinden sich am Anfang der Datei (Index).";
+inline constexpr const char* kAtStartOfFile = "Sie befinden sich am Anfang der Datei.";
+inline constexpr const char* kAtEndOfFile = "Sie befinden sich am Ende der Datei.";
+inline constexpr const char* kRewindFailed = "Der Anfang der Datei kann nicht erreicht werden.";
 // The editing dialog after it deleted the last entry.
-inline constexpr const char* kCollectionNowEmpty = "Die Datei ist leer";
+inline constexpr const char* kCollectionNowEmpty = "Die Datei ist jetzt leer.";
 
 // The picture module's messages (formats: the first two take the file name).
 inline constexpr char kPictureCannotOpen[] =
-    "Datei '%s' kann nicht ge\xF6"
-    "ffnet werden !";
-inline constexpr char kPictureNotADib[] = "%s keine DIB-Grafikdatei !";
-inline constexpr char kPictureNoPalette[] =
-    "CreatePalette() nicht m\xF6"
-    "glich !";
-inline constexpr char kPictureRleUnreadable[] = "Kannn RLE-Datei nicht lesen !";
-inline constexpr char kPictureNoBitmap[] = "Eine Bitmap kann nicht angelegt werden !";
-inline constexpr char kPictureNoMemory[] = "No memory available!";
-inline constexpr char kPictureScansFailed[] = "Could not draw DIB scans!";
-inline constexpr char kPictureCopyFailed[] = "Could not draw map to screen!";
+    "Die Datei \x84%s\x93 kann nicht ge\xF6"
+    "ffnet werden.";
+inline constexpr char kPictureNotADib[] = "%s ist keine DIB-Grafikdatei.";
+inline constexpr char kPictureNoPalette[] = "Die Farbpalette des Bildes kann nicht angelegt werden.";
+inline constexpr char kPictureRleUnreadable[] = "Die RLE-Datei kann nicht gelesen werden.";
+inline constexpr char kPictureNoBitmap[] = "Das Bild kann nicht angelegt werden.";
+inline constexpr char kPictureNoMemory[] = "F\xFCr das Bild ist nicht gen\xFCgend Arbeitsspeicher frei.";
+inline constexpr char kPictureScansFailed[] = "Die Zeilen des Bildes k\xF6nnen nicht gezeichnet werden.";
+inline constexpr char kPictureCopyFailed[] = "Das Bild kann nicht auf den Bildschirm gebracht werden.";
 
 // --- Numbering and value reports ---
 
-inline constexpr const char* kNumberingRangeError = "Katalognummern nicht im g\xFCltigen Bereich !";
+inline constexpr const char* kNumberingRangeError =
+    "Die Katalognummern liegen nicht im g\xFCltigen Bereich.\n"
+    "Geben Sie bei \x84von\x93 und \x84"
+    "bis\x93 Nummern ab 1 ein; \x84"
+    "bis\x93 darf nicht kleiner sein als \x84von\x93.";
+inline constexpr const char* kNumberingNoCondition = "Kreuzen Sie mindestens eine Erhaltungsart an.";
 // Format: the number of entries created.
-inline constexpr char kNumberingCount[] = "Es wurden %ld Datens\xE4tze angelegt !";
+inline constexpr CountedText kNumberingCount{"Es wurde %ld Datensatz angelegt.",
+                                             "Es wurden %ld Datens\xE4tze angelegt."};
 // A run that an engine failure stopped. Format: Katalognummer and
-// Erhaltung of the entry that could not be stored, the entries created.
+// Erhaltung of the entry that could not be stored; then the entries created.
 inline constexpr char kNumberingStopped[] =
-    "Die Numerierung wurde bei Katalognummer %ld, Erhaltung %d abgebrochen.\n"
-    "Es wurden nur %ld Datens\xE4tze angelegt !";
-// Formats of the four report kinds, in the order of the Report menu.
+    "Die Nummerierung wurde bei Katalognummer %ld, Erhaltung %d abgebrochen.\n";
+inline constexpr CountedText kNumberingStoppedCount{"Es wurde nur %ld Datensatz angelegt.",
+                                                    "Es wurden nur %ld Datens\xE4tze angelegt."};
+// Formats of the four report kinds, in the order of the Report menu. The
+// values are totals in their German form (TotalAmount, GroupedCount).
 inline constexpr char kReportAllValues[] =
-    "Gesamtwerte:\n\n    Katalogwert   : %9.2f\n    Einkaufswert : %9.2f\n    Verkaufswert : %9.2f\n"
-    "    Menge           : %10ld\n\n%ld S\xE4tze berechnet";
-inline constexpr char kReportCatalogueValue[] =
-    "Gesamtwert:\n\n    Katalogwert : %9.2f\n\n    Menge         : %10ld";
-inline constexpr char kReportPurchaseValue[] =
-    "Gesamtwert:\n\n    Einkaufswert : %9.2f\n\n    Menge           : %10ld";
-inline constexpr char kReportSaleValue[] =
-    "Gesamtwert:\n\n    Verkaufswert : %9.2f\n\n    Menge           : %10ld";
+    "Gesamtwerte:\n\nKatalogwert: %s\nEinkaufswert: %s\nVerkaufswert: %s\nMenge: %s\n\n%s";
+inline constexpr CountedText kReportEntries{"%s Satz berechnet", "%s S\xE4tze berechnet"};
+inline constexpr char kReportCatalogueValue[] = "Gesamtwert:\n\nKatalogwert: %s\n\nMenge: %s";
+inline constexpr char kReportPurchaseValue[] = "Gesamtwert:\n\nEinkaufswert: %s\n\nMenge: %s";
+inline constexpr char kReportSaleValue[] = "Gesamtwert:\n\nVerkaufswert: %s\n\nMenge: %s";
 // A report that could not read every entry. Format: the entries read, the
-// entries the collection holds.
-inline constexpr char kReportIncomplete[] =
+// entries the collection holds (which the text's number follows).
+inline constexpr CountedText kReportIncomplete{
+    "Der Report wurde nach %ld von %ld Satz abgebrochen.\n"
+    "Die Werte sind unvollst\xE4ndig und werden nicht angezeigt.",
     "Der Report wurde nach %ld von %ld S\xE4tzen abgebrochen.\n"
-    "Die Werte sind unvollst\xE4ndig und werden nicht angezeigt.";
+    "Die Werte sind unvollst\xE4ndig und werden nicht angezeigt."};
 
 // --- Menu refusals, the about box and the main window ---
 
@@ -134,19 +137,16 @@ inline constexpr const char* kRefuseNoCollection =
     "ffnet.\n\xD6"
     "ffnen Sie zun\xE4"
     "chst eine mit Velmaro angelegte Datei.";
-inline constexpr const char* kRefuseEmptyForEditing = "Die Datei ist noch leer !";
-inline constexpr const char* kRefuseEmptyForReport = "Die Datei ist noch leer!";
+inline constexpr const char* kRefuseEmptyCollection = "Die Datei ist noch leer.";
 inline constexpr const char* kRefuseFilterFileReport =
     "Filterdateien k\xF6"
-    "nnen nicht berechet werden.";
+    "nnen nicht berechnet werden.";
 // The main window's caption when no collection is open.
 inline constexpr const char* kMainCaption = "VELMARO";
 // Format: the profile's path.
 inline constexpr char kProfileNotWritten[] =
     "Die Einstellungen konnten nicht in die Datei\n%s\ngeschrieben werden.\nDie bisherige Datei bleibt "
     "unver\xE4ndert.";
-
-// --- File selection box ---
 
 // --- Collection files: create, open, delete, caption ---
 
@@ -192,12 +192,14 @@ inline constexpr char kNotOpened[] =
     "Die Datei %s wurde nicht ge\xF6"
     "ffnet.";
 // Format: the data file's path, the records kept, the backup of the data file.
-inline constexpr char kRepaired[] =
-    "Die Datei %s wurde wiederhergestellt (%lu Datens\xE4tze).\nDie bisherige Datei ist gesichert als %s.";
+inline constexpr CountedText kRepaired{
+    "Die Datei %s wurde wiederhergestellt (%lu Datensatz).\nDie bisherige Datei ist gesichert als %s.",
+    "Die Datei %s wurde wiederhergestellt (%lu Datens\xE4tze).\nDie bisherige Datei ist gesichert als %s."};
 // A repair that set records aside. Format: the records, the side file.
-inline constexpr char kRepairSetAside[] =
+inline constexpr CountedText kRepairSetAside{
+    "\n%lu Datensatz lie\xDF sich nicht in den Index aufnehmen; er steht in der Datei %s.",
     "\n%lu Datens\xE4tze lie\xDF"
-    "en sich nicht in den Index aufnehmen; sie stehen in der Datei %s.";
+    "en sich nicht in den Index aufnehmen; sie stehen in der Datei %s."};
 // Format: the data file's path; a line with the reason follows.
 inline constexpr char kRepairFailed[] =
     "Die Datei %s konnte nicht wiederhergestellt werden. Sie bleibt unver\xE4ndert und wird nicht "
@@ -218,7 +220,7 @@ inline constexpr char kReadOnlyNotice[] =
     "ffnet; \xC4nderungen sind nicht m\xF6glich.";
 inline constexpr const char* kRefuseReadOnly =
     "Die Datei ist schreibgesch\xFCtzt und kann nicht ge\xE4ndert werden.";
-// "Kein Dateiname gew\xE4hlt !" of the create dialog: kNoFileNameChosen, shared with the picture box.
+// The create dialog without a name: kNoFileNameChosen, shared with the picture box.
 
 // --- Backups of a collection and getting one back ---
 
@@ -275,16 +277,17 @@ inline constexpr char kRestoreIncomplete[] =
 // Sammelgebiet, Anrede, Vorname, Nachname, Straße, Postleitzahl, Ort, Land, Telefon.
 inline constexpr char kOwnerDataText[] =
     "Sammelgebiet: %s\n\nAbsender:\n\n%s\n%s %s\n%s\n%s %s\n\n%s\n\nTelefon: %s";
-// End of data, record count, day, month, year of creation, data start.
+// End of data, record count (both with grouped thousands), day, month,
+// year of creation, data start (grouped).
 inline constexpr char kFileInfoText[] =
     "Dateigr\xF6\xDF"
-    "e  : %ld\nDatens\xE4tze : %ld\nErstellung   : %d.%d.%d\nVorspann : %ld";
+    "e: %s Bytes\nDatens\xE4tze: %s\nErstellt am: %d.%d.%d\nVorspann: %s Bytes";
 inline constexpr char kNoCollectionForFileInfo[] =
-    "Es wurde noch keine \".ZBK\"-Datei ge\xF6"
-    "ffnet !";
+    "Es wurde noch keine ZBK-Datei ge\xF6"
+    "ffnet.";
 
 // --- Printing and text export ---
-inline constexpr char kPrintBoxTitle[] = "Datei drucken..";
+inline constexpr char kPrintBoxTitle[] = "Datei drucken...";
 inline constexpr char kExportBoxTitle[] =
     "Daten \xFC"
     "bertragen...";
@@ -292,16 +295,35 @@ inline constexpr char kPrintDocumentName[] = "Drucken";
 // Takes the collection's full path and the page number.
 inline constexpr char kPrintPageHeader[] = "Datei: %-49s Seite: %ld";
 // Takes the collection's full path; shown without a caption of its own.
-inline constexpr char kNoPrinter[] = "Fehler drucken :  %s ";
-inline constexpr const char* kPrintStartRefused = "Drucken nicht m\xF6glich";
-inline constexpr const char* kPrintAbortDialogFailed = "Fehler Drucken !";
+inline constexpr char kNoPrinter[] = "Fehler beim Drucken von %s:\nEs ist kein Drucker erreichbar.";
+inline constexpr const char* kPrintStartRefused = "Drucken ist nicht m\xF6glich.";
+inline constexpr const char* kPrintAbortDialogFailed = "Fehler beim Drucken.";
+// Printing or exporting with no field ticked.
+inline constexpr const char* kNoFieldTicked = "Kreuzen Sie mindestens ein Datenfeld an.";
 // A printout that stopped at a record it could not read. Format: the
-// records printed, the records the collection holds.
-inline constexpr char kPrintStopped[] =
+// records printed, the records the collection holds (which the text's
+// number follows).
+inline constexpr CountedText kPrintStopped{
+    "Der Druck wurde nach %ld von %ld Satz abgebrochen.\n"
+    "Die unvollst\xE4ndige Liste wurde verworfen.",
     "Der Druck wurde nach %ld von %ld S\xE4tzen abgebrochen.\n"
-    "Die unvollst\xE4ndige Liste wurde verworfen.";
+    "Die unvollst\xE4ndige Liste wurde verworfen."};
 // A document the printer could not put out whole. Format: the reason.
-inline constexpr char kPrintFailedBecause[] = "Drucken nicht m\xF6glich\n%s";
+inline constexpr char kPrintFailedBecause[] = "Drucken ist nicht m\xF6glich:\n%s";
+// A printout that went out whole. Format: the records printed, the
+// collection's path, where it went (a printer or a PDF file).
+inline constexpr CountedText kPrinted{"%ld Datensatz aus %s wurde gedruckt.\nAusgabe: %s",
+                                      "%ld Datens\xE4tze aus %s wurden gedruckt.\nAusgabe: %s"};
+// Where a printout went. Format: the printer's name / the PDF file's path.
+inline constexpr char kPrintedOnPrinter[] = "Drucker %s";
+inline constexpr char kPrintedToPdf[] = "PDF-Datei %s";
+// The last lines of a printout. Format of the totals: the records, the
+// total quantity, the three total values (all in their German form).
+inline constexpr CountedText kPrintTotals{
+    "Summe: %s Datensatz, Menge %s, Katalogwert %s, Einkaufswert %s, Verkaufswert %s",
+    "Summe: %s Datens\xE4tze, Menge %s, Katalogwert %s, Einkaufswert %s, Verkaufswert %s"};
+// The owner's Vorname and Nachname, the day, month and year of printing.
+inline constexpr char kPrintOwnerAndDate[] = "%s %s, gedruckt am %02d.%02d.%04d";
 inline constexpr const char* kPrintOutputIncomplete =
     "Die Ausgabedatei wurde nicht vollst\xE4ndig geschrieben.";
 // Take the export file's path.
@@ -309,33 +331,40 @@ inline constexpr char kExportCannotOpen[] =
     "Die Datei %s konnte nicht er\xF6"
     "ffnet werden.";
 // An export that stopped at a record it could not read. Format: the
-// records written, the records the collection holds, the export file's path.
-inline constexpr char kExportStopped[] =
+// records written, the records the collection holds (which the text's
+// number follows), the export file's path.
+inline constexpr CountedText kExportStopped{
+    "Der Export wurde nach %ld von %ld Satz abgebrochen.\n"
+    "Die Datei %s bleibt unver\xE4ndert.",
     "Der Export wurde nach %ld von %ld S\xE4tzen abgebrochen.\n"
-    "Die Datei %s bleibt unver\xE4ndert.";
+    "Die Datei %s bleibt unver\xE4ndert."};
+// An export that was written whole. Format: the export file's path, the
+// records written, the collection's path.
+inline constexpr CountedText kExported{"Die Datei %s wurde geschrieben:\n%ld Datensatz aus %s.",
+                                       "Die Datei %s wurde geschrieben:\n%ld Datens\xE4tze aus %s."};
 inline constexpr char kExportIncomplete[] =
     "Die Datei %s konnte nicht vollst\xE4ndig geschrieben werden.\nDie bisherige Datei bleibt erhalten.";
 
 // --- Picture display: picture box, graphics switch, picture information ---
-inline constexpr const char* kNoFileNameChosen = "Kein Dateiname gew\xE4hlt !";
-inline constexpr const char* kNoFileChosen = "Es wurde keine Datei gew\xE4hlt !";
+inline constexpr const char* kNoFileNameChosen = "Es wurde kein Dateiname eingegeben.";
+inline constexpr const char* kNoFileChosen = "Es wurde keine Datei gew\xE4hlt.";
 // Format: the most characters a picture name may have.
 inline constexpr char kPicturePathTooLong[] =
     "Der Dateiname mit Verzeichnis ist l\xE4nger als die %d Zeichen des Feldes Bild.\nDie Grafik wird nicht "
     "\xFC"
-    "bernommen !";
+    "bernommen.";
 inline constexpr const char* kPictureDirectoryUnnamed =
     "Der Name des aktuellen Verzeichnisses ist nicht darstellbar.\nDie Grafik wird nicht \xFC"
-    "bernommen !";
+    "bernommen.";
 inline constexpr const char* kGraphicsSwitchedOn = "eingeschaltet";
 inline constexpr const char* kGraphicsSwitchedOff = "ausgeschaltet";
 // Format: name, drawn width and height of the picture.
-inline constexpr char kPictureInfo[] = "Name : %s\nBildweite = %4d \nBildh\xF6he = %4d";
+inline constexpr char kPictureInfo[] = "Name: %s\nBildbreite: %d Pixel\nBildh\xF6he: %d Pixel";
 
 // --- Filter lists and list comparison ---
 inline constexpr char kFilterBoxTitle[] = "Filterdatei erstellen...";
-inline constexpr char kOwnFileBoxTitle[] = "eigene Datei...";
-inline constexpr char kForeignFileBoxTitle[] = "fremde Datei...";
+inline constexpr char kOwnFileBoxTitle[] = "Eigene Datei w\xE4hlen...";
+inline constexpr char kForeignFileBoxTitle[] = "Fremde Datei w\xE4hlen...";
 inline constexpr const char* kRefuseFilterAgain =
     "Filterdateien k\xF6"
     "nnen nicht noch einmal gefiltert werden.";
@@ -351,24 +380,29 @@ inline constexpr char kTargetNotOfTheKind[] =
     "Die Datei %s gibt es schon und ist keine %s.\nSie wird nicht \xFC"
     "berschrieben.";
 // Format: the records handed to the filter file.
-inline constexpr char kRecordsTransferred[] =
+inline constexpr CountedText kRecordsTransferred{
+    "%ld Satz \xFC"
+    "bertragen.",
     "%ld S\xE4tze \xFC"
-    "bertragen";
+    "bertragen."};
 // Format: the records that reached the filter file before a failure ended the run.
-inline constexpr char kFilterIncomplete[] =
+inline constexpr CountedText kFilterIncomplete{
+    "Die Filterdatei ist unvollst\xE4ndig:\nnur %ld Satz wurde \xFC"
+    "bertragen.",
     "Die Filterdatei ist unvollst\xE4ndig:\nnur %ld S\xE4tze wurden \xFC"
-    "bertragen.";
+    "bertragen."};
 inline constexpr const char* kForeignFileNotOpened =
-    "Filterdatei konnte nicht ge\xF6"
+    "Die Filterdatei konnte nicht ge\xF6"
     "ffnet werden.";
 inline constexpr const char* kForeignNotAFilterFile =
     "Die ge\xF6"
     "ffnete Datei ist keine Filterdatei.";
-// Format: foreign records compared, foreign records marked.
-inline constexpr char kRecordsCompared[] = "%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";
-// Format: as far as a comparison got before a failure ended it.
-inline constexpr char kComparisonIncomplete[] =
-    "Der Vergleich wurde abgebrochen:\n%8ld S\xE4tze verglichen\n%8ld S\xE4tze gekennzeichnet";
+// The two lines of a comparison's outcome. Formats: the foreign records
+// compared, the foreign records marked.
+inline constexpr CountedText kRecordsCompared{"%ld Satz verglichen", "%ld S\xE4tze verglichen"};
+inline constexpr CountedText kRecordsMarked{"%ld Satz gekennzeichnet", "%ld S\xE4tze gekennzeichnet"};
+// Before the two lines, when a failure ended the comparison.
+inline constexpr char kComparisonIncomplete[] = "Der Vergleich wurde abgebrochen:\n";
 
 // --- Host failures shown under the caption "Dateifehler" ---
 
@@ -422,26 +456,34 @@ inline constexpr char kCsvDuplicateColumn[] = "Die Spalte \"%s\" kommt doppelt v
 inline constexpr char kCsvExportBoxTitle[] = "CSV-Export";
 inline constexpr char kCsvImportBoxTitle[] = "CSV-Import";
 inline constexpr char kCsvPattern[] = "*.CSV";
-inline constexpr char kCsvWrittenOne[] = "1 Eintrag wurde nach %s geschrieben.";
-inline constexpr char kCsvWritten[] = "%ld Eintr\xE4ge wurden nach %s geschrieben.";
+inline constexpr CountedText kCsvWritten{"%ld Eintrag wurde nach %s geschrieben.",
+                                         "%ld Eintr\xE4ge wurden nach %s geschrieben."};
 inline constexpr char kCsvExportStopped[] =
     "Der CSV-Export wurde nach %ld von %ld Eintr\xE4gen abgebrochen; %s blieb, wie sie war.";
 inline constexpr char kCsvNotWritten[] =
     "%s konnte nicht vollst\xE4ndig geschrieben werden; die alte Datei blieb.";
 inline constexpr char kCsvNotRead[] = "%s kann nicht gelesen werden.";
 inline constexpr char kCsvRejectedRow[] = "Zeile %ld, %s: %s";
-inline constexpr char kCsvMoreRejected[] = "... und %ld weitere fehlerhafte Zeilen.";
-inline constexpr char kCsvImportQuestion[] =
+inline constexpr CountedText kCsvMoreRejected{"... und %ld weitere fehlerhafte Zeile.",
+                                              "... und %ld weitere fehlerhafte Zeilen."};
+// The good rows, then the rejected ones with the list of them, then the question.
+inline constexpr CountedText kCsvGoodRows{
+    "%ld Zeile kann \xFC"
+    "bernommen werden, ",
     "%ld Zeilen k\xF6nnen \xFC"
-    "bernommen werden, %ld sind fehlerhaft.\n%s\nSollen die fehlerfreien Zeilen "
-    "\xFC"
+    "bernommen werden, "};
+inline constexpr CountedText kCsvRejectedRows{"%ld ist fehlerhaft.\n%s\n", "%ld sind fehlerhaft.\n%s\n"};
+inline constexpr char kCsvImportQuestion[] =
+    "Sollen die fehlerfreien Zeilen \xFC"
     "bernommen werden?";
 inline constexpr char kCsvNothingToImport[] =
     "Keine Zeile kann \xFC"
     "bernommen werden.\n%s";
-inline constexpr char kCsvImported[] =
+inline constexpr CountedText kCsvImported{
+    "%ld Eintrag wurde \xFC"
+    "bernommen.",
     "%ld Eintr\xE4ge wurden \xFC"
-    "bernommen.";
+    "bernommen."};
 inline constexpr char kCsvImportStopped[] =
     "Der Import wurde abgebrochen; nichts wurde \xFC"
     "bernommen. ";
@@ -453,5 +495,24 @@ inline constexpr char kCsvWriteRejected[] =
     "Sollen die fehlerhaften Zeilen nach %s geschrieben werden, um sie dort zu berichtigen?";
 inline constexpr char kCsvRejectedWritten[] = "Die fehlerhaften Zeilen stehen in %s.";
 inline constexpr char kRefuseImportIntoList[] = "Filterlisten und erhaltene Listen nehmen keinen Import an.";
+
+// --- Windows and controls ---
+
+// The captions of the code reference windows beside Erhaltung and Kennzeichen.
+inline constexpr char kErhaltungReferenceCaption[] = "Verwenden Sie folgende Kennziffern:";
+inline constexpr char kKennzeichenReferenceCaption[] = "Verwenden Sie folgende Kennzeichen:";
+// What each condition code means, in the order of the codes '0' to '8'
+// (the reference window shows them beside the codes' symbols).
+inline constexpr const char* kConditionMeanings[] = {
+    "(postfrisch)",     "(Originalgummi mit Falz)", "(ohne Gummi)",
+    "(rundgestempelt)", "(vollst\xE4ndiger Brief)", "(Vollstempel)",
+    "(Ersttagsbrief)",  "(Ersttagsblatt)",          "",
+};
+// The help window's buttons and search field.
+inline constexpr char kHelpBack[] =
+    "Zur\xFC"
+    "ck";
+inline constexpr char kHelpForward[] = "Vor";
+inline constexpr char kHelpFind[] = "Suchen:";
 
 }  // namespace texts

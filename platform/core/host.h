@@ -25,6 +25,7 @@ enum class Change : uint8_t {
     kArea,
     kShown,  // shown maximised
     kSelectAll,
+    kMenu,  // the state of menu items (menu_states)
 };
 
 enum class HelpRequest : uint8_t { kTopic, kContents, kQuit };
@@ -54,6 +55,8 @@ public:
     virtual void WindowDestroyed(WindowObject& window) = 0;
     virtual void WindowChanged(WindowObject& window, Change change) = 0;
     virtual void Invalidated(WindowObject& window) = 0;
+    // The control (or window) that takes the keyboard now; its window
+    // becomes the active one.
     virtual void FocusChanged(WindowObject* focus) = 0;
     virtual void CursorChanged(CursorShape shape) = 0;
     virtual void CaptureChanged(WindowObject* capture) = 0;

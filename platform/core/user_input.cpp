@@ -1,6 +1,7 @@
 // What the user does, turned into the messages the procedures receive.
 #include "platform/core/window_system.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,83 @@ int EnterCommand(WindowObject& dialog) {
         }
     }
     return 1;
+}
+
+bool TakesTabFocus(const WindowObject& control) {
+    return control.enabled && control.visible && control.kind == WindowKind::kControl &&
+           (control.IsEdit() || control.IsButton() || control.IsList());
+}
+
+// Tab moves to the next control that takes the focus, in tab order, and
+// round again; Shift+Tab back.
+void MoveTabFocus(WindowObject& dialog, bool back) {
+    std::vector<WindowHandle> stops;
+    for (WindowHandle child : dialog.children) {
+        if (const WindowObject* control = Find(child); control && TakesTabFocus(*control))
+            stops.push_back(child);
+    }
+    if (stops.empty()) return;
+    const auto here = std::find(stops.begin(), stops.end(), System().focus);
+    size_t next = 0;
+    if (here != stops.end()) {
+        const size_t at = static_cast<size_t>(here - stops.begin());
+        next = back ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    } else if (back) {
+        next = stops.size() - 1;
+    }
+    SetFocusTo(stops[next]);
+}
+
+bool IsMovingKey(Key key) {
+    switch (key) {
+        case Key::kUp:
+        case Key::kDown:
+        case Key::kPageUp:
+        case Key::kPageDown:
+        case Key::kHome:
+        case Key::kEnd:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A list moves its selection itself unless its dialog has done so.
+void MoveInList(WindowObject& list, Key key) {
+    const WindowHandle handle = list.handle;
+    const WindowHandle dialog = list.parent;
+    const int id = list.id;
+    if ((list.style & kStyleWantKeys) &&
+        SendToWindow(dialog, kMsgListKey, static_cast<uintptr_t>(key), id) != 0)
+        return;
+    WindowObject* alive = Find(handle);
+    if (!alive || alive->lines.empty()) return;
+    const int last = static_cast<int>(alive->lines.size()) - 1;
+    const int page = std::max(alive->area.Height() / kCharCellHeight - 1, 1);
+    const int from = alive->selection;
+    int to = from;
+    switch (key) {
+        case Key::kUp:
+            to = from - 1;
+            break;
+        case Key::kDown:
+            to = from + 1;
+            break;
+        case Key::kPageUp:
+            to = from - page;
+            break;
+        case Key::kPageDown:
+            to = from + page;
+            break;
+        case Key::kHome:
+            to = 0;
+            break;
+        default:
+            to = last;
+            break;
+    }
+    to = std::clamp(to, 0, last);
+    if (to != from) UserSelectLine(*alive, to, false);
 }
 
 }  // namespace
@@ -101,10 +179,15 @@ void UserListDoubleClicked(WindowObject& list) {
 void UserKey(Key key, bool shift) {
     HeldKeys held(key, shift);
     if (WindowObject* dialog = TopDialog()) {
+        WindowObject* focus = Find(System().focus);
         if (key == Key::kEnter) {
             Send(*dialog, kMsgCommand, EnterCommand(*dialog), kNotifyClicked);
         } else if (key == Key::kEscape) {
-            Send(*dialog, kMsgCommand, 2, kNotifyClicked);
+            Send(*dialog, kMsgCommand, kCommandCancel, kNotifyClicked);
+        } else if (key == Key::kTab) {
+            MoveTabFocus(*dialog, shift);
+        } else if (IsMovingKey(key) && focus && focus->IsList() && focus->parent == dialog->handle) {
+            MoveInList(*focus, key);
         }
         return;
     }
@@ -129,19 +212,33 @@ void UserChooseMenuCommand(WindowObject& window, int command) {
     Send(window, kMsgCommand, command, kNotifyClicked);
 }
 
+namespace {
+
+int ShortcutCommand(std::span<const MenuItem> menu, char letter) {
+    for (const MenuItem& item : menu) {
+        if (item.text && item.shortcut == letter) return item.command;
+        if (const int command = ShortcutCommand(item.popup, letter)) return command;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void UserShortcut(WindowObject& window, char letter) {
+    if (TopDialog() || !window.enabled) return;
+    const int command = ShortcutCommand(window.menu, letter);
+    if (command != 0 && MenuHasCommand(window, command)) UserMenu(window, command);
+}
+
 void UserMenu(WindowObject& window, int command) {
     const WindowHandle handle = window.handle;
     UserOpenMenu(window);
     if (WindowObject* alive = Find(handle)) UserChooseMenuCommand(*alive, command);
 }
 
-bool UserMenuHelp(WindowObject& window) {
-    const WindowHandle handle = window.handle;
-    {
-        HeldKeys held(Key::kF1, false);
-        Send(window, kMsgEnterIdle, kIdleForMenu, 0);
-    }
-    return TakePosted(handle, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter));
+void UserMenuHelp(WindowObject& window, int command) {
+    HeldKeys held(Key::kF1, false);
+    Send(window, kMsgMenuHelp, static_cast<uintptr_t>(command), 0);
 }
 
 void UserLeftClick(WindowObject& window, Point point) {

@@ -3,6 +3,8 @@
 // mirrors it into widgets.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ namespace platform {
 
 enum class WindowKind : uint8_t { kTopLevel, kChild, kDialog, kControl };
 
+// An item of a window's menu as the program changed it.
+struct MenuItemState {
+    bool checked = false;
+    std::optional<std::string> text;  // CP1252; empty: hidden
+};
+
 struct WindowObject {
     WindowHandle handle = 0;
     WindowKind kind = WindowKind::kTopLevel;
@@ -22,6 +30,7 @@ struct WindowObject {
     CursorShape cursor = CursorShape::kArrow;
     Colour background = RgbColour(255, 255, 255);
     std::span<const MenuItem> menu;
+    std::map<int, MenuItemState> menu_states;  // by command
     // Dialogs.
     const DialogTemplate* dialog_template = nullptr;
     DialogProcedure dialog_procedure = nullptr;
@@ -32,7 +41,8 @@ struct WindowObject {
     ControlKind control = ControlKind::kLabel;
     uint32_t style = 0;
     int id = 0;
-    // Parent window of a child or control; owner of a dialog.
+    // Parent window of a child or control; owner of a dialog or of a
+    // top-level window of the style kWindowOwned (0 for the main window).
     WindowHandle parent = 0;
     std::vector<WindowHandle> children;  // creation order = tab order
 

@@ -1,5 +1,6 @@
 #include "platform/core/window_system.h"
 
+#include "common/codepages.h"
 #include "platform/core/contexts.h"
 
 #include <algorithm>
@@ -227,10 +228,59 @@ WindowObject* TopDialog() {
     return nullptr;
 }
 
-bool MenuHasCommand(std::span<const MenuItem> menu, int command) {
-    return std::any_of(menu.begin(), menu.end(), [command](const MenuItem& item) {
-        return (item.text && item.command == command) || MenuHasCommand(item.popup, command);
+namespace {
+
+bool MenuHasShownCommand(const WindowObject& window, std::span<const MenuItem> menu, int command) {
+    return std::any_of(menu.begin(), menu.end(), [&](const MenuItem& item) {
+        return (item.text && item.command == command && !MenuItemText(window, item).empty()) ||
+               MenuHasShownCommand(window, item.popup, command);
     });
+}
+
+// The underlined letter of a menu text, lower case; 0 when it has none.
+char MenuLetter(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return codepage::Cp1252Lower(text[i + 1]);
+        ++i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool MenuHasCommand(const WindowObject& window, int command) {
+    return MenuHasShownCommand(window, window.menu, command);
+}
+
+std::string MenuItemText(const WindowObject& window, const MenuItem& item) {
+    const auto state = window.menu_states.find(item.command);
+    if (item.command != 0 && state != window.menu_states.end() && state->second.text)
+        return *state->second.text;
+    return item.text ? item.text : "";
+}
+
+MenuLetterChoice CommandForMenuLetters(const WindowObject& window, std::string_view letters) {
+    std::span<const MenuItem> level = window.menu;
+    for (size_t at = 0; at < letters.size(); ++at) {
+        const char letter = codepage::Cp1252Lower(letters[at]);
+        const MenuItem* found = nullptr;
+        int matches = 0;
+        for (const MenuItem& item : level) {
+            if (!item.text || MenuLetter(MenuItemText(window, item)) != letter) continue;
+            found = &item;
+            ++matches;
+        }
+        const std::string named = "the letter " + std::string(1, letters[at]);
+        if (matches == 0) return {0, named + " names no item"};
+        if (matches > 1) return {0, named + " names " + std::to_string(matches) + " items"};
+        if (found->popup.empty()) {
+            if (at + 1 < letters.size()) return {0, named + " chooses an item before the last letter"};
+            return {found->command, {}};
+        }
+        level = found->popup;
+    }
+    return {0, "the letters end in an open menu"};
 }
 
 intptr_t Send(WindowObject& window, MessageId message, uintptr_t first, intptr_t second) {
@@ -287,16 +337,6 @@ bool DispatchPosted() {
     return true;
 }
 
-bool TakePosted(WindowHandle window, MessageId message, uintptr_t first) {
-    auto& posted = System().posted;
-    const auto found = std::find_if(posted.begin(), posted.end(), [&](const PostedMessage& waiting) {
-        return waiting.window == window && waiting.message == message && waiting.first == first;
-    });
-    if (found == posted.end()) return false;
-    posted.erase(found);
-    return true;
-}
-
 ControlColours AskControlColours(WindowObject& control) {
     ControlColours colours;
     WindowObject* dialog = Find(control.parent);
@@ -339,24 +379,25 @@ bool RegisterWindowClass(const WindowClass& window_class) {
 WindowHandle CreateAppWindow(const WindowSpec& spec) {
     auto window = std::make_unique<WindowObject>();
     const bool child = (spec.style & kWindowChild) != 0;
+    const bool owned = !child && (spec.style & kWindowOwned) != 0;
     window->kind = child ? WindowKind::kChild : WindowKind::kTopLevel;
     window->class_name = spec.class_name ? spec.class_name : "";
     window->text = spec.caption ? spec.caption : "";
     window->id = spec.id;
-    window->parent = spec.parent;
+    window->parent = child || owned ? spec.parent : 0;
     window->enabled = (spec.style & kWindowDisabled) == 0;
-    window->visible = child && (spec.style & kWindowVisible) != 0;
-    window->caption_height = child && (spec.style & kWindowCaptionBar) ? kCaptionBarHeight : 0;
+    window->visible = (child || owned) && (spec.style & kWindowVisible) != 0;
+    window->caption_height = (child || owned) && (spec.style & kWindowCaptionBar) ? kCaptionBarHeight : 0;
     const Rect screen = CurrentHost()->ScreenArea();
     const int x = spec.x == kDefaultPosition ? (child ? 0 : screen.left) : spec.x;
     const int y = spec.y == kDefaultPosition ? (child ? 0 : screen.top) : spec.y;
     const int width = spec.width == kDefaultPosition ? screen.Width() : spec.width;
     const int height = spec.height == kDefaultPosition ? screen.Height() : spec.height;
     window->area = Rect{x, y, x + width, y + height};
-    if (child && !Find(spec.parent)) return 0;
+    if ((child || owned) && !Find(spec.parent)) return 0;
     WindowObject* created = CreateClassWindow(std::move(window));
     if (!created) return 0;
-    if (created->kind == WindowKind::kTopLevel && System().main_window == 0) {
+    if (created->kind == WindowKind::kTopLevel && created->parent == 0 && System().main_window == 0) {
         System().main_window = created->handle;
     }
     return created->handle;
@@ -371,7 +412,8 @@ void DestroyAppWindow(WindowHandle handle) {
     for (WindowHandle child : children) DestroyAppWindow(child);
     std::vector<WindowHandle> owned;
     for (const auto& [other, object] : System().windows) {
-        if (object->kind == WindowKind::kDialog && object->parent == handle) owned.push_back(other);
+        const bool own_window = object->kind == WindowKind::kDialog || object->kind == WindowKind::kTopLevel;
+        if (own_window && object->parent == handle) owned.push_back(other);
     }
     for (WindowHandle dialog : owned) DestroyAppWindow(dialog);
     if (!(window = Find(handle))) return;
@@ -442,6 +484,8 @@ void InvalidateArea(WindowHandle handle, const Rect* area, bool erase) {
     CurrentHost()->Invalidated(*window);
     InvalidateChildrenUnder(*window, part, erase);
 }
+
+Rect ScreenArea() { return CurrentHost()->ScreenArea(); }
 
 Rect ClientArea(WindowHandle handle) {
     const WindowObject* window = Find(handle);
@@ -573,8 +617,15 @@ void SetFocusTo(WindowHandle handle) {
 void FocusControl(WindowHandle dialog, int id) { SetFocusTo(ControlHandle(dialog, id)); }
 WindowHandle FocusedWindow() { return System().focus; }
 
+// The box takes the keyboard while it is shown; afterwards the control that
+// had the focus gets it back, whichever window owned the box.
 BoxAnswer ShowMessageBox(WindowHandle owner, std::string_view text, const char* caption, BoxStyle style) {
-    return CurrentHost()->MessageBox(Find(owner), text, caption, style);
+    const WindowHandle had_focus = System().focus;
+    const BoxAnswer answer = CurrentHost()->MessageBox(Find(owner), text, caption, style);
+    if (WindowObject* focus = Find(had_focus); focus && System().focus == had_focus) {
+        CurrentHost()->FocusChanged(focus);
+    }
+    return answer;
 }
 
 void Beep() { CurrentHost()->Beep(); }
@@ -612,3 +663,19 @@ void PostQuit(int code) {
 }
 
 bool DispatchWaitingMessage() { return CurrentHost()->DispatchWaiting(); }
+
+void CheckMenuItem(WindowHandle handle, int command, bool checked) {
+    WindowObject* window = Find(handle);
+    if (!window || window->menu_states[command].checked == checked) return;
+    window->menu_states[command].checked = checked;
+    CurrentHost()->WindowChanged(*window, Change::kMenu);
+}
+
+void SetMenuItemText(WindowHandle handle, int command, std::string_view text) {
+    WindowObject* window = Find(handle);
+    if (!window) return;
+    std::optional<std::string>& shown = window->menu_states[command].text;
+    if (shown == text) return;
+    shown = std::string(text);
+    CurrentHost()->WindowChanged(*window, Change::kMenu);
+}

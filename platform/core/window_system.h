@@ -50,9 +50,6 @@ void PaintPending();
 void PaintWindow(WindowObject& window);
 // Handles the posted messages; false when none waited.
 bool DispatchPosted();
-// Takes the first posted message of this kind out of the queue; false when
-// none waits.
-bool TakePosted(WindowHandle window, MessageId message, uintptr_t first);
 
 // What the user does, from the script or from the widgets.
 void UserFocus(WindowObject& control);
@@ -63,7 +60,12 @@ void UserClick(WindowObject& button);
 void UserSelectLine(WindowObject& list, int index, bool double_click);
 // The second click of a double click on the selected line.
 void UserListDoubleClicked(WindowObject& list);
+// Enter and Escape press a dialog's buttons, Tab moves its focus, the
+// moving keys go to a focused list; in the main window a key-down.
 void UserKey(Key key, bool shift);
+// Ctrl and a letter: the menu item with that shortcut is chosen, unless a
+// dialog is open.
+void UserShortcut(WindowObject& window, char letter);
 // A key went down or up, whichever window has the focus: IsKeyDown follows.
 void UserKeyHeld(Key key, bool held);
 // The program lost the keyboard: no key counts as held any more.
@@ -73,10 +75,9 @@ void UserOpenMenu(WindowObject& window);
 void UserChooseMenuCommand(WindowObject& window, int command);
 // Opens the window's menu and chooses the command.
 void UserMenu(WindowObject& window, int command);
-// F1 pressed in the window's open menu: the window hears that the menu
-// waits, with F1 held. True when it answered with a posted Enter key-down
-// to choose the highlighted item; that message is taken out of the queue.
-bool UserMenuHelp(WindowObject& window);
+// F1 pressed in the window's open menu with the item of `command` (0: none)
+// highlighted.
+void UserMenuHelp(WindowObject& window, int command);
 void UserLeftClick(WindowObject& window, Point point);
 // The mouse moved over the window's client area.
 void UserMouseMove(WindowObject& window);
@@ -98,6 +99,19 @@ ControlColours AskControlColours(WindowObject& control);
 // Default dialog background.
 constexpr Colour kDialogBackground = RgbColour(255, 255, 255);
 
-bool MenuHasCommand(std::span<const MenuItem> menu, int command);
+// Whether the window's menu shows an item of the command.
+bool MenuHasCommand(const WindowObject& window, int command);
+// An item's text as the window shows it; empty when the item is hidden.
+std::string MenuItemText(const WindowObject& window, const MenuItem& item);
+
+// The command that typing the underlined letters `letters` (CP1252, one a
+// level: the menu bar's, then each popup's) chooses, as a menu bar does it.
+// 0, with `problem` saying why, when a letter names no item or more than
+// one (a menu then only moves its highlight between them).
+struct MenuLetterChoice {
+    int command = 0;
+    std::string problem;
+};
+MenuLetterChoice CommandForMenuLetters(const WindowObject& window, std::string_view letters);
 
 }  // namespace platform

@@ -70,17 +70,24 @@ protected:
     }
 };
 
-void AddMenu(QMenu& menu, std::span<const MenuItem> items, WindowHandle window) {
+void AddMenu(QMenu& menu, std::span<const MenuItem> items, WindowHandle window, MenuActions& actions) {
     for (const MenuItem& item : items) {
         if (!item.text) {
             menu.addSeparator();
         } else if (!item.popup.empty()) {
             auto* popup = new MenuWidget(window, FromCp1252(item.text), &menu);
             menu.addMenu(popup);
-            AddMenu(*popup, item.popup, window);
+            AddMenu(*popup, item.popup, window, actions);
         } else {
             const int command = item.command;
-            QObject::connect(menu.addAction(FromCp1252(item.text)), &QAction::triggered, [window, command] {
+            QAction* action = menu.addAction(FromCp1252(item.text));
+            action->setData(command);
+            if (item.shortcut != 0) {
+                const auto letter = static_cast<Qt::Key>(Qt::Key_A + (item.shortcut - 'A'));
+                action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, letter)));
+            }
+            actions[command] = action;
+            QObject::connect(action, &QAction::triggered, [window, command] {
                 if (WindowObject* main = Find(window); main && main->enabled)
                     UserChooseMenuCommand(*main, command);
             });
@@ -89,7 +96,8 @@ void AddMenu(QMenu& menu, std::span<const MenuItem> items, WindowHandle window) 
 }
 
 // The menu bar's menus: opening one is the window's menu opening.
-void AddMenuBar(MainWindowWidget& main, std::span<const MenuItem> items, WindowHandle window) {
+void AddMenuBar(MainWindowWidget& main, std::span<const MenuItem> items, WindowHandle window,
+                MenuActions& actions) {
     for (const MenuItem& item : items) {
         if (!item.text || item.popup.empty()) continue;
         auto* menu = new MenuWidget(window, FromCp1252(item.text), &main);
@@ -99,7 +107,22 @@ void AddMenuBar(MainWindowWidget& main, std::span<const MenuItem> items, WindowH
             }
         });
         main.menuBar()->addMenu(menu);
-        AddMenu(*menu, item.popup, window);
+        AddMenu(*menu, item.popup, window, actions);
+    }
+}
+
+// The items' text, visibility and check mark as the program set them.
+void ShowMenuStates(const WindowObject& window, const MenuActions& actions) {
+    for (const auto& [command, state] : window.menu_states) {
+        const auto found = actions.find(command);
+        if (found == actions.end() || !found->second) continue;
+        QAction& action = *found->second;
+        if (state.text) {
+            action.setText(FromCp1252(*state.text));
+            action.setVisible(!state.text->empty());
+        }
+        action.setCheckable(state.checked || action.isCheckable());
+        action.setChecked(state.checked);
     }
 }
 
@@ -171,7 +194,7 @@ QWidget* QtHost::MakeControl(WindowObject& control, QWidget* parent) {
         case ControlKind::kBlackLine:
             return new FrameWidget(control.control == ControlKind::kBlackLine, parent);
         case ControlKind::kListBox: {
-            auto* list = new QListWidget(parent);
+            auto* list = new ListWidget(handle, parent);
             list->setItemDelegate(new TabStopDelegate(list));
             list->setFont(QtFont(FontKind::kSystem));
             QObject::connect(list, &QListWidget::currentRowChanged, [handle](int row) {
@@ -195,8 +218,25 @@ void QtHost::WindowCreated(WindowObject& window) {
     QWidget* client = nullptr;
     switch (window.kind) {
         case WindowKind::kTopLevel: {
+            if (window.parent != 0) {
+                auto* owned = new CaptionedWidget(handle, nullptr);
+                // Above its owner, never the active window, and the mouse
+                // goes through it to whatever lies below.
+                owned->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                      Qt::WindowTransparentForInput);
+                owned->setAttribute(Qt::WA_ShowWithoutActivating);
+                KeepAbove(*owned, Widget(window.parent));
+                owned->SetCaption(FromCp1252(window.text));
+                owned->Client()->setGeometry(0, window.caption_height, window.ClientWidth(),
+                                             window.ClientHeight());
+                owned->setGeometry(ToQRect(window.area));
+                owned->setVisible(window.visible);
+                widget = owned;
+                client = owned->Client();
+                break;
+            }
             auto* main = new MainWindowWidget(handle);
-            AddMenuBar(*main, window.menu, handle);
+            AddMenuBar(*main, window.menu, handle, menu_actions_[handle]);
             main->setWindowTitle(FromCp1252(window.text));
             main->resize(window.area.Width(), window.area.Height());
             widget = main;
@@ -248,6 +288,7 @@ void QtHost::WindowDestroyed(WindowObject& window) {
     }
     widgets_.erase(window.handle);
     clients_.erase(window.handle);
+    menu_actions_.erase(window.handle);
 }
 
 void QtHost::ShowLines(WindowObject& list) {
@@ -313,6 +354,9 @@ void QtHost::WindowChanged(WindowObject& window, Change change) {
         case Change::kSelectAll:
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
             break;
+        case Change::kMenu:
+            ShowMenuStates(window, menu_actions_[window.handle]);
+            break;
     }
 }
 
@@ -328,7 +372,13 @@ void QtHost::Invalidated(WindowObject& window) {
 
 void QtHost::FocusChanged(WindowObject* focus) {
     QWidget* widget = focus ? ClientOf(focus->handle) : nullptr;
-    if (widget && !widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+    if (!widget) return;
+    // A window that closed (a message box, a dialog) left the activation
+    // with its owner; the keyboard goes back where the program puts it.
+    if (QWidget* window = widget->window(); window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+    }
+    if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
 }
 
 // The program's cursor overrides the widgets' own, one level deep; every
@@ -443,7 +493,10 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
         case BoxIcon::kNone:
             break;
     }
-    QWidget* parent = owner ? Widget(owner->handle) : nullptr;
+    // The box stays above the window the user works in, which gets the
+    // activation back when the box closes: the topmost dialog, else the owner.
+    const WindowObject* top = TopDialog();
+    QWidget* parent = top ? Widget(top->handle) : owner ? Widget(owner->handle) : nullptr;
     QMessageBox box(icon, caption ? FromCp1252(caption) : QString(kDefaultBoxCaption), FromCp1252(text),
                     BoxButtonsOf(style.buttons));
     // The program speaks German whatever the desktop's language.

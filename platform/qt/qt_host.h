@@ -3,6 +3,7 @@
 // QPrinter for printing.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -16,6 +17,9 @@
 class QPainter;
 
 namespace platform {
+
+// The actions of a window's menu items, by command.
+using MenuActions = std::map<int, QPointer<QAction>>;
 
 class QtHost : public Host {
 public:
@@ -60,6 +64,7 @@ private:
     std::map<WindowHandle, QPointer<QWidget>> widgets_;
     std::map<WindowHandle, QPointer<QWidget>> clients_;
     std::map<WindowHandle, QPainter*> painters_;
+    std::map<WindowHandle, MenuActions> menu_actions_;
     QPointer<QTextBrowser> help_;
     QPointer<QWidget> capture_;
     QPointer<QSocketNotifier> end_requests_;

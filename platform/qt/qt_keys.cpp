@@ -18,6 +18,21 @@ Key KeyFromQt(int qt_key) {
             return Key::kF1;
         case Qt::Key_Shift:
             return Key::kShift;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return Key::kTab;
+        case Qt::Key_Up:
+            return Key::kUp;
+        case Qt::Key_Down:
+            return Key::kDown;
+        case Qt::Key_PageUp:
+            return Key::kPageUp;
+        case Qt::Key_PageDown:
+            return Key::kPageDown;
+        case Qt::Key_Home:
+            return Key::kHome;
+        case Qt::Key_End:
+            return Key::kEnd;
         default:
             return Key::kNone;
     }

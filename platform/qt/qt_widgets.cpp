@@ -1,5 +1,6 @@
 #include "platform/qt/qt_widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,7 +47,10 @@ void SetHandle(QObject* widget, WindowHandle window) {
 ClientWidget::ClientWidget(WindowHandle window, QWidget* parent) : QWidget(parent), window_(window) {
     SetHandle(this, window);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // The main window takes the keys; a child window in a dialog (a picture,
+    // a reference window) is no stop of the dialog's tab order.
+    const WindowObject* object = Find(window);
+    setFocusPolicy(object && object->kind == WindowKind::kTopLevel ? Qt::StrongFocus : Qt::NoFocus);
     // Every move lets the window pick its cursor.
     setMouseTracking(true);
 }
@@ -72,7 +76,7 @@ void ClientWidget::keyPressEvent(QKeyEvent* event) {
 void ClientWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     WindowObject* window = Find(window_);
-    if (window && window->kind == WindowKind::kTopLevel) {
+    if (window && window->kind == WindowKind::kTopLevel && window->parent == 0) {
         const QPoint origin = mapToGlobal(QPoint(0, 0));
         window->area = Rect{origin.x(), origin.y(), origin.x() + width(), origin.y() + height()};
     }
@@ -120,13 +124,16 @@ void MainWindowWidget::closeEvent(QCloseEvent* event) {
 MenuWidget::MenuWidget(WindowHandle window, const QString& title, QWidget* parent)
     : QMenu(title, parent), window_(window) {}
 
+// F1 asks for the highlighted item's help, whether the menu was opened by
+// the keyboard or the mouse; the menus close first, so that the help
+// window comes up above them, and nothing is chosen.
 void MenuWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) return QMenu::keyPressEvent(event);
-    WindowObject* window = Find(window_);
-    if (event->isAutoRepeat() || !window || !UserMenuHelp(*window)) return;
-    // The program asked for Enter: the highlighted item is chosen by it.
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QMenu::keyPressEvent(&enter);
+    if (event->isAutoRepeat()) return;
+    const QAction* highlighted = activeAction();
+    const int command = highlighted && !highlighted->menu() ? highlighted->data().toInt() : 0;
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (WindowObject* window = Find(window_)) UserMenuHelp(*window, command);
 }
 
 DialogWidget::DialogWidget(WindowHandle dialog, bool system_menu) : dialog_(dialog) {
@@ -208,6 +215,21 @@ void FrameWidget::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+ListWidget::ListWidget(WindowHandle control, QWidget* parent) : QListWidget(parent), control_(control) {}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    const Key key = KeyFromQt(event->key());
+    const bool moving = key == Key::kUp || key == Key::kDown || key == Key::kPageUp ||
+                        key == Key::kPageDown || key == Key::kHome || key == Key::kEnd;
+    WindowObject* list = Find(control_);
+    if (moving && list && (list->style & kStyleWantKeys) &&
+        SendToWindow(list->parent, kMsgListKey, static_cast<uintptr_t>(key), list->id) != 0) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -123,6 +123,19 @@ private:
     bool filled_;
 };
 
+// A list box. One of the style kStyleWantKeys lets its dialog take the
+// moving keys first.
+class ListWidget : public QListWidget {
+public:
+    ListWidget(WindowHandle control, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    WindowHandle control_;
+};
+
 // Draws list lines with tab stops every `distance` pixels.
 class TabStopDelegate : public QStyledItemDelegate {
 public:

@@ -38,20 +38,32 @@ bool Text(std::string_view& rest, std::string& text) {
     return true;
 }
 
+struct KeyName {
+    std::string_view name;
+    Key key;
+};
+constexpr KeyName kKeys[] = {
+    {"F1", Key::kF1},     {"ESCAPE", Key::kEscape}, {"ENTER", Key::kEnter},   {"TAB", Key::kTab},
+    {"UP", Key::kUp},     {"DOWN", Key::kDown},     {"PAGEUP", Key::kPageUp}, {"PAGEDOWN", Key::kPageDown},
+    {"HOME", Key::kHome}, {"END", Key::kEnd},
+};
+
+// NAME, SHIFT+NAME, or CTRL+ and a letter (a menu shortcut).
 bool ReadKey(std::string_view name, ScriptAction& action) {
-    if (name == "F1") {
-        action.key = Key::kF1;
-    } else if (name == "SHIFT+F1") {
-        action.key = Key::kF1;
-        action.shift = true;
-    } else if (name == "ESCAPE") {
-        action.key = Key::kEscape;
-    } else if (name == "ENTER") {
-        action.key = Key::kEnter;
-    } else {
-        return false;
+    if (name.size() == 6 && name.starts_with("CTRL+") && name[5] >= 'A' && name[5] <= 'Z') {
+        action.shortcut = name[5];
+        return true;
     }
-    return true;
+    if (name.starts_with("SHIFT+")) {
+        action.shift = true;
+        name.remove_prefix(6);
+    }
+    for (const KeyName& known : kKeys) {
+        if (known.name != name) continue;
+        action.key = known.key;
+        return true;
+    }
+    return false;
 }
 
 bool ReadAnswer(std::string_view name, ScriptAction& action) {
@@ -74,12 +86,17 @@ bool ReadArguments(std::string_view& rest, ScriptAction& a) {
     switch (a.verb) {
         case Verb::kMenu:
         case Verb::kMenuHelp:
+        case Verb::kMenuState:
             return Number(rest, a.number);
+        case Verb::kMenuKeys:
+            a.text = std::string(Word(rest));
+            return !a.text.empty();
         case Verb::kType:
             return Number(rest, a.id) && Text(rest, a.text);
         case Verb::kFocus:
         case Verb::kClick:
         case Verb::kDump:
+        case Verb::kPlace:
             return Number(rest, a.id);
         case Verb::kWait:
             return Number(rest, a.number) && a.number >= 0;
@@ -99,6 +116,7 @@ bool ReadArguments(std::string_view& rest, ScriptAction& a) {
         case Verb::kLeftClick:
         case Verb::kCaption:
         case Verb::kQuit:
+        case Verb::kFocused:
             return true;
         case Verb::kInvalid:
             return false;
@@ -113,6 +131,10 @@ struct VerbName {
 constexpr VerbName kVerbs[] = {
     {"menu", Verb::kMenu},
     {"menuhelp", Verb::kMenuHelp},
+    {"menukeys", Verb::kMenuKeys},
+    {"menustate", Verb::kMenuState},
+    {"focused", Verb::kFocused},
+    {"place", Verb::kPlace},
     {"type", Verb::kType},
     {"focus", Verb::kFocus},
     {"click", Verb::kClick},

@@ -13,9 +13,17 @@ namespace platform {
 
 enum class Verb : uint8_t {
     kMenu,
-    // menuhelp N: F1 while the menu is open with command N highlighted;
-    // N runs only when the program answers with Enter.
+    // menuhelp N: F1 while the menu is open with command N highlighted.
     kMenuHelp,
+    // menukeys LETTERS: Alt and the underlined letters, one a menu level.
+    kMenuKeys,
+    // menustate N: opens the menu and records the item's text and check mark.
+    kMenuState,
+    // focused: records the control the keyboard reaches.
+    kFocused,
+    // place ID: records the screen rectangle of the topmost dialog (0), of
+    // one of its controls or of a window it owns.
+    kPlace,
     kType,
     kFocus,
     kClick,
@@ -43,6 +51,7 @@ struct ScriptAction {
     std::string text;  // UTF-8
     Key key = Key::kNone;
     bool shift = false;
+    char shortcut = 0;  // key CTRL+letter: the upper-case letter
     BoxAnswer answer = BoxAnswer::kOk;
     std::string error;  // kInvalid only
 };

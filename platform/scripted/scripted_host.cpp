@@ -65,8 +65,27 @@ const char* ButtonsName(BoxButtons buttons) {
     return "OK";
 }
 
+const MenuItem* FindMenuItem(std::span<const MenuItem> menu, int command) {
+    for (const MenuItem& item : menu) {
+        if (item.text && item.popup.empty() && item.command == command) return &item;
+        if (const MenuItem* found = FindMenuItem(item.popup, command)) return found;
+    }
+    return nullptr;
+}
+
 std::string DialogName(const WindowObject& dialog) {
     return dialog.dialog_template && dialog.dialog_template->name ? dialog.dialog_template->name : "";
+}
+
+// A window of its own that the topmost dialog owns, by its id.
+WindowObject* OwnedWindow(int id) {
+    const WindowObject* dialog = TopDialog();
+    if (!dialog) return nullptr;
+    for (const auto& [handle, window] : System().windows) {
+        if (window->kind == WindowKind::kTopLevel && window->parent == dialog->handle && window->id == id)
+            return window.get();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -162,6 +181,7 @@ dib::Image ScriptedHost::Snapshot(WindowObject& window) {
 
 BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                                    BoxStyle style) {
+    keyboard_ = 0;
     BoxAnswer answer = UnansweredChoice(style.buttons);
     if (!answers_.empty()) {
         const QueuedAnswer queued = answers_.front();
@@ -232,7 +252,7 @@ WindowObject& ScriptedHost::MainForAction(const ScriptAction& action) {
 WindowObject& ScriptedHost::MenuForAction(const ScriptAction& action) {
     WindowObject& main = MainForAction(action);
     if (!main.enabled) Fail(action.line, "the main window is disabled");
-    if (!main.menu.empty() && !MenuHasCommand(main.menu, action.number)) {
+    if (!main.menu.empty() && !MenuHasCommand(main, action.number)) {
         Fail(action.line, "no menu command " + std::to_string(action.number));
     }
     return main;
@@ -267,7 +287,7 @@ void ScriptedHost::WriteSnapshot(const ScriptAction& action) {
     if (action.id == 0) {
         window = Find(System().main_window);
         if (!window) Fail(action.line, "there is no main window");
-    } else {
+    } else if (!(window = OwnedWindow(action.id))) {
         window = &TargetControl(action, false);
     }
     if (!WritePpm(action.text, Snapshot(*window))) {
@@ -284,15 +304,50 @@ void ScriptedHost::Apply(const ScriptAction& action) {
             UserMenu(MenuForAction(action), action.number);
             return;
         case Verb::kMenuHelp: {
-            // F1 on the highlighted item: the command runs only when the
-            // program answers the menu's idle message with Enter.
             WindowObject& main = MenuForAction(action);
             const WindowHandle handle = main.handle;
             UserOpenMenu(main);
-            WindowObject* alive = Find(handle);
-            if (alive && UserMenuHelp(*alive) && (alive = Find(handle))) {
-                UserChooseMenuCommand(*alive, action.number);
-            }
+            if (WindowObject* alive = Find(handle)) UserMenuHelp(*alive, action.number);
+            return;
+        }
+        case Verb::kMenuKeys: {
+            WindowObject& main = MainForAction(action);
+            if (!main.enabled) Fail(action.line, "the main window is disabled");
+            const std::optional<std::string> letters = codepage::Utf8ToCp1252Exact(action.text);
+            const MenuLetterChoice choice = CommandForMenuLetters(main, letters ? *letters : std::string());
+            if (choice.command == 0) Fail(action.line, "menu letters " + action.text + ": " + choice.problem);
+            UserMenu(main, choice.command);
+            return;
+        }
+        case Verb::kMenuState: {
+            // The menu is opened to be looked at, as the user does.
+            WindowObject& main = MainForAction(action);
+            UserOpenMenu(main);
+            const auto state = main.menu_states.find(action.number);
+            const bool checked = state != main.menu_states.end() && state->second.checked;
+            std::string text;
+            if (const MenuItem* item = FindMenuItem(main.menu, action.number))
+                text = MenuItemText(main, *item);
+            Record("menu " + std::to_string(action.number) + " " + Quote(codepage::Cp1252ToUtf8(text)) +
+                   (checked ? " checked" : ""));
+            return;
+        }
+        case Verb::kPlace: {
+            WindowObject* window = action.id == 0 ? TopDialog() : OwnedWindow(action.id);
+            if (!window && action.id == 0) Fail(action.line, "no dialog is open");
+            if (!window) window = &TargetControl(action, false);
+            const Rect area = WindowArea(window->handle);
+            Record("place " + std::to_string(action.id) + " " + std::to_string(area.left) + " " +
+                   std::to_string(area.top) + " " + std::to_string(area.right) + " " +
+                   std::to_string(area.bottom));
+            return;
+        }
+        case Verb::kFocused: {
+            const WindowObject* focus = Find(keyboard_);
+            const WindowObject* owner = focus ? Find(focus->parent) : nullptr;
+            Record(owner && owner->kind == WindowKind::kDialog
+                       ? "focus " + DialogName(*owner) + " " + std::to_string(focus->id)
+                       : std::string(focus ? "focus window" : "focus none"));
             return;
         }
         case Verb::kType: {
@@ -329,6 +384,10 @@ void ScriptedHost::Apply(const ScriptAction& action) {
             return;
         }
         case Verb::kKey:
+            if (action.shortcut != 0) {
+                if (WindowObject* main = Find(System().main_window)) UserShortcut(*main, action.shortcut);
+                return;
+            }
             UserKey(action.key, action.shift);
             return;
         case Verb::kLeftClick: {

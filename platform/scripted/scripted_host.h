@@ -58,7 +58,8 @@ public:
     void WindowDestroyed(WindowObject& window) override;
     void WindowChanged(WindowObject& window, Change change) override;
     void Invalidated(WindowObject&) override {}
-    void FocusChanged(WindowObject*) override {}
+    // The keyboard follows the focus; a message box takes it while it shows.
+    void FocusChanged(WindowObject* focus) override { keyboard_ = focus ? focus->handle : 0; }
     void CursorChanged(CursorShape) override {}
     void CaptureChanged(WindowObject*) override {}
     void DialogOpened(WindowObject& dialog) override;
@@ -69,7 +70,9 @@ public:
     void MessagePosted() override {}
     void PaintNow(WindowObject& window) override;
     std::unique_ptr<Canvas> WindowCanvas(WindowObject& window) override;
-    Rect ScreenArea() override { return Rect{0, 0, 640, 480}; }
+    // A VGA screen unless a test gives another.
+    Rect ScreenArea() override { return screen_; }
+    void SetScreenArea(const Rect& screen) { screen_ = screen; }
     BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                          BoxStyle style) override;
     void Beep() override;
@@ -109,6 +112,8 @@ private:
     std::deque<QueuedAnswer> answers_;
     std::map<WindowHandle, dib::Image> surfaces_;
     ScriptedPrinterSize printer_size_;
+    WindowHandle keyboard_ = 0;  // the window the user's keys reach
+    Rect screen_{0, 0, 640, 480};
     bool printer_available_ = true;
     std::string default_printer_;
 };

@@ -105,7 +105,7 @@ TEST_F(BackupsTest, TheFirstOpenAfterAChangeIsBackedUpAndAnOpenWithoutOneIsNot) 
         kOpen + "menu 121\ntype 301 \"4\"\ntype 302 \"K\"\ntype 305 \"1\"\nclick 321\nclick 324\n");
     EXPECT_THAT(
         LinesStartingWith(entered, "box "),
-        ElementsAre("box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
+        ElementsAre("box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
     EXPECT_EQ(Backups().size(), 1u);
 
     RunProgram(kOpen);
@@ -271,7 +271,7 @@ TEST_F(BackupsTest, ARestoreBringsBackTheChosenEntriesAndKeepsTheStateBeforeItAs
                                       0),
               0u)
         << run.boxes[0].text;
-    EXPECT_EQ(run.boxes[1].caption, "Information  (Datei)");
+    EXPECT_EQ(run.boxes[1].caption, "Information (Datei)");
     EXPECT_EQ(stamp_collections::RecordsOf("SAMMLUNG"), Numbered(1, 3));
     const std::string kept = KeptBackupIn(run.boxes[1].text);
     ASSERT_FALSE(kept.empty()) << run.boxes[1].text;

@@ -27,10 +27,12 @@ std::string FileBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The folder's entries but the test's own profile.
 std::set<std::string> EntriesOf(const fs::path& directory) {
     std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
+        if (entry.path() != fs::path(std::getenv("XDG_CONFIG_HOME")))
+            names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -118,7 +120,7 @@ TEST_F(CreateTest, ATypedNameCreatesBothFilesWithOwnerDataAndLeavesNothingOpen) 
 TEST_F(CreateTest, CreatingClosesTheOpenCollectionFirst) {
     MakeCollection(Path("ALT"), '0');
     const CommandRun run = Run("type 401 \"NEU\"\nclick 1\nclick 1211\n", [] {
-        OpenCollectionAtStart("ALT");
+        OpenNamedCollection("ALT");
         ASSERT_TRUE(Program().collection.IsOpen());
         CreateCommand();
     });
@@ -189,7 +191,7 @@ TEST_F(CreateTest, NoNameAndNoChosenDirectoryIsRefusedAndTheDialogStaysOpen) {
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].kind, "error");
     EXPECT_EQ(run.boxes[0].caption, "");
-    EXPECT_EQ(run.boxes[0].text, "Kein Dateiname gew\xC3\xA4hlt !");
+    EXPECT_EQ(run.boxes[0].text, "Es wurde kein Dateiname eingegeben.");
     EXPECT_TRUE(run.Saw("text 401 \"\""));
     EXPECT_EQ(EntriesOf(root_), std::set<std::string>{});
 }
@@ -201,7 +203,7 @@ TEST_F(CreateTest, WithAnEmptyNameAClickedDirectoryIsEntered) {
     EXPECT_EQ(DirectoryShown(run), "text 403 \"" + Path("SUB") + "\"");
     // Once entered, the click is used up: an empty name is refused again.
     ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].text, "Kein Dateiname gew\xC3\xA4hlt !");
+    EXPECT_EQ(run.boxes[0].text, "Es wurde kein Dateiname eingegeben.");
 }
 
 TEST_F(CreateTest, HelpAsksForTheCreateTopicAndCancelCreatesNothing) {
@@ -347,7 +349,7 @@ TEST_F(OpenTest, AFilterFileShowsItsKindInTheCaption) {
 TEST_F(OpenTest, ACollectionWithoutOwnerDataShowsEmptyParts) {
     const uint16_t handle = OpenPairDirectly(Path("LEER"));
     ASSERT_EQ(DbClose(handle), kDbOk);
-    const CommandRun run = Run("", [] { OpenCollectionAtStart("LEER"); });
+    const CommandRun run = Run("", [] { OpenNamedCollection("LEER"); });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.caption, "LEER.ZBK, , , ");
 }
@@ -369,7 +371,7 @@ TEST_F(OpenTest, NamesResolveOnDiskWithoutRegardToLetterCase) {
         fs::current_path(root_);
         MakeCollection(Path(c.on_disk), '0');
         const std::string data = std::string(c.on_disk) + ".ZBK";
-        const CommandRun run = Run("", [&] { OpenCollectionAtStart(c.given); });
+        const CommandRun run = Run("", [&] { OpenNamedCollection(c.given); });
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(Program().collection.IsOpen());
         EXPECT_TRUE(run.boxes.empty());
@@ -394,7 +396,7 @@ TEST_F(OpenTest, ALowerCaseNameTypedInTheBoxOpensTheUpperCasePair) {
 }
 
 TEST_F(OpenTest, AMissingNameOnTheCommandLineIsReportedAndNothingIsCreated) {
-    const CommandRun run = Run("", [] { OpenCollectionAtStart("FEHLT"); });
+    const CommandRun run = Run("", [] { OpenNamedCollection("FEHLT"); });
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
@@ -417,7 +419,7 @@ TEST_F(OpenTest, OpeningClosesTheOpenCollectionFirstEvenWhenTheBoxIsCancelled) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const CommandRun run = Run(c.script, [] {
-            OpenCollectionAtStart("ERSTE");
+            OpenNamedCollection("ERSTE");
             ASSERT_TRUE(Program().collection.IsOpen());
             OpenCommand();
         });
@@ -659,7 +661,7 @@ TEST_F(DeleteTest, AMissingIndexFileIsPassedOverInSilence) {
 TEST_F(DeleteTest, DeletingClosesTheOpenCollectionAndCancellingDeletesNothing) {
     MakeCollection(Path("OFFEN"), '0', "Europa");
     const CommandRun run = Run("click 2\n", [] {
-        OpenCollectionAtStart("OFFEN");
+        OpenNamedCollection("OFFEN");
         ASSERT_TRUE(Program().collection.IsOpen());
         Program().chosen_path = "vorher";
         DeleteCommand();

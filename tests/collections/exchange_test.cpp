@@ -139,15 +139,19 @@ TEST(ExchangeTest, EachCollectorFindsExactlyTheStampsThatMeetHisOffersAndWishes)
     for (const auto& [list, entries] : expected) EXPECT_GT(MarkedIn(entries), 0) << list;
     EXPECT_GT(total_marked, 4);
 
+    const auto records = [](long count, const char* one, const char* other) {
+        return std::to_string(count) + (count == 1 ? one : other);
+    };
     const auto counted = [&](const char* list) {
-        char text[128];
-        std::snprintf(text, sizeof text, "%8zu Sätze verglichen\\n%8ld Sätze gekennzeichnet",
-                      expected[list].size(), MarkedIn(expected[list]));
-        return "box information \"Hinweis\" \"" + std::string(text) + "\" -> ok";
+        return "box information \"Hinweis\" \"" +
+               records(static_cast<long>(expected[list].size()), " Satz verglichen", " Sätze verglichen") +
+               "\\n" + records(MarkedIn(expected[list]), " Satz gekennzeichnet", " Sätze gekennzeichnet") +
+               "\" -> ok";
     };
     const auto transferred = [&](const char* list) {
-        return "box information \"Hinweis\" \"" + std::to_string(expected[list].size()) +
-               " Sätze übertragen\" -> ok";
+        return "box information \"Hinweis\" \"" +
+               records(static_cast<long>(expected[list].size()), " Satz übertragen.", " Sätze übertragen.") +
+               "\" -> ok";
     };
     EXPECT_THAT(LinesStartingWith(run, "box "),
                 testing::ElementsAre(transferred("A_VERK"), transferred("A_SUCHT"), transferred("B_TAUSCH"),

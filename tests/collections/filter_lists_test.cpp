@@ -38,7 +38,8 @@ std::string Box(const std::string& kind, const std::string& caption, const std::
     return "box " + kind + " \"" + caption + "\" \"" + text + "\" -> ok";
 }
 std::string Transferred(int count) {
-    return Box("information", "Hinweis", std::to_string(count) + " Sätze übertragen");
+    return Box("information", "Hinweis",
+               std::to_string(count) + (count == 1 ? " Satz übertragen." : " Sätze übertragen."));
 }
 
 // Chooses `source` for menu command `menu` and types `target` into FILTER_LISTEN.
@@ -173,7 +174,7 @@ TEST_F(FilterListTest, AnOwnCollectionOrAListOfAnotherKindIsRefusedByNameAndLeft
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_THAT(
             LinesStartingWith(run, "box "),
-            ElementsAre(Box("error", "Fehler  (Dateiname)",
+            ElementsAre(Box("error", "Fehler (Dateiname)",
                             "Die Datei " + (Here() / "ALT.ZBK").string() +
                                 " gibt es schon und ist keine Angebotsliste-Verkauf.\\nSie wird nicht "
                                 "überschrieben.")));
@@ -221,10 +222,10 @@ TEST_F(FilterListTest, AFilterListOfTheSameKindIsReplacedOnlyOnYes) {
 TEST_F(FilterListTest, TheSourceItselfOrAnEmptyNameIsRefusedAndTheDialogStaysOpen) {
     fs::create_directory("SUB");
     MakeList("SAMMLUNG", Owner("Europa", "Meier", '0'), {Marked(1, "V")});
-    const std::string same = Box("error", "Fehler  (Dateiname)",
+    const std::string same = Box("error", "Fehler (Dateiname)",
                                  "Namen der Quelldatei und der Zieldatei dürfen nicht übereinstimmen.");
     const std::string empty =
-        Box("error", "Fehler  (Dateiname)", "Bitte geben Sie einen gültigen Dateinamen ein.");
+        Box("error", "Fehler (Dateiname)", "Bitte geben Sie einen gültigen Dateinamen ein.");
     const struct {
         std::string typed;
         std::string refusal;
@@ -281,7 +282,7 @@ TEST_F(FilterListTest, AFilterFileOrAnEmptyListIsNotFilteredAndNothingStaysOpen)
     } cases[] = {
         {"ANGEBOT", Box("error", "Hinweis", "Filterdateien können nicht noch einmal gefiltert werden."),
          "caption \"VELMARO\""},
-        {"LEER", Box("error", "Hinweis", "Die Datei ist noch leer !"),
+        {"LEER", Box("error", "Hinweis", "Die Datei ist noch leer."),
          "caption \"LEER.ZBK, Europa, eigene Bestandsliste, Meier\""},
     };
     for (const auto& c : cases) {
@@ -349,7 +350,7 @@ TEST_F(FilterListTest, ARunThatFailsPartWaySaysHowFarItGotAndLeavesAConsistentFi
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_THAT(boxes[0], testing::StartsWith("box error \"Dateifehler\""));
         // The count is that of the records in the file, and it is no success.
-        EXPECT_EQ(boxes[1], Box("error", "Fehler  (Datei)",
+        EXPECT_EQ(boxes[1], Box("error", "Fehler (Datei)",
                                 "Die Filterdatei ist unvollständig:\\nnur " + std::to_string(copied.size()) +
                                     " Sätze wurden übertragen."));
         for (size_t i = 0; i < copied.size(); ++i) EXPECT_EQ(copied[i], Filtered(stock[i], '1'));

@@ -35,9 +35,16 @@ using testing_program::ScratchDirectory;
 std::string Box(const std::string& kind, const std::string& caption, const std::string& text) {
     return "box " + kind + " \"" + caption + "\" \"" + text + "\" -> ok";
 }
-std::string Counted(const char* compared, const char* marked) {
-    return Box("information", "Hinweis",
-               std::string(compared) + " Sätze verglichen\\n" + marked + " Sätze gekennzeichnet");
+// The two lines of a comparison's outcome, a count in the singular for 1.
+std::string CountLines(size_t compared, size_t marked) {
+    const auto line = [](size_t count, const char* one, const char* other) {
+        return std::to_string(count) + (count == 1 ? one : other);
+    };
+    return line(compared, " Satz verglichen", " Sätze verglichen") + "\\n" +
+           line(marked, " Satz gekennzeichnet", " Sätze gekennzeichnet");
+}
+std::string Counted(size_t compared, size_t marked) {
+    return Box("information", "Hinweis", CountLines(compared, marked));
 }
 
 std::string CompareScript(const std::string& own, const std::string& foreign) {
@@ -109,8 +116,7 @@ TEST_F(ListComparisonTest, OnlyTheSameStampWithTheAnsweringMarkIsMarked) {
         SCOPED_TRACE(c.what);
         const ProgramRun run = Compare({c.own}, '1', {c.foreign});
         EXPECT_EQ(run.exit_code, 0);
-        EXPECT_THAT(LinesStartingWith(run, "box "),
-                    ElementsAre(Counted("       1", c.marked ? "       1" : "       0")));
+        EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(Counted(1, c.marked ? 1 : 0)));
         Stamp expected = c.foreign;
         if (c.marked) expected.kennzeichen = "*";
         EXPECT_THAT(RecordsOf("FREMD"), ElementsAre(expected));
@@ -130,8 +136,7 @@ TEST_F(ListComparisonTest, EachForeignKindIsAnsweredByItsOwnLetter) {
             const ProgramRun run =
                 Compare({Own(7, "x", "0", std::string(1, letter))}, k.kind, {Foreign(7, "x", "0")});
             const bool marked = letter == k.answer;
-            EXPECT_THAT(LinesStartingWith(run, "box "),
-                        ElementsAre(Counted("       1", marked ? "       1" : "       0")));
+            EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(Counted(1, marked ? 1 : 0)));
             EXPECT_EQ(RecordsOf("FREMD").at(0).kennzeichen, marked ? "*" : " ");
         }
     }
@@ -152,7 +157,7 @@ TEST_F(ListComparisonTest, TheSearchStepsThroughOwnRecordsOfOneNumberAndToTheEnd
     MakeList("FREMD", Owner("Asien", "Schulz", '1'), foreign);
 
     const ProgramRun run = RunProgram(CompareScript("EIGEN", "FREMD"));
-    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(Counted("       6", "       2")));
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(Counted(6, 2)));
     EXPECT_THAT(RecordsOf("FREMD"),
                 ElementsAre(Foreign(1, "a", "1"), Foreign(7, "c", "3", "*"), Foreign(7, "b", "9"),
                             Foreign(8, "c", "3", "*"), Foreign(9, "y", "1"), Foreign(10, "a", "1")));
@@ -165,8 +170,9 @@ TEST_F(ListComparisonTest, TheSearchStepsThroughOwnRecordsOfOneNumberAndToTheEnd
 
 TEST_F(ListComparisonTest, TheCaptionNamesTheForeignListDuringTheRunAndNoneAfterwards) {
     const ProgramRun run = Compare({Own(5, "a", "1", "A")}, '1', {Foreign(5, "a", "1")});
-    EXPECT_THAT(LinesStartingWith(run, "dialog "), ElementsAre("dialog DlgOpenBox \"eigene Datei...\"",
-                                                               "dialog DlgOpenBox \"fremde Datei...\""));
+    EXPECT_THAT(LinesStartingWith(run, "dialog "),
+                ElementsAre("dialog DlgOpenBox \"Eigene Datei wählen...\"",
+                            "dialog DlgOpenBox \"Fremde Datei wählen...\""));
     EXPECT_THAT(
         LinesStartingWith(run, "caption "),
         ElementsAre("caption \"VELMARO\"", "caption \"EIGEN.ZBK, Europa, eigene Bestandsliste, Meier\"",
@@ -178,8 +184,8 @@ TEST_F(ListComparisonTest, TheCaptionNamesTheForeignListDuringTheRunAndNoneAfter
 TEST_F(ListComparisonTest, AnOwnStockListAsForeignFileIsRefusedWithZeroCounts) {
     const ProgramRun run = Compare({Own(5, "a", "1", "A")}, '0', {Foreign(5, "a", "1")});
     EXPECT_THAT(LinesStartingWith(run, "box "),
-                ElementsAre(Box("error", "Fehler  (Datei)", "Die geöffnete Datei ist keine Filterdatei."),
-                            Counted("       0", "       0")));
+                ElementsAre(Box("error", "Fehler (Datei)", "Die geöffnete Datei ist keine Filterdatei."),
+                            Counted(0, 0)));
     EXPECT_THAT(RecordsOf("FREMD"), ElementsAre(Foreign(5, "a", "1")));
 }
 
@@ -191,14 +197,15 @@ TEST_F(ListComparisonTest, AFilterFileOrAnEmptyListIsNoOwnFile) {
         std::string refusal;
     } cases[] = {
         {"ANGEBOT", Box("error", "Hinweis", "Filterdateien können nicht noch einmal gefiltert werden.")},
-        {"LEER", Box("error", "Hinweis", "Die Datei ist noch leer !")},
+        {"LEER", Box("error", "Hinweis", "Die Datei ist noch leer.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.own);
         const ProgramRun run = RunProgram(std::string("menu 140\ntype 101 \"") + c.own + "\"\nclick 1\n");
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(c.refusal));
-        EXPECT_THAT(LinesStartingWith(run, "dialog "), ElementsAre("dialog DlgOpenBox \"eigene Datei...\""));
+        EXPECT_THAT(LinesStartingWith(run, "dialog "),
+                    ElementsAre("dialog DlgOpenBox \"Eigene Datei wählen...\""));
         EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
     }
 }
@@ -212,7 +219,7 @@ TEST_F(ListComparisonTest, AForeignFileThatCannotBeOpenedIsReportedTwice) {
     EXPECT_THAT(
         LinesStartingWith(run, "box "),
         ElementsAre(Box("error", "Dateifehler", "Die Datei wird von einem anderen Programm benutzt."),
-                    Box("error", "Fehler  (Dateiname)", "Filterdatei konnte nicht geöffnet werden.")));
+                    Box("error", "Fehler (Dateiname)", "Die Filterdatei konnte nicht geöffnet werden.")));
     EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
 }
 
@@ -240,10 +247,10 @@ TEST_F(ListComparisonTest, AForeignListWithoutItsIndexIsOfferedForRepairAndNever
                 boxes,
                 ElementsAre(
                     boxes.front(), Box("error", "Hinweis", "Die Datei " + data + " wurde nicht geöffnet."),
-                    Box("error", "Fehler  (Dateiname)", "Filterdatei konnte nicht geöffnet werden.")));
+                    Box("error", "Fehler (Dateiname)", "Die Filterdatei konnte nicht geöffnet werden.")));
             EXPECT_FALSE(fs::exists("FREMD.IDX"));
         } else {
-            EXPECT_EQ(boxes.back(), Counted("       1", "       1"));
+            EXPECT_EQ(boxes.back(), Counted(1, 1));
             EXPECT_TRUE(fs::exists("FREMD.IDX"));
         }
     }
@@ -295,11 +302,8 @@ TEST_F(ListComparisonTest, ARunThatFailsPartWaySaysHowFarItGotAndKeepsTheMarksCo
         const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_THAT(boxes[0], testing::StartsWith("box error \"Dateifehler\""));
-        char counts[64];
-        std::snprintf(counts, sizeof counts, "%8zu Sätze verglichen\\n%8zu Sätze gekennzeichnet", marked,
-                      marked);
-        EXPECT_EQ(boxes[1], Box("error", "Fehler  (Datei)",
-                                std::string("Der Vergleich wurde abgebrochen:\\n") + counts));
+        EXPECT_EQ(boxes[1], Box("error", "Fehler (Datei)",
+                                "Der Vergleich wurde abgebrochen:\\n" + CountLines(marked, marked)));
         EXPECT_EQ(CheckExitStatus("FREMD"), 0);
         EXPECT_EQ(RecordsOf("EIGEN"), own);
     }

@@ -37,7 +37,7 @@ protected:
     // Opens DATEN and runs the dialog under `script`.
     CommandRun RunDialog(const std::string& script) {
         return Run(script, [] {
-            OpenCollectionAtStart("DATEN");
+            OpenNamedCollection("DATEN");
             ASSERT_TRUE(Program().collection.IsOpen());
             Program().edit_brush = MakeSolidBrush(kCyan);
             RunOwnerDataDialog(MainWindow());
@@ -88,8 +88,10 @@ TEST_F(OwnerDataTest, WeiterWritesLikeSpeichernAndMakesAnOwnStockList) {
             RunDialog(std::string("type 1200 \"Briefmarken der Welt\"\nclick ") + button + "\n");
         ASSERT_TRUE(run.finished);
         EXPECT_TRUE(run.Saw("end DATEIDATEN 0"));
+        // The other fields keep what the dialog showed of the stored block.
         OwnerDataBlock expected{};
         std::strcpy(expected.sammelgebiet, "Briefmarken der Welt");
+        std::strcpy(expected.nachname, "Alt");
         expected.list_kind = '0';
         const StoredArea area = ReadStoredArea(Path("DATEN"));
         EXPECT_EQ(area.length, 214);
@@ -97,14 +99,25 @@ TEST_F(OwnerDataTest, WeiterWritesLikeSpeichernAndMakesAnOwnStockList) {
     }
 }
 
-TEST_F(OwnerDataTest, EnterAndEscapeNeitherEndTheDialogNorWrite) {
-    const CommandRun run =
-        RunDialog("type 1200 \"Europa\"\nkey ENTER\nkey ESCAPE\nfocus 1203\nkey ENTER\nkey ESCAPE\n");
-    EXPECT_FALSE(run.finished);
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_FALSE(run.Saw("end DATEIDATEN 0"));
-    CloseLeftOpen();
+TEST_F(OwnerDataTest, ItOpensShowingTheStoredOwnerDataToBeChanged) {
+    const CommandRun run = RunDialog("dump 1200\ndump 1203\ndump 1208\nkey ESCAPE\n");
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.Saw("text 1200 \"Vorher\""));
+    EXPECT_TRUE(run.Saw("text 1203 \"Alt\""));
+    EXPECT_TRUE(run.Saw("text 1208 \"\""));
+}
+
+TEST_F(OwnerDataTest, EscapeLeavesWithoutWritingAndEnterWritesLikeSpeichern) {
+    const CommandRun left = RunDialog("type 1200 \"Europa\"\nfocus 1203\nkey ESCAPE\n");
+    ASSERT_TRUE(left.finished);
+    EXPECT_TRUE(left.Saw("end DATEIDATEN 0"));
     EXPECT_STREQ(ReadStoredArea(Path("DATEN")).block.sammelgebiet, "Vorher");
+    EXPECT_EQ(ReadStoredArea(Path("DATEN")).block.list_kind, '3') << "a filter list stays one";
+
+    const CommandRun written = RunDialog("type 1200 \"Europa\"\nfocus 1203\nkey ENTER\n");
+    ASSERT_TRUE(written.finished);
+    EXPECT_STREQ(ReadStoredArea(Path("DATEN")).block.sammelgebiet, "Europa");
+    EXPECT_EQ(ReadStoredArea(Path("DATEN")).block.list_kind, '0');
 }
 
 TEST_F(OwnerDataTest, HelpSendsCode12AndKeepsTheDialogOpen) {
@@ -129,7 +142,7 @@ TEST_F(OwnerDataTest, TheDialogIsCyanWithBlackLabelTexts) {
     platform::ScriptedSession session("");
     session.Run([] {
         MakeMainWindow();
-        OpenCollectionAtStart("DATEN");
+        OpenNamedCollection("DATEN");
         Program().edit_brush = MakeSolidBrush(kCyan);
         RunOwnerDataDialog(MainWindow());
         return 0;
@@ -245,7 +258,7 @@ TEST_F(OwnerDataTest, TheOwnerDataShowAllLabelsAndLineBreaksEvenWhenEmpty) {
         ASSERT_TRUE(run.finished);
         const platform::BoxRecord box = OnlyBox(run);
         EXPECT_EQ(box.kind, "information");
-        EXPECT_EQ(box.caption, "Information  (Datei)");
+        EXPECT_EQ(box.caption, "Information (Datei)");
         EXPECT_EQ(box.text, c.text);
         EXPECT_NE(box.owner, 0u);
         EXPECT_FALSE(box.owner_enabled);
@@ -254,7 +267,7 @@ TEST_F(OwnerDataTest, TheOwnerDataShowAllLabelsAndLineBreaksEvenWhenEmpty) {
 
 TEST_F(OwnerDataTest, TheOwnerDataShownAfterOpeningAreTheStoredOnes) {
     const CommandRun run = Run("", [] {
-        OpenCollectionAtStart("DATEN");
+        OpenNamedCollection("DATEN");
         ShowOwnerData();
     });
     ASSERT_TRUE(run.finished);
@@ -291,14 +304,14 @@ protected:
 
     std::string ShownInfo() {
         const CommandRun run = Run("", [] {
-            OpenCollectionAtStart("INFO");
+            OpenNamedCollection("INFO");
             ShowFileInfo();
             CloseCollection();
         });
         EXPECT_TRUE(run.finished);
         const platform::BoxRecord box = OnlyBox(run);
         EXPECT_EQ(box.kind, "information");
-        EXPECT_EQ(box.caption, "Information  (Datei)");
+        EXPECT_EQ(box.caption, "Information (Datei)");
         return box.text;
     }
 };
@@ -308,7 +321,7 @@ TEST_F(FileInfoTest, ANewCollectionShowsNoRecordsAndTheHeaderSizeAsItsSize) {
     SetCreated(Path("INFO"), 762868800);  // 5 March 1994, 12:00 UTC
     EXPECT_EQ(ShownInfo(),
               "Dateigr\xC3\xB6\xC3\x9F"
-              "e  : 512\nDatens\xC3\xA4tze : 0\nErstellung   : 5.3.1994\nVorspann : 512");
+              "e: 512 Bytes\nDatens\xC3\xA4tze: 0\nErstellt am: 5.3.1994\nVorspann: 512 Bytes");
 }
 
 TEST_F(FileInfoTest, TheCreationDateIsTheEnginesLocalDateWithoutLeadingZeros) {
@@ -322,20 +335,21 @@ TEST_F(FileInfoTest, TheCreationDateIsTheEnginesLocalDateWithoutLeadingZeros) {
     MakeCollection(Path("INFO"), '0');
     for (const auto& c : cases) {
         SetCreated(Path("INFO"), c.time_value);
-        EXPECT_NE(ShownInfo().find(std::string("Erstellung   : ") + c.date + "\n"), std::string::npos)
+        EXPECT_NE(ShownInfo().find(std::string("Erstellt am: ") + c.date + "\n"), std::string::npos)
             << c.date;
     }
 }
 
 TEST_F(FileInfoTest, RecordsCountAndGrowTheSize) {
     MakeCollection(Path("INFO"), '0');
-    InsertRecords(Path("INFO"), 3);
+    InsertRecords(Path("INFO"), 5);
     const std::string text = ShownInfo();
-    // Each record takes its 130 bytes behind a 6-byte header.
-    EXPECT_EQ(text.substr(0, text.find("\nErstellung")),
+    // Each record takes its 130 bytes behind a 6-byte header; the size is
+    // grouped and has its unit.
+    EXPECT_EQ(text.substr(0, text.find("\nErstellt")),
               "Dateigr\xC3\xB6\xC3\x9F"
-              "e  : 920\nDatens\xC3\xA4tze : 3");
-    EXPECT_EQ(text.substr(text.rfind('\n')), "\nVorspann : 512");
+              "e: 1.192 Bytes\nDatens\xC3\xA4tze: 5");
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\nVorspann: 512 Bytes");
 }
 
 TEST_F(FileInfoTest, WithoutAnOpenCollectionAWarningIsShown) {
@@ -345,8 +359,8 @@ TEST_F(FileInfoTest, WithoutAnOpenCollectionAWarningIsShown) {
     EXPECT_EQ(run.boxes[0].kind, "error");
     EXPECT_EQ(run.boxes[0].caption, "Warnung (Datei)");
     EXPECT_EQ(run.boxes[0].text,
-              "Es wurde noch keine \".ZBK\"-Datei ge\xC3\xB6"
-              "ffnet !");
+              "Es wurde noch keine ZBK-Datei ge\xC3\xB6"
+              "ffnet.");
 }
 
 TEST_F(FileInfoTest, AHeaderThatCannotBeReadIsReportedAndShownAsZeros) {
@@ -360,7 +374,7 @@ TEST_F(FileInfoTest, AHeaderThatCannotBeReadIsReportedAndShownAsZeros) {
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
     EXPECT_EQ(run.boxes[1].text,
               "Dateigr\xC3\xB6\xC3\x9F"
-              "e  : 0\nDatens\xC3\xA4tze : 0\nErstellung   : 0.0.0\nVorspann : 0");
+              "e: 0 Bytes\nDatens\xC3\xA4tze: 0\nErstellt am: 0.0.0\nVorspann: 0 Bytes");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(CsvExchangeTest, TheExportWritesTheChosenFormBesideTheCollectionAndSaysSo
     MakeCollection("LISTE", {{5, "a;b", "3", "2", "GV", "12.50", ".00", "3.5"}});
     const ProgramRun german = RunWithPrinter("menu 163\ntype 101 \"LISTE\"\nclick 1\nclick 1303\n");
     EXPECT_THAT(LinesStartingWith(german, "box "),
-                ElementsAre("box information \"Information  (Datei)\" \"1 Eintrag wurde nach " +
+                ElementsAre("box information \"Information (Datei)\" \"1 Eintrag wurde nach " +
                             Here().string() + "/LISTE.csv geschrieben.\" -> ok"));
     EXPECT_EQ(
         FileBytes(Here() / "LISTE.csv"),
@@ -51,8 +51,8 @@ TEST_F(CsvExchangeTest, TheImportShowsWhatIsWrongAndTakesTheGoodRowsOnlyOnYes) {
         std::string(kOpen) + "menu 164\ntype 101 \"NEU.csv\"\nanswer no\nanswer yes\nclick 1\n");
     const std::vector<std::string> boxes = LinesStartingWith(declined, "box ");
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_THAT(boxes[0], HasSubstr("1 Zeilen k\xC3\xB6nnen \xC3\xBC"
-                                    "bernommen werden, 1 sind fehlerhaft."));
+    EXPECT_THAT(boxes[0], HasSubstr("1 Zeile kann \xC3\xBC"
+                                    "bernommen werden, 1 ist fehlerhaft."));
     EXPECT_THAT(boxes[0],
                 HasSubstr("Zeile 3, Katalognummer: Die Katalognummer besteht nicht nur aus Ziffern"));
     EXPECT_EQ(stamp_collections::RecordsOf((Here() / "LISTE").string()).size(), 1u) << "Nein takes nothing";
@@ -65,7 +65,7 @@ TEST_F(CsvExchangeTest, TheImportShowsWhatIsWrongAndTakesTheGoodRowsOnlyOnYes) {
         RunWithPrinter(std::string(kOpen) + "menu 164\ntype 101 \"NEU.csv\"\nanswer yes\nclick 1\n");
     const std::vector<std::string> taken_boxes = LinesStartingWith(taken, "box ");
     ASSERT_EQ(taken_boxes.size(), 3u) << "question, count, and the offer of the rejected rows";
-    EXPECT_THAT(taken_boxes[1], HasSubstr("1 Eintr\xC3\xA4ge wurden \xC3\xBC"
+    EXPECT_THAT(taken_boxes[1], HasSubstr("1 Eintrag wurde \xC3\xBC"
                                           "bernommen."));
     const std::vector<Stamp> stored = stamp_collections::RecordsOf((Here() / "LISTE").string());
     ASSERT_EQ(stored.size(), 2u);

@@ -33,7 +33,7 @@ const char* ErhaltungColumn(const std::string& erhaltung) {
     static const char* const kTexts[] = {" **        ",
                                          " *         ",
                                          " (*)       ",
-                                         " 0         ",
+                                         " o         ",
                                          " Brief     ",
                                          " Briefst\xFC"
                                          "ck",

@@ -75,7 +75,7 @@ TEST_F(ExportTest, AllColumnsKeepTheirPlacesWhateverTheErhaltung) {
                              {4, "D", "5", "", "", "", "", ""}});
     const ProgramRun run = RunWithPrinter(OutputScript(kExport, AllColumns()));
     EXPECT_EQ(FileBytes(ExportFile()),
-              "     1 A       0               10      1.00      2.50     12.00 V     \r\n"
+              "     1 A       o               10      1.00      2.50     12.00 V     \r\n"
               "     2 B                        1       .00       .00       .00 T     \r\n"
               "     3 C                                                              \r\n"
               "     4 D       Briefst\xFC"

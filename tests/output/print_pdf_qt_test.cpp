@@ -251,7 +251,7 @@ TEST_F(PdfPrintTest, APdfThatCannotBeWrittenIsNotStarted) {
     SetDeviceEntry(scratch_, "PDF,PDF," + (Here() / "fehlt" / "liste.pdf").string());
     std::string box_text;
     PrintOnQt(&box_text);
-    EXPECT_EQ(box_text, "Drucken nicht m\u00F6glich");
+    EXPECT_EQ(box_text, "Drucken ist nicht m\u00F6glich.");
     EXPECT_FALSE(fs::exists(Here() / "fehlt"));
 }
 
@@ -318,7 +318,7 @@ TEST_F(PdfPrintTest, APdfThatDoesNotFitOnTheDiskLeavesThePreviousOneAndSaysWhy) 
     UseQt();
     std::string box_text;
     PrintOnQt(&box_text);
-    EXPECT_EQ(box_text, "Drucken nicht m\u00F6glich\nDer Datentr\u00E4ger ist voll.");
+    EXPECT_EQ(box_text, "Drucken ist nicht m\u00F6glich:\nDer Datentr\u00E4ger ist voll.");
     EXPECT_EQ(FileBytes(pdf), previous);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Here() / "disk"))

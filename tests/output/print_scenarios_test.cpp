@@ -44,7 +44,7 @@ TEST_F(PrintTest, AllEightColumnsMakeSeventyCharacterLinesUnderThePageHeader) {
     MakeCollection("LISTE", {{123, "Michel", "3", "5", "T", "12.50", "8.00", "10.00"}});
     const ProgramRun run = RunWithPrinter(OutputScript(kPrint, AllColumns()));
     EXPECT_EQ(run.exit_code, 0);
-    const std::string data = "123    Michel  0                5     12.50      8.00     10.00 T     ";
+    const std::string data = "123    Michel  o                5     12,50      8,00     10,00 T     ";
     EXPECT_THAT(PrintedLines(run),
                 ElementsAre(PrintedLine{1, Y(1), Header(1)}, PrintedLine{1, Y(2), kHeading},
                             PrintedLine{1, Y(3), kUnderline}, PrintedLine{1, Y(4), data}));
@@ -104,7 +104,7 @@ TEST_F(PrintTest, ErhaltungColumnShowsTheConditionByItsFirstCharacter) {
     std::vector<std::string> data;
     for (const PrintedLine& line : PrintedLines(run))
         if (line.y > Y(3)) data.push_back(line.text);
-    EXPECT_THAT(data, ElementsAre(" 0                 ", "                   ", " Briefst\u00FCck        ",
+    EXPECT_THAT(data, ElementsAre(" o                 ", "                   ", " Briefst\u00FCck        ",
                                   "                   "));
 }
 
@@ -130,7 +130,8 @@ TEST_F(PrintTest, WithoutAPrinterTheFileIsNamedInTheErrorAndNothingIsPrinted) {
         ASSERT_EQ(run.boxes.size(), 1u) << c.entry;
         EXPECT_EQ(run.boxes[0].kind, "error");
         EXPECT_EQ(run.boxes[0].caption, "");
-        EXPECT_EQ(run.boxes[0].text, "Fehler drucken :  " + (Here() / "LISTE.ZBK").string() + " ");
+        EXPECT_EQ(run.boxes[0].text, "Fehler beim Drucken von " + (Here() / "LISTE.ZBK").string() +
+                                         ":\nEs ist kein Drucker erreichbar.");
         EXPECT_THAT(LinesStartingWith(run, "print "), IsEmpty());
         EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
     }

@@ -251,13 +251,13 @@ TEST_P(PictureBoxShowTest, ShowsWhatCanBeShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureBoxShowTest,
-    testing::Values(ShowCase{"EmptyName", "type 401 \"\"\nclick 409\n", "Kein Dateiname gewählt !", "error"},
-                    ShowCase{"MissingFile", "type 401 \"fehlt.bmp\"\nclick 409\n", nullptr, nullptr},
-                    ShowCase{"NotAPicture", "type 401 \"text.bmp\"\nkey ENTER\n",
-                             "text.bmp keine DIB-Grafikdatei !", "warning"},
-                    ShowCase{"PreviewThenCancel", "type 401 \"demo.rle\"\nclick 409\n", nullptr, nullptr},
-                    ShowCase{"PreviewThenEscape", "type 401 \"demo.rle\"\nclick 409\nkey ESCAPE\n", nullptr,
-                             nullptr}),
+    testing::Values(
+        ShowCase{"EmptyName", "type 401 \"\"\nclick 409\n", "Es wurde kein Dateiname eingegeben.", "error"},
+        ShowCase{"MissingFile", "type 401 \"fehlt.bmp\"\nclick 409\n", nullptr, nullptr},
+        ShowCase{"NotAPicture", "type 401 \"text.bmp\"\nkey ENTER\n", "text.bmp ist keine DIB-Grafikdatei.",
+                 "warning"},
+        ShowCase{"PreviewThenCancel", "type 401 \"demo.rle\"\nclick 409\n", nullptr, nullptr},
+        ShowCase{"PreviewThenEscape", "type 401 \"demo.rle\"\nclick 409\nkey ESCAPE\n", nullptr, nullptr}),
     [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PictureDisplayTest, EmptyNameBoxIsOwnedByTheBox) {
@@ -355,7 +355,7 @@ TEST_P(PictureBoxRefusalTest, SaveWithoutAFileAttachesNothing) {
     std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
     RunBox(std::string(GetParam().typed) + "click 408\n");
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "Es wurde keine Datei gewählt !");
+    EXPECT_EQ(Boxes()[0].text, "Es wurde keine Datei gewählt.");
     EXPECT_EQ(Boxes()[0].caption, "Warnung");
     EXPECT_EQ(Boxes()[0].kind, "error");
     EXPECT_EQ(Boxes()[0].owner, MainWindow());
@@ -412,7 +412,7 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
                 Boxes()[0].text,
                 "Der Dateiname mit Verzeichnis ist länger als die 70 Zeichen des Feldes Bild.\nDie Grafik "
                 "wird nicht "
-                "übernommen !");
+                "übernommen.");
             EXPECT_EQ(Boxes()[0].caption, "Warnung");
             EXPECT_EQ(Boxes()[0].kind, "error");
             EXPECT_FALSE(Program().picture_chosen);
@@ -426,34 +426,30 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
 struct SwitchCase {
     const char* name;
     bool on_before;
-    const char* script;
-    const char* status;  // as shown last
+    const char* script;  // after the status is dumped; it ends the dialog
+    const char* status;  // as the dialog opened
+    const char* end;
     bool on_after;
 };
 
 class GraphicsSwitchTest : public PictureDisplayTest, public testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(GraphicsSwitchTest, SwitchesAtOnceAndStaysOpen) {
+TEST_P(GraphicsSwitchTest, EinAndAusSwitchAndEndAndAbbrechenKeepsTheOldState) {
     const SwitchCase& c = GetParam();
     Program().graphics_on = c.on_before;
-    Run(std::string(c.script) + "dump 1122\nclick 1123\n",
-        [](WindowHandle main) { RunGraphicsSwitch(main); });
-    const std::vector<std::string>& transcript = session_->Host().Transcript();
-    const auto status = std::find_if(transcript.rbegin(), transcript.rend(),
-                                     [](const std::string& line) { return line.starts_with("text 1122 "); });
-    ASSERT_NE(status, transcript.rend());
-    EXPECT_EQ(*status, std::string("text 1122 \"") + c.status + "\"");
-    EXPECT_TRUE(Recorded("end GRAFIK_SCHALTER 0")) << TranscriptText();
+    Run(std::string("dump 1122\n") + c.script, [](WindowHandle main) { RunGraphicsSwitch(main); });
+    EXPECT_TRUE(Recorded(std::string("text 1122 \"") + c.status + "\"")) << TranscriptText();
+    EXPECT_TRUE(Recorded(std::string("end GRAFIK_SCHALTER ") + c.end)) << TranscriptText();
     EXPECT_EQ(Program().graphics_on, c.on_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, GraphicsSwitchTest,
-    testing::Values(SwitchCase{"OpensShowingOn", true, "", "eingeschaltet", true},
-                    SwitchCase{"OpensShowingOff", false, "", "ausgeschaltet", false},
-                    SwitchCase{"OnThenCancelStaysOn", false, "click 1120\n", "eingeschaltet", true},
-                    SwitchCase{"OffThenCancelStaysOff", true, "click 1121\n", "ausgeschaltet", false},
-                    SwitchCase{"OffThenOn", true, "click 1121\nclick 1120\n", "eingeschaltet", true}),
+    testing::Values(SwitchCase{"EinSwitchesOn", false, "click 1120\n", "ausgeschaltet", "1", true},
+                    SwitchCase{"AusSwitchesOff", true, "click 1121\n", "eingeschaltet", "1", false},
+                    SwitchCase{"AbbrechenKeepsOn", true, "click 1123\n", "eingeschaltet", "0", true},
+                    SwitchCase{"AbbrechenKeepsOff", false, "click 1123\n", "ausgeschaltet", "0", false},
+                    SwitchCase{"EscapeKeepsOff", false, "key ESCAPE\n", "ausgeschaltet", "0", false}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PictureDisplayTest, GraphicsSwitchHelpGoesToTheMainWindow) {
@@ -467,7 +463,7 @@ TEST_F(PictureDisplayTest, GraphicsSwitchHelpGoesToTheMainWindow) {
 TEST_F(PictureDisplayTest, PictureInformationBeforeAnyDrawingShowsAnEmptyName) {
     Run("", [](WindowHandle) { ShowPictureInfo(); });
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "Name : \nBildweite =    0 \nBildhöhe =    0");
+    EXPECT_EQ(Boxes()[0].text, "Name: \nBildbreite: 0 Pixel\nBildhöhe: 0 Pixel");
     EXPECT_EQ(Boxes()[0].caption, "Information - Bild");
     EXPECT_EQ(Boxes()[0].kind, "information");
     EXPECT_EQ(Boxes()[0].style.modality, BoxModality::kSystem);
@@ -481,7 +477,7 @@ TEST_F(PictureDisplayTest, PictureInformationNamesTheDrawnPictureAndItsSize) {
     Run("", [](WindowHandle) { ShowPictureInfo(); });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text,
-              "Name : " + (dir_ / "demo.rle").string() + "\nBildweite =  198 \nBildhöhe =  256");
+              "Name: " + (dir_ / "demo.rle").string() + "\nBildbreite: 198 Pixel\nBildhöhe: 256 Pixel");
 }
 
 }  // namespace

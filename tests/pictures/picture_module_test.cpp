@@ -139,7 +139,7 @@ TEST_F(PictureModuleTest, MessageNamesTheWholePathWhateverItsLength) {
     const std::string path = (dir_ / std::string(200, 'x') / "bild.bmp").string();
     EXPECT_EQ(Load(MakeWindow(10, 10, false), path), 0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes().front().text, "Datei '" + path + "' kann nicht geöffnet werden !");
+    EXPECT_EQ(Boxes().front().text, "Die Datei „" + path + "“ kann nicht geöffnet werden.");
 }
 
 TEST_F(PictureModuleTest, FailedLoadReleasesThePictureLoadedBefore) {

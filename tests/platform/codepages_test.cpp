@@ -67,4 +67,13 @@ TEST(CodepagesTest, OemTextsShowTheirUmlauts) {
     EXPECT_EQ(codepage::Cp437ToUtf8("\xC4\xB3"), "─│");
 }
 
+TEST(CodepagesTest, Cp1252BecomesItsOemFormWhereCp437HasTheCharacter) {
+    EXPECT_EQ(codepage::Cp1252ToCp437("Briefst\xFC"
+                                      "ck \xE4\xF6\xDF \xC4\xD6\xDC"),
+              "Briefst\x81"
+              "ck \x84\x94\xE1 \x8E\x99\x9A");
+    // The euro sign and the German quotation marks have no OEM form.
+    EXPECT_EQ(codepage::Cp1252ToCp437("\x80\x84x\x93"), "??x?");
+}
+
 }  // namespace

@@ -284,11 +284,8 @@ intptr_t ListeningMain(WindowHandle window, MessageId message, uintptr_t first, 
         case kMsgInitMenu:
             Heard().push_back("init-menu");
             return 1;
-        case kMsgEnterIdle:
-            Heard().push_back("idle " + std::to_string(first) + (IsKeyDown(Key::kF1) ? " F1" : ""));
-            if (first == kIdleForMenu && IsKeyDown(Key::kF1) && g_help_mode) {
-                PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
-            }
+        case kMsgMenuHelp:
+            Heard().push_back("menu-help " + std::to_string(first) + (IsKeyDown(Key::kF1) ? " F1" : ""));
             return 0;
         case kMsgCommand:
             Heard().push_back("command " + std::to_string(first));
@@ -301,7 +298,7 @@ intptr_t ListeningMain(WindowHandle window, MessageId message, uintptr_t first, 
     }
 }
 
-constexpr MenuItem kFileItems[] = {{"&Neu", 111}, {"\xD6&ffnen", 112}};
+constexpr MenuItem kFileItems[] = {{"&Neu", 111, {}, 'N'}, {"\xD6&ffnen", 112}};
 constexpr MenuItem kMenu[] = {{"&Datei", 0, kFileItems}};
 
 class QtMainWindowTest : public QtSmokeTest {
@@ -394,13 +391,16 @@ TEST_F(QtMainWindowTest, ActivationSendsActivateAndAsksForThePalette) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"activate 0", "activate 1", "query-new-palette"}));
 }
 
-TEST_F(QtMainWindowTest, F1InAnOpenMenuChoosesTheHighlightedCommandWhenTheWindowAnswersEnter) {
-    for (const bool answer : {false, true}) {
-        g_help_mode = answer;
+TEST_F(QtMainWindowTest, F1InAnOpenMenuAsksForTheHighlightedItemsHelpAndChoosesNothing) {
+    struct Case {
+        int highlighted;  // -1: none
+        std::string heard;
+    };
+    for (const Case& c : {Case{1, "menu-help 112 F1"}, Case{-1, "menu-help 0 F1"}}) {
         Heard().clear();
         QMenu* menu = FileMenu();
         menu->popup(QPoint(0, 0));
-        menu->setActiveAction(menu->actions().at(1));
+        menu->setActiveAction(c.highlighted < 0 ? nullptr : menu->actions().at(c.highlighted));
         SendKey(menu, QEvent::KeyPress, Qt::Key_F1);
         SendKey(menu, QEvent::KeyRelease, Qt::Key_F1);
         QCoreApplication::processEvents();
@@ -408,16 +408,27 @@ TEST_F(QtMainWindowTest, F1InAnOpenMenuChoosesTheHighlightedCommandWhenTheWindow
         std::erase_if(Heard(), [](const std::string& line) {
             return line.starts_with("activate") || line == "query-new-palette";
         });
-        if (answer) {
-            // The posted Enter chose the item: it never reaches the window.
-            EXPECT_EQ(Heard(), (std::vector<std::string>{"init-menu", "idle 2 F1", "command 112"}));
-            EXPECT_FALSE(menu->isVisible());
-        } else {
-            EXPECT_EQ(Heard(), (std::vector<std::string>{"init-menu", "idle 2 F1"}));
-            EXPECT_TRUE(menu->isVisible());
-            menu->hide();
-        }
+        EXPECT_EQ(Heard(), (std::vector<std::string>{"init-menu", c.heard})) << c.highlighted;
+        EXPECT_FALSE(menu->isVisible());
     }
+}
+
+TEST_F(QtMainWindowTest, MenuItemsShowTheirShortcutCheckMarkAndTextAsTheProgramSetsThem) {
+    QMenu* menu = FileMenu();
+    QAction* neu = menu->actions().at(0);
+    QAction* oeffnen = menu->actions().at(1);
+    EXPECT_EQ(neu->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_N)));
+    EXPECT_TRUE(oeffnen->shortcut().isEmpty());
+    CheckMenuItem(main_, 111, true);
+    EXPECT_TRUE(neu->isCheckable());
+    EXPECT_TRUE(neu->isChecked());
+    CheckMenuItem(main_, 111, false);
+    EXPECT_FALSE(neu->isChecked());
+    SetMenuItemText(main_, 112, "&1 /tmp/A&&B.ZBK");
+    EXPECT_EQ(oeffnen->text(), "&1 /tmp/A&&B.ZBK");
+    EXPECT_TRUE(oeffnen->isVisible());
+    SetMenuItemText(main_, 112, "");
+    EXPECT_FALSE(oeffnen->isVisible());
 }
 
 TEST_F(QtSmokeTest, PdfDriverWritesAPdfFileAndAnAbandonedDocumentLeavesNone) {

@@ -49,7 +49,9 @@ constexpr MenuItem kItems[] = {{"&Eingeben", 121},
                                {"&\xDC"
                                 "bersicht",
                                 201}};
-constexpr MenuItem kMenu[] = {{"&Datei", 0, kItems}};
+// Two items of one letter: the letter only moves a menu's highlight.
+constexpr MenuItem kTwinItems[] = {{"&Info", 200}, {"&Inhalt", 201}};
+constexpr MenuItem kMenu[] = {{"&Datei", 0, kItems}, {"D&aten", 0, kTwinItems}};
 
 int ScenarioProgram() {
     RegisterWindowClass(
@@ -110,6 +112,25 @@ TEST(ScriptTest, MenuCommandsMustBeInTheMenu) {
     EXPECT_EQ(outcome.transcript, "caption \"VELMARO\"\nerror line 2: no menu command 999\n");
 }
 
+TEST(ScriptTest, MenuLettersChooseTheOneItemTheyNameOrStopTheScript) {
+    EXPECT_EQ(RunScenario("menukeys di\nmenukeys DÜ\n").transcript, "caption \"VELMARO\"\nbeep\n");
+    const struct {
+        const char* letters;
+        const char* problem;
+    } refused[] = {
+        {"ai", "the letter i names 2 items"},
+        {"d", "the letters end in an open menu"},
+        {"die", "the letter i chooses an item before the last letter"},
+        {"q", "the letter q names no item"},
+    };
+    for (const auto& c : refused) {
+        const Outcome outcome = RunScenario(std::string("menukeys ") + c.letters + "\n");
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.transcript,
+                  std::string("error line 1: menu letters ") + c.letters + ": " + c.problem + "\n");
+    }
+}
+
 TEST(ScriptTest, SnapshotWritesABinaryPpmOfTheClientArea) {
     const fs::path file = fs::temp_directory_path() / "velmaro-snapshot-test.ppm";
     fs::remove(file);
@@ -132,10 +153,6 @@ TEST(ScriptTest, ChangeDirectoryFailsOnAMissingDirectory) {
     EXPECT_EQ(outcome.transcript, "error line 1: cannot change to /no/such/velmaro/dir\n");
 }
 
-// A main window that answers F1 in its menu as the program does: with a
-// posted Enter key-down, when `g_answer_with_enter` is set.
-bool g_answer_with_enter = false;
-
 std::vector<std::string>& MenuMessages() {
     static std::vector<std::string> messages;
     return messages;
@@ -146,11 +163,9 @@ intptr_t MenuHelpWindow(WindowHandle window, MessageId message, uintptr_t first,
         case kMsgInitMenu:
             MenuMessages().push_back("init-menu");
             return 1;
-        case kMsgEnterIdle:
-            MenuMessages().push_back("idle " + std::to_string(first) + (IsKeyDown(Key::kF1) ? " F1" : ""));
-            if (first == kIdleForMenu && IsKeyDown(Key::kF1) && g_answer_with_enter) {
-                PostToWindow(window, kMsgKeyDown, static_cast<uintptr_t>(Key::kEnter), 0);
-            }
+        case kMsgMenuHelp:
+            MenuMessages().push_back("menu-help " + std::to_string(first) +
+                                     (IsKeyDown(Key::kF1) ? " F1" : ""));
             return 0;
         case kMsgCommand:
             MenuMessages().push_back("command " + std::to_string(first));
@@ -170,23 +185,11 @@ int MenuHelpProgram() {
     return RunMessageLoop();
 }
 
-TEST(ScriptTest, MenuHelpChoosesTheCommandOnlyWhenTheProgramAnswersWithEnter) {
-    struct Case {
-        bool answer;
-        std::vector<std::string> messages;
-    };
-    const Case cases[] = {
-        {true, {"init-menu", "idle 2 F1", "command 200"}},
-        {false, {"init-menu", "idle 2 F1"}},
-    };
-    for (const Case& c : cases) {
-        g_answer_with_enter = c.answer;
-        MenuMessages().clear();
-        std::ostringstream out;
-        // The caption action lets the loop dispatch whatever is still posted.
-        EXPECT_EQ(platform::RunScript("menuhelp 200\ncaption\n", out, MenuHelpProgram), 0);
-        EXPECT_EQ(MenuMessages(), c.messages) << c.answer;
-    }
+TEST(ScriptTest, MenuHelpTellsTheWindowTheHighlightedCommandAndChoosesNothing) {
+    MenuMessages().clear();
+    std::ostringstream out;
+    EXPECT_EQ(platform::RunScript("menuhelp 200\ncaption\n", out, MenuHelpProgram), 0);
+    EXPECT_EQ(MenuMessages(), (std::vector<std::string>{"init-menu", "menu-help 200 F1"}));
 }
 
 TEST(ScriptTest, MenuHelpNeedsACommandOfTheMenu) {

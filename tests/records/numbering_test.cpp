@@ -31,7 +31,10 @@ std::string NumberingScript(const std::string& von, const std::string& bis, cons
     return script + "click 361\n";
 }
 
-std::string CountText(long count) { return "Es wurden " + std::to_string(count) + " Datensätze angelegt !"; }
+std::string CountText(long count) {
+    if (count == 1) return "Es wurde 1 Datensatz angelegt.";
+    return "Es wurden " + std::to_string(count) + " Datensätze angelegt.";
+}
 
 // The entries a run of von..bis with the boxes of `digits` creates, in order.
 std::vector<EntryTexts> ExpectedEntries(long von, long bis, const std::vector<int>& digits) {
@@ -77,7 +80,7 @@ TEST_P(NumberingRangeTest, CreatesOneEntryPerNumberAndTickedConditionAndReportsT
     const std::vector<EntryTexts> expected = ExpectedEntries(c.first, c.last, c.digits);
     ASSERT_EQ(run.boxes.size(), 1u) << "no confirmation per entry";
     EXPECT_EQ(run.boxes[0].kind, "information");
-    EXPECT_EQ(run.boxes[0].caption, "Information  (Datei)");
+    EXPECT_EQ(run.boxes[0].caption, "Information (Datei)");
     EXPECT_EQ(run.boxes[0].text, CountText(static_cast<long>(expected.size())));
     EXPECT_FALSE(run.boxes[0].owner_enabled) << "the dialog is disabled while the count is shown";
     EXPECT_EQ(run.cursor, CursorShape::kArrow);
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RangeCase{"HundredToHundredTwoWithPostfrischAndGestempelt", "100", "102", {0, 3}, 100, 102},
         RangeCase{"OneNumberGivesOneEntryPerTickedBox", "5", "5", {8, 1, 4}, 5, 5},
-        RangeCase{"NoBoxTickedCreatesNothing", "1", "3", {}, 1, 3},
+        RangeCase{"OneEntryIsCountedInTheSingular", "9", "9", {6}, 9, 9},
         RangeCase{"AllNineBoxesInDigitOrder", "7", "8", {5, 0, 8, 2, 7, 1, 6, 3, 4}, 7, 8},
         RangeCase{"SixDigitNumbersAreReadWhole", "99998", "100000", {2}, 99998, 100000}),
     [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
@@ -110,8 +113,11 @@ TEST_P(NumberingRefusalTest, IsRefusedWithNothingCreatedAndTheMouseGivenBack) {
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].kind, "error");
-    EXPECT_EQ(run.boxes[0].caption, "Datei  (Fehler)");
-    EXPECT_EQ(run.boxes[0].text, "Katalognummern nicht im gültigen Bereich !");
+    EXPECT_EQ(run.boxes[0].caption, "Fehler (Eingabe)");
+    EXPECT_EQ(
+        run.boxes[0].text,
+        "Die Katalognummern liegen nicht im gültigen Bereich.\nGeben Sie bei „von“ und „bis“ Nummern ab 1 "
+        "ein; „bis“ darf nicht kleiner sein als „von“.");
     // "Hilfe" after the refusal: the dialog takes the click, and the wait
     // cursor and the capture are gone.
     ASSERT_EQ(HelpRequests().size(), 1u);
@@ -131,18 +137,45 @@ INSTANTIATE_TEST_SUITE_P(Ranges, NumberingRefusalTest,
                                          RefusedCase{"BisWithABlankAfterTheDigits", "12", "13 "}),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
+TEST_F(NumberingTest, WithNoConditionTickedItAsksForOneAndCreatesNothing) {
+    const CommandRun run = RunDialog(NumberingScript("1", "3", {}) + "focused\n");
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].kind, "error");
+    EXPECT_EQ(run.boxes[0].caption, "Fehler (Eingabe)");
+    EXPECT_EQ(run.boxes[0].text, "Kreuzen Sie mindestens eine Erhaltungsart an.");
+    EXPECT_THAT(run.transcript, testing::Contains("focus AUTONUM 352"));
+    EXPECT_EQ(run.cursor, CursorShape::kArrow);
+    EXPECT_THAT(StoredEntries(), IsEmpty());
+}
+
 // --- the dialog between runs ---------------------------------------------------------
 
-TEST_F(NumberingTest, StaysOpenForFurtherRunsAndOnlyAbbrechenEndsIt) {
-    const CommandRun run = RunDialog(NumberingScript("1", "1", {0}) + "key ENTER\nkey ESCAPE\ncheck 352 0\n" +
-                                     NumberingScript("1", "2", {1}));
+TEST_F(NumberingTest, StaysOpenForFurtherRunsEnterRunsAgainAndEscapeEndsIt) {
+    const CommandRun run = Run(NumberingScript("1", "1", {0}) + "key ENTER\ncheck 352 0\n" +
+                                   NumberingScript("1", "2", {1}) + "key ESCAPE\n",
+                               [](WindowHandle main) { RunNumberingDialog(main); });
     EXPECT_EQ(run.exit_code, 0);
+    const std::string one = "box information \"Information (Datei)\" \"" + CountText(1) + "\" -> ok";
     EXPECT_THAT(run.transcript,
-                ElementsAre("dialog AUTONUM \"automatische Numerierung...\"",
-                            "box information \"Information  (Datei)\" \"" + CountText(1) + "\" -> ok",
-                            "box information \"Information  (Datei)\" \"" + CountText(2) + "\" -> ok",
+                ElementsAre("dialog AUTONUM \"Automatische Nummerierung...\"", one, one,
+                            "box information \"Information (Datei)\" \"" + CountText(2) + "\" -> ok",
                             "end AUTONUM 0"));
-    EXPECT_THAT(StoredEntries(), ElementsAre(NumberedEntry(1, 0), NumberedEntry(1, 1), NumberedEntry(2, 1)));
+    EXPECT_THAT(StoredEntries(), ElementsAre(NumberedEntry(1, 0), NumberedEntry(1, 0), NumberedEntry(1, 1),
+                                             NumberedEntry(2, 1)));
+}
+
+TEST_F(NumberingTest, TabGoesThroughTheFieldsAndConditionsInTheOrderOfTheLayout) {
+    std::string script = "focus 350\nfocused\n";
+    for (int step = 0; step < 13; ++step) script += "key TAB\nfocused\n";
+    const CommandRun run = RunDialog(script + "key SHIFT+TAB\nfocused\n");
+    std::vector<std::string> order;
+    for (const std::string& line : run.transcript)
+        if (line.starts_with("focus ")) order.push_back(line.substr(std::string("focus AUTONUM ").size()));
+    // von, bis, the conditions down each column (their digits' order), the
+    // buttons, and round again to von; Shift+Tab goes back.
+    EXPECT_THAT(order, ElementsAre("350", "351", "352", "353", "354", "355", "356", "357", "358", "359",
+                                   "360", "361", "324", "326", "324"));
 }
 
 TEST_F(NumberingTest, KeepsEntriesOfTheSameNumberAndConditionBesideTheNewOnes) {
@@ -183,10 +216,12 @@ TEST_P(NumberingWriteFaultTest, StopsAtTheFailedEntryAndReportsOnlyWhatWasStored
     EXPECT_EQ(run.boxes[0].text, "Ein-/Ausgabefehler des Datenträgers.");
     const EntryTexts& failed = all[stored.size()];
     EXPECT_EQ(run.boxes[1].kind, "error");
-    EXPECT_EQ(run.boxes[1].caption, "Fehler  (Datei)");
-    EXPECT_EQ(run.boxes[1].text, "Die Numerierung wurde bei Katalognummer " + failed.katalognummer +
-                                     ", Erhaltung " + failed.erhaltung + " abgebrochen.\nEs wurden nur " +
-                                     std::to_string(stored.size()) + " Datensätze angelegt !");
+    EXPECT_EQ(run.boxes[1].caption, "Fehler (Datei)");
+    const std::string created =
+        stored.size() == 1 ? "Es wurde nur 1 Datensatz angelegt."
+                           : "Es wurden nur " + std::to_string(stored.size()) + " Datensätze angelegt.";
+    EXPECT_EQ(run.boxes[1].text, "Die Nummerierung wurde bei Katalognummer " + failed.katalognummer +
+                                     ", Erhaltung " + failed.erhaltung + " abgebrochen.\n" + created);
     EXPECT_EQ(run.cursor, CursorShape::kArrow);
 }
 
@@ -210,7 +245,7 @@ TEST_F(NumberingTest, ARunThatFillsTheDiskStopsThereAndLeavesTheCollectionConsis
     EXPECT_EQ(run.boxes[0].text,
               small.mounted() ? "Der Datenträger ist voll." : "Ein-/Ausgabefehler des Datenträgers.");
     EXPECT_THAT(run.boxes[1].text, testing::EndsWith("Es wurden nur " + std::to_string(stored.size()) +
-                                                     " Datensätze angelegt !"));
+                                                     " Datensätze angelegt."));
     const std::vector<EntryTexts> all = ExpectedEntries(1, 400, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     EXPECT_THAT(stored, ElementsAreArray(all.begin(), all.begin() + static_cast<long>(stored.size())));
 }
@@ -234,7 +269,7 @@ TEST_F(NumberingProgramTest, NumerierungFillsTheOpenCollectionAndReportsTheCount
                                     NumberingScript("100", "102", {0, 3}) + "click 326\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(testing_program::LinesStartingWith(run, "box "),
-                ElementsAre("box information \"Information  (Datei)\" \"" + CountText(6) + "\" -> ok"));
+                ElementsAre("box information \"Information (Datei)\" \"" + CountText(6) + "\" -> ok"));
     EXPECT_THAT(testing_program::LinesStartingWith(run, "help "), testing::Contains("help 9103"));
     EXPECT_THAT(ReadEntriesOf("SAMMLUNG"),
                 ElementsAre(NumberedEntry(100, 0), NumberedEntry(100, 3), NumberedEntry(101, 0),

@@ -123,7 +123,7 @@ TEST_F(RecordDialogFaultTest, AFailedChangeKeepsTheFormAndTheNextStoreStartsFrom
         transcript,
         ElementsAre("dialog BEARBEITEN \"Daten bearbeiten...\"", kDiskError, "text 301 \"6\"",
                     "text 307 \"9\"",
-                    "box information \"Information  (Datei)\" \"Datensatz wurde ge\xC3\xA4ndert.\" -> ok",
+                    "box information \"Information (Datei)\" \"Datensatz wurde ge\xC3\xA4ndert.\" -> ok",
                     "end BEARBEITEN 0"));
     Stamp changed = NumberOnlyEntry(6);
     changed.menge = "9";

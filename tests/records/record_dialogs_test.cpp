@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,12 @@ using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
 
 const std::string kStartWarning =
-    "box error \"Warnung  (Datei)\" \"Sie befinden sich am Anfang der Datei (Index) !\" -> ok";
+    "box error \"Warnung (Datei)\" \"Sie befinden sich am Anfang der Datei.\" -> ok";
 const std::string kEndWarning =
-    "box error \"Warnung  (Datei)\" \"Sie befinden sich am Ende der Datei (Index) !\" -> ok";
-const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
-const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
-const std::string kDeleted = "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
+    "box error \"Warnung (Datei)\" \"Sie befinden sich am Ende der Datei.\" -> ok";
+const std::string kStored = "box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
+const std::string kChanged = "box information \"Information (Datei)\" \"Datensatz wurde geändert.\" -> ok";
+const std::string kDeleted = "box information \"Information (Datei)\" \"Datensatz wurde gelöscht.\" -> ok";
 const std::string kAskDelete =
     "box question \"Warnung\" \"Soll dieser Datensatz wirklich gelöscht werden?\" -> yes";
 
@@ -104,12 +106,38 @@ TEST_F(RecordDialogTest, EntriesAreStoredOneAfterTheOtherAndTheFormEmptiesForThe
     EXPECT_THAT(Stored(), ElementsAre(second, expected));
 }
 
-TEST_F(RecordDialogTest, EnterAndEscapeNeitherStoreNorCloseTheEntryDialog) {
+TEST_F(RecordDialogTest, EnterStoresFromAnyFieldTheKeyboardStaysInTheFormAndEscapeCloses) {
     MakeCollection({});
-    const ProgramRun run = Run("menu 121\ntype 301 \"9\"\nkey ENTER\nkey ESCAPE\ndump 301\nclick 324\n");
+    const ProgramRun run =
+        Run("menu 121\ntype 301 \"9\"\nfocus 312\ntype 312 \"2,5\"\nkey ENTER\nfocused\ntype 301 \"10\"\n"
+            "key ENTER\nfocused\nkey ESCAPE\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"), ElementsAre("text 301 \"9\"", "end EINGEBEN 0"));
-    EXPECT_TRUE(Stored().empty());
+    // After each box the keyboard is back in the emptied form, in its first field.
+    EXPECT_THAT(LinesAfter(run, "dialog EINGEBEN"),
+                ElementsAre(kStored, "focus EINGEBEN 301", kStored, "focus EINGEBEN 301", "end EINGEBEN 0"));
+    EXPECT_THAT(Stored(), ElementsAre(Stamp{9, "", "", "", "", "2.5", ".00", ".00", "\xF8"},
+                                      Stamp{10, "", "", "", "", ".00", ".00", ".00", "\xF8"}));
+}
+
+TEST_F(RecordDialogTest, AfterAWarningTheKeyboardIsBackOnTheControlThatHadIt) {
+    MakeCollection({Numbered(1)});
+    const ProgramRun run =
+        Run("menu 123\nclick 604\nfocused\nclick 612\nmenu 122\nclick 330\nfocused\nkey ESCAPE\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "focus "), ElementsAre("focus TABELLE 604", "focus BEARBEITEN 301"));
+    EXPECT_THAT(LinesStartingWith(run, "end "),
+                ElementsAre("end DlgOpenBox 1", "end TABELLE 1", "end BEARBEITEN 0"));
+}
+
+TEST_F(RecordDialogTest, TheEditingDialogsTabOrderFollowsItsButtonsFromLeftToRight) {
+    MakeCollection({Numbered(1)});
+    std::string script = "menu 122\nfocus 317\n";
+    for (int step = 0; step < 8; ++step) script += "key TAB\nfocused\n";
+    const ProgramRun run = Run(script + "key ESCAPE\n");
+    std::vector<std::string> order;
+    for (const std::string& line : LinesStartingWith(run, "focus "))
+        order.push_back(line.substr(std::string("focus BEARBEITEN ").size()));
+    EXPECT_THAT(order, ElementsAre("329", "330", "331", "321", "324", "326", "328", "301"));
 }
 
 TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped) {
@@ -119,8 +147,8 @@ TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped)
             "dump 305\nclick 324\n");
     EXPECT_THAT(
         LinesAfter(run, "dialog EINGEBEN"),
-        ElementsAre("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
-                    "Sie nur Zahlen\\n\\n           von  0  bis  8\\n\" -> ok",
+        ElementsAre("box error \"Fehler (Eingabe)\" \"Eingabefehler im Feld \\\"Erhaltung\\\".\\nVerwenden "
+                    "Sie nur die Ziffern 0 bis 8 (die Kennziffern der Erhaltung).\" -> ok",
                     "text 301 \"7\"", "text 302 \"Eule\"", "text 305 \"\"", "end EINGEBEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
@@ -197,6 +225,59 @@ TEST_F(RecordDialogTest, ReferenceWindowsStandOutAgainstTheirDialog) {
     }
 }
 
+// The screen rectangles that "place" actions recorded, by id.
+std::map<int, Rect> Places(const ProgramRun& run) {
+    std::map<int, Rect> places;
+    for (const std::string& line : LinesStartingWith(run, "place ")) {
+        std::istringstream in(line.substr(6));
+        int id = 0;
+        Rect area;
+        in >> id >> area.left >> area.top >> area.right >> area.bottom;
+        places[id] = area;
+    }
+    return places;
+}
+
+TEST_F(RecordDialogTest, AReferenceWindowStandsBesideItsDialogAndCoversNoField) {
+    MakeCollection({Numbered(5)});
+    constexpr Rect kScreen{0, 0, 1280, 1024};
+    for (const char* command : {"menu 121", "menu 122"}) {
+        for (const char* field : {"305", "310"}) {
+            SCOPED_TRACE(std::string(command) + " " + field);
+            std::string script = std::string(command) + "\nfocus " + field + "\nplace 0\nplace 1\n";
+            for (int id : {301, 302, 305, 307, 310, 312, 314, 317, 321, 324})
+                script += "place " + std::to_string(id) + "\n";
+            const ProgramRun run = testing_program::RunProgram(
+                "menu 112\ntype 101 \"BESTAND\"\nclick 1\n" + script + "key ESCAPE\n", {}, kScreen);
+            ASSERT_EQ(run.exit_code, 0);
+            const std::map<int, Rect> places = Places(run);
+            ASSERT_TRUE(places.contains(1));
+            const Rect reference = places.at(1);
+            EXPECT_TRUE(Intersection(reference, places.at(0)).Empty()) << "it lies on the dialog";
+            EXPECT_EQ(Intersection(reference, kScreen).Width(), reference.Width()) << "it leaves the screen";
+            EXPECT_EQ(Intersection(reference, kScreen).Height(), reference.Height())
+                << "it leaves the screen";
+            for (const auto& [id, area] : places) {
+                if (id <= 1) continue;
+                EXPECT_TRUE(Intersection(reference, area).Empty()) << "it covers control " << id;
+            }
+            // It stands beside the form, level with the dialog's upper half.
+            EXPECT_GE(reference.left, places.at(0).right);
+            EXPECT_LT(reference.top, places.at(0).bottom);
+        }
+    }
+}
+
+TEST_F(RecordDialogTest, OnAScreenWithoutRoomBesideTheDialogTheReferenceWindowStaysOnTheScreen) {
+    MakeCollection({});
+    const ProgramRun run = Run("menu 121\nfocus 305\nplace 1\nkey ESCAPE\n");
+    ASSERT_EQ(run.exit_code, 0);
+    const Rect reference = Places(run).at(1);
+    EXPECT_EQ(reference.right, 640);
+    EXPECT_GE(reference.top, 0);
+    EXPECT_LE(reference.bottom, 480);
+}
+
 TEST_F(RecordDialogTest, TheReferenceWindowGoesWhenTheFieldLosesTheFocus) {
     MakeCollection({});
     const ProgramRun run = Run("menu 121\nfocus 305\nfocus 307\nsnapshot 1 \"reference.ppm\"\n");
@@ -225,8 +306,8 @@ TEST_F(RecordDialogTest, AChangedEntryIsConfirmedAndShownAsStored) {
         Run("menu 122\ntype 307 \"3\"\ntype 312 \"7\"\ntype 314 \"12,5\"\nclick 321\ndump 307\ndump 312\n"
             "dump 314\ndump 317\nclick 324\n");
     EXPECT_THAT(LinesAfter(run, "dialog BEARBEITEN"),
-                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7.00\"", "text 314 \"12.5\"",
-                            "text 317 \".00\"", "end BEARBEITEN 0"));
+                ElementsAre(kChanged, "text 307 \"3\"", "text 312 \"7,00\"", "text 314 \"12,50\"",
+                            "text 317 \"0,00\"", "end BEARBEITEN 0"));
     // Without a picture chosen in this dialog the entry keeps its own.
     EXPECT_THAT(Stored(), ElementsAre(Stamp{12, "", "", "3", "", "7.00", "12.5", ".00", "/bilder/alt.bmp"}));
 }
@@ -242,7 +323,7 @@ TEST_F(RecordDialogTest, DeletingShowsTheNextEntryAndTheLastEntryClosesTheDialog
     EXPECT_THAT(
         LinesAfter(run, "dialog BEARBEITEN"),
         ElementsAre(kAskDelete, kDeleted, kAskDelete, kDeleted,
-                    "box error \"Warnung  (Datei)\" \"Die Datei ist leer\" -> ok", "end BEARBEITEN 0"));
+                    "box error \"Warnung (Datei)\" \"Die Datei ist jetzt leer.\" -> ok", "end BEARBEITEN 0"));
     EXPECT_TRUE(Stored().empty());
 }
 
@@ -266,6 +347,48 @@ TEST_F(RecordDialogTest, LinesMoveByOneEntryAndWarnAtTheEnds) {
             "click 607\nclick 607\nclick 604\ndump 600\nclick 612\n");
     EXPECT_THAT(TablePages(run), ElementsAre(Range(2, 20), Range(1, 19), Range(1, 19), Range(39, 40)));
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kStartWarning, kEndWarning));
+}
+
+TEST_F(RecordDialogTest, TheTableGoesByTheKeyboardAndEnterOpensTheHighlightedEntry) {
+    MakeCollection(NumberedRange(1, 40));
+    const struct {
+        std::vector<const char*> keys;
+        std::vector<uint32_t> page;
+        const char* opened;
+        bool beeps;
+    } cases[] = {
+        {{}, Range(1, 19), "1", false},
+        {{"DOWN", "DOWN"}, Range(1, 19), "3", false},
+        {{"DOWN", "UP"}, Range(1, 19), "1", false},
+        {{"END"}, Range(22, 40), "40", false},
+        {{"END", "HOME"}, Range(1, 19), "1", false},
+        {{"PAGEDOWN"}, Range(20, 38), "20", false},
+        {{"PAGEDOWN", "PAGEDOWN", "PAGEUP"}, Range(20, 38), "20", false},
+        // Past the list's last line it moves on by one entry ...
+        {std::vector<const char*>(19, "DOWN"), Range(2, 20), "20", false},
+        // ... and back past its first line.
+        {{"PAGEDOWN", "UP"}, Range(19, 37), "19", false},
+        // At either end of the collection there is nothing to move to.
+        {{"END", "DOWN"}, Range(22, 40), "40", true},
+        {{"UP"}, Range(1, 19), "1", true},
+    };
+    for (const auto& c : cases) {
+        std::string script = "menu 123\n";
+        for (const char* key : c.keys) script += std::string("key ") + key + "\n";
+        const ProgramRun run = Run(script + "dump 600\nkey ENTER\ndump 301\nkey ESCAPE\nkey ESCAPE\n");
+        const std::string keys = testing::PrintToString(c.keys);
+        EXPECT_EQ(run.exit_code, 0) << keys;
+        ASSERT_FALSE(TablePages(run).empty()) << keys;
+        EXPECT_EQ(TablePages(run).front(), c.page) << keys;
+        EXPECT_THAT(LinesStartingWith(run, "text 301 "),
+                    ElementsAre(std::string("text 301 \"") + c.opened + "\""))
+            << keys;
+        EXPECT_EQ(!LinesStartingWith(run, "beep").empty(), c.beeps) << keys;
+        EXPECT_THAT(LinesStartingWith(run, "box "), testing::IsEmpty()) << keys;
+        EXPECT_THAT(LinesStartingWith(run, "end "),
+                    ElementsAre("end DlgOpenBox 1", "end BEARBEITEN 0", "end TABELLE 1"))
+            << keys;
+    }
 }
 
 TEST_F(RecordDialogTest, ASmallCollectionIsListedWholeAndStaysWhateverTheButtons) {
@@ -317,7 +440,7 @@ TEST_F(RecordDialogTest, TheTableShowsTheStoredTextsInTheirColumns) {
         LinesAfter(run, "dialog TABELLE"),
         ElementsAre(
             "list 600 1",
-            "  \"123\\tPosthorn\\to\\t          12\\t          3.00\\t            .00\\t123456.00\\tVT\"",
+            "  \"123\\tPosthorn\\to\\t          12\\t          3,00\\t          0,00\\t123456,00\\tVT\"",
             "end TABELLE 1"));
 }
 

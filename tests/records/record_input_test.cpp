@@ -25,7 +25,7 @@ using testing::IsEmpty;
 using testing_program::LinesStartingWith;
 using testing_program::ProgramRun;
 
-const std::string kChanged = "box information \"Information  (Datei)\" \"Datensatz wurde geändert.\" -> ok";
+const std::string kChanged = "box information \"Information (Datei)\" \"Datensatz wurde geändert.\" -> ok";
 const std::string kAskStore =
     "box question \"Warnung\" \"Der Datensatz wurde geändert.\\nSollen die Änderungen gespeichert "
     "werden?\"";
@@ -57,9 +57,9 @@ TEST_F(RecordInputTest, AValueTheRecordCannotTakeIsRefusedWithItsFieldNamedAndNo
         {312, "1.2.3", "Katalogpreis", "höchstens ein Komma"},
         {314, "...", "Einkaufspreis", "mindestens eine Ziffer"},
         {317, ",", "Verkaufspreis", "mindestens eine Ziffer"},
-        {307, "nan", "Menge", "Verwenden Sie nur Zahlen"},
-        {307, "1e308", "Menge", "Verwenden Sie nur Zahlen"},
-        {307, "-999999", "Menge", "Verwenden Sie nur Zahlen"},
+        {307, "nan", "Menge", "die Ziffern 0 bis 9"},
+        {307, "1e308", "Menge", "die Ziffern 0 bis 9"},
+        {307, "-999999", "Menge", "die Ziffern 0 bis 9"},
         {302, "Post\\thor", "Kennung", "Steuerzeichen"},
         {310, "V\\nT", "Kennzeichen", "Steuerzeichen"},
         {302, "Łódź", "Kennung", "nicht speichern kann"},
@@ -72,7 +72,7 @@ TEST_F(RecordInputTest, AValueTheRecordCannotTakeIsRefusedWithItsFieldNamedAndNo
         EXPECT_EQ(run.exit_code, 0);
         const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_THAT(boxes[0], HasSubstr("box error \"Fehler  (Eingabe)\" \"Eingabefehler im Feld \\\"" +
+        EXPECT_THAT(boxes[0], HasSubstr("box error \"Fehler (Eingabe)\" \"Eingabefehler im Feld \\\"" +
                                         std::string(c.field) + "\\\"."));
         EXPECT_THAT(boxes[0], HasSubstr(c.reason));
         EXPECT_THAT(LinesStartingWith(run, "text "),
@@ -89,7 +89,7 @@ TEST_F(RecordInputTest, ValuesThatFitAreStoredAsTypedAndTheMarksInUpperCase) {
             "type 314 \"12,5\"\ntype 317 \"999999.99\"\nclick 321\nclick 324\n");
     EXPECT_THAT(
         LinesStartingWith(run, "box "),
-        ElementsAre("box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
+        ElementsAre("box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok"));
     Stamp expected = NumberOnlyEntry(7);
     expected.menge = "9999999";
     expected.kennzeichen = "GVX";
@@ -102,10 +102,9 @@ TEST_F(RecordInputTest, ValuesThatFitAreStoredAsTypedAndTheMarksInUpperCase) {
 TEST_F(RecordInputTest, AnEmptyFormIsNotStored) {
     MakeCollection({});
     const ProgramRun run = Run("menu 121\nclick 321\nclick 324\n");
-    EXPECT_THAT(
-        LinesStartingWith(run, "box "),
-        ElementsAre("box error \"Fehler  (Eingabe)\" \"Es wurden keine Daten eingegeben.\\nEin leerer "
-                    "Datensatz wird nicht gespeichert.\" -> ok"));
+    EXPECT_THAT(LinesStartingWith(run, "box "),
+                ElementsAre("box error \"Fehler (Eingabe)\" \"Es wurden keine Daten eingegeben.\\nEin leerer "
+                            "Datensatz wird nicht gespeichert.\" -> ok"));
     EXPECT_THAT(Stored(), IsEmpty());
 }
 
@@ -135,6 +134,28 @@ TEST_F(RecordInputTest, AnEntryChangedOnlyInItsMarkKeepsItsPicture) {
     const ProgramRun run = Run("menu 122\ntype 310 \"T\"\nclick 321\nclick 324\n");
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kChanged));
     stamp.kennzeichen = "T";
+    EXPECT_THAT(Stored(), ElementsAre(stamp));
+}
+
+// --- prices in their German form ------------------------------------------------------
+
+TEST_F(RecordInputTest, PricesShowWithADecimalCommaAndKeepTheirStoredTextUnlessRetyped) {
+    Stamp stamp = NumberOnlyEntry(12);
+    stamp.katalogpreis = "12.5";
+    stamp.einkaufspreis = ".00";
+    stamp.verkaufspreis = "7";
+    MakeCollection({stamp});
+    const ProgramRun run =
+        Run("menu 122\ndump 312\ndump 314\ndump 317\ntype 307 \"2\"\ntype 314 \"3,5\"\ntype 317 \"7.5\"\n"
+            "click 321\ndump 312\ndump 314\ndump 317\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "text "),
+                ElementsAre("text 312 \"12,50\"", "text 314 \"0,00\"", "text 317 \"7,00\"",
+                            "text 312 \"12,50\"", "text 314 \"3,50\"", "text 317 \"7,50\""));
+    // Other copies read what the record holds: the untouched price as it
+    // was stored, the typed ones as typing has always stored them.
+    stamp.menge = "2";
+    stamp.einkaufspreis = "3.5";
+    stamp.verkaufspreis = "7.5";
     EXPECT_THAT(Stored(), ElementsAre(stamp));
 }
 
@@ -205,7 +226,7 @@ TEST_F(RecordInputTest, DeletingAsksFirstAndNoKeepsTheEntry) {
     run = Run("menu 122\nanswer yes\nclick 331\ndump 301\nclick 324\n");
     EXPECT_THAT(LinesStartingWith(run, "box "),
                 ElementsAre(kAskDelete + " -> yes",
-                            "box information \"Information  (Datei)\" \"Datensatz wurde gelöscht.\" -> ok"));
+                            "box information \"Information (Datei)\" \"Datensatz wurde gelöscht.\" -> ok"));
     EXPECT_THAT(Stored(), ElementsAre(NumberOnlyEntry(12)));
 }
 

@@ -113,7 +113,7 @@ TEST_F(RecordStepsTest, ATypedEntryIsCheckedNormalisedAndStored) {
         "type 312 \"3\"\ntype 314 \"3,5\"\ntype 317 \"\"\nclick 321\n");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "information");
-    EXPECT_EQ(boxes[0].caption, "Information  (Datei)");
+    EXPECT_EQ(boxes[0].caption, "Information (Datei)");
     EXPECT_EQ(boxes[0].text, "Datensatz wurde gespeichert.");
     EXPECT_FALSE(boxes[0].owner_enabled) << "the owner is disabled while the box is shown";
 
@@ -163,7 +163,7 @@ TEST_P(InputErrors, TheFirstFailingFieldIsReportedEmptiedAndFocused) {
     auto boxes = session.Host().Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, "error");
-    EXPECT_EQ(boxes[0].caption, "Fehler  (Eingabe)");
+    EXPECT_EQ(boxes[0].caption, "Fehler (Eingabe)");
     EXPECT_EQ(boxes[0].text, c.text);
     EXPECT_NE(transcript.str().find("text " + control + " \"\"\n"), std::string::npos) << transcript.str();
     EXPECT_EQ(g_focusAfterRefusal, c.control);
@@ -171,18 +171,19 @@ TEST_P(InputErrors, TheFirstFailingFieldIsReportedEmptiedAndFocused) {
 }
 
 const char* kCatalogueError =
-    "Eingabefehler im Feld \"Katalognummer\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n";
+    "Eingabefehler im Feld \"Katalognummer\".\nVerwenden Sie nur die Ziffern 0 bis 9.";
 const char* kConditionError =
-    "Eingabefehler im Feld \"Erhaltung\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  8\n";
+    "Eingabefehler im Feld \"Erhaltung\".\nVerwenden Sie nur die Ziffern 0 bis 8 (die Kennziffern der "
+    "Erhaltung).";
 const char* kPriceError =
-    "Eingabefehler im Feld \"Katalogpreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-    "und die Zeichen \" , \" oder \"  . \"";
+    "Eingabefehler im Feld \"Katalogpreis\".\nVerwenden Sie nur die Ziffern 0 bis 9\nund ein Komma oder "
+    "einen Punkt.";
 const char* kPurchasePriceError =
-    "Eingabefehler im Feld \"Einkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-    "und die Zeichen \" , \" oder \"  . \"";
+    "Eingabefehler im Feld \"Einkaufspreis\".\nVerwenden Sie nur die Ziffern 0 bis 9\nund ein Komma oder "
+    "einen Punkt.";
 const char* kSalePriceError =
-    "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur Zahlen\n\n           von  0  bis  9\n"
-    "und die Zeichen \" , \" oder \"  . \"";
+    "Eingabefehler im Feld \"Verkaufspreis\".\nVerwenden Sie nur die Ziffern 0 bis 9\nund ein Komma oder "
+    "einen Punkt.";
 
 INSTANTIATE_TEST_SUITE_P(
     Records, InputErrors,
@@ -228,10 +229,10 @@ TEST_F(RecordStepsTest, SteppingPastEitherEndWarnsAndStaysOnTheEndRecord) {
     });
     auto boxes = session.Host().Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Sie befinden sich am Anfang der Datei (Index) !");
-    EXPECT_EQ(boxes[1].text, "Sie befinden sich am Ende der Datei (Index) !");
+    EXPECT_EQ(boxes[0].text, "Sie befinden sich am Anfang der Datei.");
+    EXPECT_EQ(boxes[1].text, "Sie befinden sich am Ende der Datei.");
     for (const auto& box : boxes) {
-        EXPECT_EQ(box.caption, "Warnung  (Datei)");
+        EXPECT_EQ(box.caption, "Warnung (Datei)");
         EXPECT_EQ(box.kind, "error");
     }
 }
@@ -320,7 +321,7 @@ TEST_F(RecordStepsTest, EngineFailuresAreShownWithTheirText) {
     });
     ASSERT_EQ(session.Host().Boxes().size(), 1u);
     EXPECT_EQ(session.Host().Boxes()[0].caption, "Dateifehler");
-    EXPECT_EQ(session.Host().Boxes()[0].text, "Illegale Parameter");
+    EXPECT_EQ(session.Host().Boxes()[0].text, "Unzulässige Parameter");
 }
 
 }  // namespace

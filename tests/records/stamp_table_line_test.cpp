@@ -29,20 +29,23 @@ TEST(StampTableLine, NumberColumnsStandRightAlignedBehindTheirPads) {
         const char* preis;
         std::string menge_column, preis_column;
     } cases[] = {
-        // A 2-character Menge: 5 blanks of pad, then right-aligned in 7.
-        {"12", "3.00", std::string(5, ' ') + "     12", std::string(5, ' ') + "     3.00"},
+        // A 2-character Menge: 5 blanks of pad, then right-aligned in 7;
+        // the price in its German form, 4 characters.
+        {"12", "3.00", std::string(5, ' ') + "     12", std::string(5, ' ') + "     3,00"},
         // Full width: no pad, no alignment.
-        {"1234567", "123456.00", "1234567", "123456.00"},
+        {"1234567", "123456.00", "1234567", "123456,00"},
         // Empty: no pad, only the blanks of the field.
         {"", "", std::string(7, ' '), std::string(9, ' ')},
-        // One character: the widest pad.
-        {"7", "5", std::string(6, ' ') + "      7", std::string(8, ' ') + "        5"},
+        // One character: the widest pad; a price gets its two decimals.
+        {"7", "5", std::string(6, ' ') + "      7", std::string(5, ' ') + "     5,00"},
+        // A price that is no decimal number stands as it is stored.
+        {"7", "x", std::string(6, ' ') + "      7", std::string(8, ' ') + "        x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menge) + "/" + c.preis);
         SetTexts(c.menge, c.preis);
         EXPECT_EQ(StampTableLine(), "123\tPosthorn\to\t" + c.menge_column + "\t" + c.preis_column + "\t" +
-                                        std::string(6, ' ') + "      .00\t123456.00\tVT");
+                                        std::string(5, ' ') + "     0,00\t123456,00\tVT");
     }
 }
 
@@ -50,7 +53,14 @@ TEST(StampTableLine, ConditionsShowTheirDisplayForm) {
     const struct {
         const char* erhaltung;
         const char* shown;
-    } cases[] = {{"0", "**"}, {"08", "**"}, {"5", "Briefst."}, {"8", "Ganzsache"}, {"", " "}, {"9", " "}};
+    } cases[] = {{"0", "**"},
+                 {"08", "**"},
+                 {"5",
+                  "Briefst\xFC"
+                  "ck"},
+                 {"8", "Ganzsache"},
+                 {"", " "},
+                 {"9", " "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.erhaltung);
         SetTexts("1", "1", c.erhaltung);

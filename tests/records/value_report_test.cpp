@@ -32,7 +32,7 @@ EntryTexts Entry(long number, const std::string& menge, const std::string& katal
 const std::vector<EntryTexts> kTwoEntries{Entry(1, "2", "1.50", "1.00", "2.00"),
                                           Entry(2, "3", "10.00", "5.5", "12")};
 
-const char kCatalogueOfTwo[] = "Gesamtwert:\n\n    Katalogwert :     33.00\n\n    Menge         :          5";
+const char kCatalogueOfTwo[] = "Gesamtwert:\n\nKatalogwert: 33,00\n\nMenge: 5";
 
 class ValueReportTest : public OpenCollectionTest {
 protected:
@@ -62,7 +62,7 @@ TEST_P(ValueReportTotalsTest, ShowsTheWeightedSumsOfItsKind) {
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].kind, "information");
-    EXPECT_EQ(run.boxes[0].caption, "Info  (Report)");
+    EXPECT_EQ(run.boxes[0].caption, "Info (Report)");
     EXPECT_EQ(run.boxes[0].text, GetParam().text);
     EXPECT_FALSE(run.boxes[0].owner_enabled);
     EXPECT_EQ(run.cursor, CursorShape::kArrow);
@@ -74,27 +74,38 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReportCase{"CatalogueValue", kTwoEntries, ReportKind::kCatalogueValue, kCatalogueOfTwo},
         ReportCase{"PurchaseValue", kTwoEntries, ReportKind::kPurchaseValue,
-                   "Gesamtwert:\n\n    Einkaufswert :     18.50\n\n    Menge           :          5"},
+                   "Gesamtwert:\n\nEinkaufswert: 18,50\n\nMenge: 5"},
         ReportCase{"SaleValue", kTwoEntries, ReportKind::kSaleValue,
-                   "Gesamtwert:\n\n    Verkaufswert :     40.00\n\n    Menge           :          5"},
-        ReportCase{"AllValues", kTwoEntries, ReportKind::kAllValues,
-                   "Gesamtwerte:\n\n    Katalogwert   :     33.00\n    Einkaufswert :     18.50\n"
-                   "    Verkaufswert :     40.00\n    Menge           :          5\n\n2 Sätze berechnet"},
+                   "Gesamtwert:\n\nVerkaufswert: 40,00\n\nMenge: 5"},
+        ReportCase{
+            "AllValues", kTwoEntries, ReportKind::kAllValues,
+            "Gesamtwerte:\n\nKatalogwert: 33,00\nEinkaufswert: 18,50\nVerkaufswert: 40,00\nMenge: 5\n\n"
+            "2 Sätze berechnet"},
+        ReportCase{"OneEntryIsCountedInTheSingular",
+                   {Entry(1, "1", "0.5")},
+                   ReportKind::kAllValues,
+                   "Gesamtwerte:\n\nKatalogwert: 0,50\nEinkaufswert: 0,00\nVerkaufswert: 0,00\nMenge: 1\n\n"
+                   "1 Satz berechnet"},
+        ReportCase{"TotalsGroupTheirThousands",
+                   {Entry(1, "1000", "1234.5", "0.01", "99999.99"), Entry(2, "234", "1.00")},
+                   ReportKind::kAllValues,
+                   "Gesamtwerte:\n\nKatalogwert: 1.234.734,00\nEinkaufswert: 10,00\n"
+                   "Verkaufswert: 99.999.990,00\nMenge: 1.234\n\n2 Sätze berechnet"},
         ReportCase{"AnEmptyOrLetterMengeAddsNothingButCountsAsEntry",
                    {Entry(1, "", "5.00", "5.00", "5.00"), Entry(2, "abc", "5.00", "5.00", "5.00"),
                     Entry(3, "1", "2.00", "", ".00")},
                    ReportKind::kAllValues,
-                   "Gesamtwerte:\n\n    Katalogwert   :      2.00\n    Einkaufswert :      0.00\n"
-                   "    Verkaufswert :      0.00\n    Menge           :          1\n\n3 Sätze berechnet"},
+                   "Gesamtwerte:\n\nKatalogwert: 2,00\nEinkaufswert: 0,00\nVerkaufswert: 0,00\nMenge: 1\n\n"
+                   "3 Sätze berechnet"},
         ReportCase{"ANegativeMengeIsSubtracted",
                    {Entry(1, "-1", "3.00"), Entry(2, " 4x", "2.50")},
                    ReportKind::kCatalogueValue,
-                   "Gesamtwert:\n\n    Katalogwert :      7.00\n\n    Menge         :          3"},
+                   "Gesamtwert:\n\nKatalogwert: 7,00\n\nMenge: 3"},
         ReportCase{"PricesThatAreNoDecimalNumbersCountZero",
                    {Entry(1, "2", "inf", "nan", "0x10"), Entry(2, "2", "1.2.3", " 1,5", "-2")},
                    ReportKind::kAllValues,
-                   "Gesamtwerte:\n\n    Katalogwert   :      2.40\n    Einkaufswert :      2.00\n"
-                   "    Verkaufswert :     -4.00\n    Menge           :          4\n\n2 Sätze berechnet"}),
+                   "Gesamtwerte:\n\nKatalogwert: 2,40\nEinkaufswert: 2,00\nVerkaufswert: -4,00\nMenge: 4\n\n"
+                   "2 Sätze berechnet"}),
     [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 TEST_F(ValueReportTest, AQuantityBeyondThirtyTwoBitsIsShownInFull) {
@@ -102,8 +113,7 @@ TEST_F(ValueReportTest, AQuantityBeyondThirtyTwoBitsIsShownInFull) {
         ASSERT_NO_FATAL_FAILURE(Store(Entry(number, "9999999", "")));
     const CommandRun run = Report(ReportKind::kCatalogueValue);
     ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].text,
-              "Gesamtwert:\n\n    Katalogwert :      0.00\n\n    Menge         : 2999999700");
+    EXPECT_EQ(run.boxes[0].text, "Gesamtwert:\n\nKatalogwert: 0,00\n\nMenge: 2.999.999.700");
 }
 
 TEST_F(ValueReportTest, LeavesTheCursorAndTheTextsOnTheLastEntry) {
@@ -135,10 +145,10 @@ TEST_P(ValueReportReadFaultTest, SaysHowFarItGotAndShowsNoTotals) {
     });
     ASSERT_TRUE(SysFaultStruck());
     ASSERT_FALSE(run.boxes.empty());
-    for (const platform::BoxRecord& box : run.boxes) EXPECT_NE(box.caption, "Info  (Report)") << box.text;
+    for (const platform::BoxRecord& box : run.boxes) EXPECT_NE(box.caption, "Info (Report)") << box.text;
     const platform::BoxRecord& last = run.boxes.back();
     EXPECT_EQ(last.kind, "error");
-    EXPECT_EQ(last.caption, "Fehler  (Datei)");
+    EXPECT_EQ(last.caption, "Fehler (Datei)");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(last.text, match,
                                  std::regex("Der Report wurde nach ([0-9]+) von 400 Sätzen abgebrochen\\.\n"
@@ -159,7 +169,7 @@ TEST_F(ValueReportTest, ACollectionWhoseCountCannotBeReadShowsTheEngineErrorAndN
     Program().collection.Close();
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
-    EXPECT_EQ(run.boxes[0].text, "Illegale Parameter");
+    EXPECT_EQ(run.boxes[0].text, "Unzulässige Parameter");
     EXPECT_EQ(run.cursor, CursorShape::kArrow);
     EXPECT_EQ(run.capture, 0u);
 }
@@ -183,16 +193,15 @@ TEST_F(ReportProgramTest, EveryReportItemShowsItsKindAndTheCollectionStaysAsItWa
         "menu 112\ntype 101 \"SAMMLUNG\"\nclick 1\nmenu 128\nmenu 127\nmenu 129\nmenu 130\n");
     EXPECT_EQ(run.exit_code, 0);
     auto box = [](const std::string& text) {
-        return "box information \"Info  (Report)\" \"" + text + "\" -> ok";
+        return "box information \"Info (Report)\" \"" + text + "\" -> ok";
     };
     EXPECT_THAT(
         testing_program::LinesStartingWith(run, "box "),
-        ElementsAre(
-            box("Gesamtwert:\\n\\n    Katalogwert :     33.00\\n\\n    Menge         :          5"),
-            box("Gesamtwerte:\\n\\n    Katalogwert   :     33.00\\n    Einkaufswert :     18.50\\n"
-                "    Verkaufswert :     40.00\\n    Menge           :          5\\n\\n2 Sätze berechnet"),
-            box("Gesamtwert:\\n\\n    Einkaufswert :     18.50\\n\\n    Menge           :          5"),
-            box("Gesamtwert:\\n\\n    Verkaufswert :     40.00\\n\\n    Menge           :          5")));
+        ElementsAre(box("Gesamtwert:\\n\\nKatalogwert: 33,00\\n\\nMenge: 5"),
+                    box("Gesamtwerte:\\n\\nKatalogwert: 33,00\\nEinkaufswert: 18,50\\nVerkaufswert: 40,00\\n"
+                        "Menge: 5\\n\\n2 Sätze berechnet"),
+                    box("Gesamtwert:\\n\\nEinkaufswert: 18,50\\n\\nMenge: 5"),
+                    box("Gesamtwert:\\n\\nVerkaufswert: 40,00\\n\\nMenge: 5")));
     EXPECT_THAT(ReadEntriesOf("SAMMLUNG"), testing::ElementsAreArray(kTwoEntries));
 }
 

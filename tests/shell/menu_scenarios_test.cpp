@@ -137,12 +137,25 @@ TEST_F(MenuScenarioTest, NewCreatesThePairUnderTheZbkNameAndStoresTheOwnerData) 
         << stored.block.sammelgebiet << "/" << stored.block.nachname << "/" << stored.block.list_kind;
 }
 
+TEST_F(MenuScenarioTest, NewLeftWithoutOwnerDataStillMakesAnOwnStockList) {
+    const ProgramRun run = RunProgram("menu 111\ntype 401 \"LEER\"\nclick 1\nkey ESCAPE\n" +
+                                      OpenScript("LEER") + "menu 170\ndump 1200\nkey ESCAPE\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(LinesStartingWith(run, "end DATEIDATEN"),
+                ElementsAre("end DATEIDATEN 0", "end DATEIDATEN 0"));
+    EXPECT_EQ(LastCaption(run), "caption \"LEER.ZBK, , eigene Bestandsliste, \"");
+    EXPECT_THAT(LinesStartingWith(run, "text 1200"), ElementsAre("text 1200 \"\""));
+    const StoredOwnerData stored = StoredOwnerOf("LEER");
+    EXPECT_EQ(stored.length, sizeof(OwnerDataBlock));
+    EXPECT_EQ(stored.block.list_kind, '0');
+}
+
 TEST_F(MenuScenarioTest, NewRefusesAnEmptyNameAndKeepsTheDialogOpenForHilfeAndAbbrechen) {
     const ProgramRun run = RunProgram("menu 111\nclick 1\nclick 520\nclick 2\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(run.transcript, ElementsAre("caption \"VELMARO\"", "dialog ANLEGEN \"Datei anlegen\"",
-                                            "box error \"\" \"Kein Dateiname gewählt !\" -> ok", "help 9101",
-                                            "end ANLEGEN 2"));
+                                            "box error \"\" \"Es wurde kein Dateiname eingegeben.\" -> ok",
+                                            "help 9101", "end ANLEGEN 2"));
     EXPECT_THAT(LinesStartingWith(run, "dialog DATEIDATEN"), testing::IsEmpty());
     std::vector<std::string> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(Here()))
@@ -159,7 +172,7 @@ TEST_F(MenuScenarioTest, OpenFindsAPairMadeByNewUnderItsLowerCaseName) {
     EXPECT_EQ(LastCaption(run), "caption \"LISTE.ZBK, Deutschland, eigene Bestandsliste, Meier\"");
     EXPECT_THAT(
         LinesStartingWith(run, "box "),
-        ElementsAre("box information \"Information  (Datei)\" \"Sammelgebiet: Deutschland\\n\\nAbsender:"
+        ElementsAre("box information \"Information (Datei)\" \"Sammelgebiet: Deutschland\\n\\nAbsender:"
                     "\\n\\n\\n Meier\\n\\n \\n\\n\\n\\nTelefon: \" -> ok"));
 }
 
@@ -199,7 +212,7 @@ TEST_F(MenuScenarioTest, OpenRefusesACollectionThatAnotherProgramHoldsAndLeavesI
 }
 
 TEST_F(MenuScenarioTest, OpenReportsADamagedCollectionAndTheProgramGoesOn) {
-    const std::string wrong_format = "falsches Dateiformat oder Datei verschlüsselt";
+    const std::string wrong_format = "Falsches Dateiformat oder Datei verschlüsselt";
     const struct {
         size_t place;
         std::string text;
@@ -306,7 +319,7 @@ TEST_F(MenuScenarioTest, ReadOwnerDataShowsTheStoredBlockWithAllLabels) {
     const ProgramRun run = RunProgram(OpenScript("VOLL") + "menu 171\n");
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].kind, "information");
-    EXPECT_EQ(run.boxes[0].caption, "Information  (Datei)");
+    EXPECT_EQ(run.boxes[0].caption, "Information (Datei)");
     EXPECT_EQ(
         run.boxes[0].text,
         "Sammelgebiet: Briefmarken Europa\n\nAbsender:\n\nHerr\nKarl Meier\nHauptstraße 5\n12345 Köln\n\n"
@@ -338,18 +351,17 @@ TEST_F(MenuScenarioTest, FileInformationOfANewCollectionShowsNoRecordsAndTheCrea
     const ProgramRun run = RunProgram(OpenScript("NEU") + "menu 172\n");
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].kind, "information");
-    EXPECT_EQ(run.boxes[0].caption, "Information  (Datei)");
+    EXPECT_EQ(run.boxes[0].caption, "Information (Datei)");
     // An empty collection is its header: size and header size agree.
     EXPECT_EQ(run.boxes[0].text,
-              "Dateigröße  : 512\nDatensätze : 0\nErstellung   : 5.3.2026\nVorspann : 512");
+              "Dateigröße: 512 Bytes\nDatensätze: 0\nErstellt am: 5.3.2026\nVorspann: 512 Bytes");
 }
 
 TEST_F(MenuScenarioTest, FileInformationWithoutACollectionWarns) {
     const ProgramRun run = RunProgram("menu 172\n");
     EXPECT_THAT(
         run.transcript,
-        ElementsAre(
-            "box error \"Warnung (Datei)\" \"Es wurde noch keine \\\".ZBK\\\"-Datei geöffnet !\" -> ok"));
+        ElementsAre("box error \"Warnung (Datei)\" \"Es wurde noch keine ZBK-Datei geöffnet.\" -> ok"));
 }
 
 // --- Bearbeiten and Report: the refusals of an open collection -------------------
@@ -359,8 +371,8 @@ TEST_F(MenuScenarioTest, AnEmptyCollectionRefusesBrowsingAndReports) {
     const ProgramRun run =
         RunProgram(OpenScript("LEER") + "menu 122\nmenu 123\nmenu 127\nmenu 128\nmenu 129\nmenu 130\n");
     EXPECT_EQ(run.exit_code, 0);
-    const std::string for_browsing = "box error \"Hinweis\" \"Die Datei ist noch leer !\" -> ok";
-    const std::string for_reports = "box error \"Fehler  (Datei)\" \"Die Datei ist noch leer!\" -> ok";
+    const std::string for_browsing = "box error \"Hinweis\" \"Die Datei ist noch leer.\" -> ok";
+    const std::string for_reports = "box error \"Fehler (Datei)\" \"Die Datei ist noch leer.\" -> ok";
     EXPECT_THAT(LinesStartingWith(run, "box "),
                 ElementsAre(for_browsing, for_browsing, for_reports, for_reports, for_reports, for_reports));
     EXPECT_THAT(LinesStartingWith(run, "dialog "), ElementsAre("dialog DlgOpenBox \"Datei öffnen\""));
@@ -371,7 +383,8 @@ TEST_F(MenuScenarioTest, AReportOnAFilterFileIsRefusedAndItsKindStays) {
     InsertStamp("ANGEBOT", 4711);
     const ProgramRun run = RunProgram(OpenScript("ANGEBOT") + "menu 127\nmenu 128\nmenu 129\nmenu 130\n");
     EXPECT_EQ(run.exit_code, 0);
-    const std::string refusal = "box error \"Hinweis\" \"Filterdateien können nicht berechet werden.\" -> ok";
+    const std::string refusal =
+        "box error \"Hinweis\" \"Filterdateien können nicht berechnet werden.\" -> ok";
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(refusal, refusal, refusal, refusal));
     EXPECT_EQ(LastCaption(run), "caption \"ANGEBOT.ZBK, Europa, Angebotsliste-Verkauf, Meier\"");
     EXPECT_EQ(StoredOwnerOf("ANGEBOT").block.list_kind, '1');
@@ -379,15 +392,15 @@ TEST_F(MenuScenarioTest, AReportOnAFilterFileIsRefusedAndItsKindStays) {
 
 // --- Sonstiges, GRAFIK ----------------------------------------------------------
 
-TEST_F(MenuScenarioTest, AusStaysSwitchedOffAfterAbbrechen) {
+TEST_F(MenuScenarioTest, TheSchalterItemIsCheckedWhileGraphicsAreOn) {
     const ProgramRun run = RunProgram(
-        "menu 173\ndump 1122\nclick 1121\ndump 1122\nclick 1123\nmenu 173\ndump 1122\nclick 1123\n");
+        "menustate 173\nmenu 173\nclick 1121\nmenustate 173\nmenu 173\ndump 1122\nclick 1123\nmenustate 173\n"
+        "menu 173\nclick 1120\nmenustate 173\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(run.transcript,
-                ElementsAre("dialog GRAFIK_SCHALTER \"Grafik ein-/ausschalten\"",
-                            "text 1122 \"eingeschaltet\"", "text 1122 \"ausgeschaltet\"",
-                            "end GRAFIK_SCHALTER 0", "dialog GRAFIK_SCHALTER \"Grafik ein-/ausschalten\"",
-                            "text 1122 \"ausgeschaltet\"", "end GRAFIK_SCHALTER 0"));
+    EXPECT_THAT(LinesStartingWith(run, "menu "),
+                ElementsAre("menu 173 \"&Schalter\" checked", "menu 173 \"&Schalter\"",
+                            "menu 173 \"&Schalter\"", "menu 173 \"&Schalter\" checked"));
+    EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 1122 \"ausgeschaltet\""));
 }
 
 TEST_F(MenuScenarioTest, PictureInformationAfterStartNamesTheTitlePicture) {
@@ -396,7 +409,7 @@ TEST_F(MenuScenarioTest, PictureInformationAfterStartNamesTheTitlePicture) {
     EXPECT_EQ(run.boxes[0].kind, "information");
     EXPECT_EQ(run.boxes[0].caption, "Information - Bild");
     EXPECT_EQ(run.boxes[0].text,
-              "Name : " VELMARO_RESOURCES_DIR "/titel.rle\nBildweite =  640 \nBildhöhe =  480");
+              "Name: " VELMARO_RESOURCES_DIR "/titel.rle\nBildbreite: 640 Pixel\nBildhöhe: 480 Pixel");
 }
 
 // --- Datei, Ende and context help ---------------------------------------------------
@@ -423,11 +436,20 @@ TEST_F(MenuScenarioTest, EndWithAnOpenCollectionClosesItProperly) {
     DbShutdown();
 }
 
-TEST_F(MenuScenarioTest, F1OnAMenuItemRunsItInHelpModeAndTheNextClickShowsHelp) {
-    const ProgramRun run = RunProgram("menuhelp 112\nclick 2\nlclick\n");
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(run.transcript, ElementsAre("caption \"VELMARO\"", "dialog DlgOpenBox \"Datei öffnen\"",
-                                            "end DlgOpenBox 0", "help 9000"));
+TEST_F(MenuScenarioTest, F1OnAMenuItemShowsThatCommandsPageAndRunsNothing) {
+    struct Case {
+        int command;
+        const char* help;
+    };
+    const Case cases[] = {{111, "help 9101"}, {112, "help 9102"}, {121, "help 9201"}, {123, "help 9204"},
+                          {130, "help 9600"}, {152, "help 9400"}, {161, "help 9500"}, {172, "help 9560"},
+                          {173, "help 9570"}, {115, "help 9000"}, {201, "help 9000"}};
+    for (const Case& c : cases) {
+        // A click afterwards is an ordinary click: no help mode was entered.
+        const ProgramRun run = RunProgram("menuhelp " + std::to_string(c.command) + "\nlclick\n");
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_THAT(run.transcript, ElementsAre(c.help)) << c.command;
+    }
 }
 
 }  // namespace

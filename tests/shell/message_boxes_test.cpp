@@ -46,25 +46,25 @@ TEST_P(ShowEngineErrorTest, ShowsTheStatusTextInAnErrorBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEngineError, ShowEngineErrorTest,
-    ::testing::Values(EngineErrorCase{0xD000, "Illegale Parameter"},
+    ::testing::Values(EngineErrorCase{0xD000, "Unzulässige Parameter"},
                       EngineErrorCase{0xD001, "Speicher- bzw. Tabellenüberlauf"},
                       EngineErrorCase{0xD002, "Datei Ein-/Ausgabefehler"},
-                      EngineErrorCase{0xD003, "falsches Dateiformat oder Datei verschlüsselt"},
+                      EngineErrorCase{0xD003, "Falsches Dateiformat oder Datei verschlüsselt"},
                       EngineErrorCase{0xD004, "Datensatz-Prüfwertfehler"},
                       EngineErrorCase{0xD005, "Daten/Schlüssel nicht gefunden"},
                       EngineErrorCase{0xD006, "Wildcard-Schlüssel nicht gefunden"},
                       EngineErrorCase{0xD007, "Daten/Schlüssel zurückgewiesen"},
                       EngineErrorCase{0xD008, "Datensatz ist gesperrt"},
                       EngineErrorCase{0xD009,
-                                      "Datensatz/Index ist momentan von anderer Applikation gelockt !"},
-                      EngineErrorCase{0xD00A, "unzulässiger Typ für Operation"}));
+                                      "Datensatz/Index ist gerade von einem anderen Programm gesperrt"},
+                      EngineErrorCase{0xD00A, "Unzulässiger Typ für die Operation"}));
 
 TEST(ShowEngineErrorTest, TheTranscriptLineOf0xD009IsExact) {
     std::ostringstream out;
     platform::RunScript("", out, [] { return ShowEngineError(0, 0xD009); });
     EXPECT_EQ(out.str(),
-              "box error \"Dateifehler\" \"Datensatz/Index ist momentan von anderer Applikation "
-              "gelockt !\" -> ok\n");
+              "box error \"Dateifehler\" \"Datensatz/Index ist gerade von einem anderen Programm "
+              "gesperrt\" -> ok\n");
 }
 
 // Every failure of the host reaches the user: its own text under "Dateifehler".
@@ -130,7 +130,7 @@ TEST(InformationBoxTest, TheOwnerIsDisabledWhileTheBoxShowsAndEnabledAfter) {
     bool enabled_after = false;
     session.Run([&] {
         const WindowHandle owner = MakeMainWindow();
-        ShowInformationBox(owner, "Datensatz wurde gespeichert.", "Information  (Datei)");
+        ShowInformationBox(owner, "Datensatz wurde gespeichert.", "Information (Datei)");
         enabled_after = IsWindowEnabled(owner);
         return 0;
     });
@@ -141,13 +141,13 @@ TEST(InformationBoxTest, TheOwnerIsDisabledWhileTheBoxShowsAndEnabledAfter) {
     EXPECT_EQ(box.kind, "information");
     EXPECT_EQ(box.style.modality, BoxModality::kSystem);
     EXPECT_EQ(session.Host().Transcript().back(),
-              "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok");
+              "box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok");
 }
 
 TEST(ErrorBoxTest, TheOwnerStaysEnabled) {
     platform::ScriptedSession session("");
     session.Run([&] {
-        ShowErrorBox(MakeMainWindow(), "Die Datei ist noch leer !", "Hinweis");
+        ShowErrorBox(MakeMainWindow(), "Die Datei ist noch leer.", "Hinweis");
         return 0;
     });
     EXPECT_TRUE(session.Host().Boxes().front().owner_enabled);

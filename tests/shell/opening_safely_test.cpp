@@ -23,7 +23,7 @@ using testing_program::LinesStartingWith;
 using testing_program::RunProgram;
 using testing_program::ScratchDirectory;
 
-const std::string kStored = "box information \"Information  (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
+const std::string kStored = "box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok";
 
 // Creates BESTAND (in `folder`) and opens it for entries; the entry dialog stays open.
 std::string CreateAndEnter(const std::string& folder, int entries) {

@@ -81,7 +81,7 @@ void CheckMainWindow(WindowHandle main) {
     QStringList menus;
     for (const QAction* menu : window->menuBar()->actions()) menus << menu->text();
     EXPECT_EQ(menus, QStringList({"&Datei", "&Bearbeiten", "&Report", "B&\u00F6rse", "&Listen",
-                                  "D&ruck/Export", "&Sonstiges", "&Hilfe"}));
+                                  "Druck/E&xport", "&Sonstiges", "&Hilfe"}));
     // The menu bar lies above the client.
     const QPoint origin = client->mapTo(window, QPoint(0, 0));
     EXPECT_GE(origin.y(), window->menuBar()->height());

@@ -41,7 +41,16 @@ TEST(CheckQuantity, DigitsWithBlanksAroundThemOnly) {
 }
 
 TEST(ErhaltungDisplayText, EveryCode) {
-    const char* expected[] = {"**", "*", "(*)", "o", "Brief", "Briefst.", "FDC", "ETB", "Ganzsache"};
+    const char* expected[] = {"**",
+                              "*",
+                              "(*)",
+                              "o",
+                              "Brief",
+                              "Briefst\xFC"
+                              "ck",
+                              "FDC",
+                              "ETB",
+                              "Ganzsache"};
     for (char code = '0'; code <= '8'; ++code) EXPECT_STREQ(ErhaltungDisplayText(code), expected[code - '0']);
     EXPECT_STREQ(ErhaltungDisplayText('9'), " ");
     EXPECT_STREQ(ErhaltungDisplayText('\0'), " ");

@@ -32,11 +32,12 @@ std::string ExportLine(const FieldFlags& selection) {
 
 constexpr FieldFlags kAll{1, 1, 1, 1, 1, 1, 1, 1};
 
+// The printed list and the export show the symbols the table shows.
 TEST(ErhaltungColumnText, IsElevenCharactersForEveryCode) {
     const char* expected[] = {" **        ",
                               " *         ",
                               " (*)       ",
-                              " 0         ",
+                              " o         ",
                               " Brief     ",
                               " Briefst\xFC"
                               "ck",

@@ -30,8 +30,9 @@ ScratchDirectory::~ScratchDirectory() {
 
 fs::path ScratchDirectory::Profile() const { return path_ / "config" / "velmaro" / "win.ini"; }
 
-ProgramRun RunProgram(const std::string& script, const std::string& collection) {
+ProgramRun RunProgram(const std::string& script, const std::string& collection, const Rect& screen) {
     platform::ScriptedSession session(script);
+    session.Host().SetScreenArea(screen);
     ProgramRun run;
     // Each run is a program of its own, as a process would be.
     run.exit_code = session.Run([&] {

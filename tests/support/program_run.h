@@ -34,9 +34,12 @@ struct ProgramRun {
 };
 
 // Runs VelmaroMain with the program files of resources/ under `script`;
-// `collection` is the command line's collection (CP1252), if any. Shuts
-// the engine down afterwards, as leaving the program does.
-ProgramRun RunProgram(const std::string& script, const std::string& collection = {});
+// `collection` is the command line's collection (CP1252), if any; the
+// screen is a VGA one unless `screen` gives another. Shuts the engine down
+// afterwards, as leaving the program does.
+inline constexpr Rect kVgaScreen{0, 0, 640, 480};
+ProgramRun RunProgram(const std::string& script, const std::string& collection = {},
+                      const Rect& screen = kVgaScreen);
 
 // The transcript lines that start with `prefix`.
 std::vector<std::string> LinesStartingWith(const ProgramRun& run, const std::string& prefix);
