@@ -36,7 +36,7 @@ bool OpenStampPair(WindowHandle owner, const char* data_name, const char* index_
 namespace {
 
 // kChangeOrRead falls back to reading a pair that cannot be written.
-enum class Access { kChangeOrRead, kChange, kRead };
+enum class Access { kChangeOrRead, kChange };
 
 // Opens an existing pair. One that cannot be written (a read-only medium
 // or file) is opened for reading, and the user is told so once. A pair the
@@ -47,8 +47,8 @@ bool OpenWithRepairOffer(WindowHandle owner, const char* data_name, const char* 
     const std::string data = DiskName(data_name), index = DiskName(index_name);
     PairOpening opening;
     for (bool may_repair = true;; may_repair = false) {
-        opening = OpenExistingPair(data, index, access == Access::kRead, handle);
-        *read_only = access == Access::kRead;
+        opening = OpenExistingPair(data, index, false, handle);
+        *read_only = false;
         if (access == Access::kChangeOrRead && CannotWrite(opening.status)) {
             opening = OpenExistingPair(data, index, true, handle);
             *read_only = opening.status == kDbOk;
@@ -69,15 +69,6 @@ bool OpenWithRepairOffer(WindowHandle owner, const char* data_name, const char* 
 void TakeOpenPair(WindowHandle owner, uint16_t handle, const char* data_name, bool read_only) {
     const EngineStatus status = Program().collection.Take(handle, data_name, read_only);
     if (status != kDbOk) ShowEngineError(owner, status);
-}
-
-bool OpenCollectionWith(WindowHandle owner, const char* data_name, const char* index_name, Access access) {
-    CloseCollection();
-    uint16_t handle = 0;
-    bool read_only = false;
-    if (!OpenWithRepairOffer(owner, data_name, index_name, access, &handle, &read_only)) return false;
-    TakeOpenPair(owner, handle, data_name, read_only);
-    return true;
 }
 
 }  // namespace
@@ -107,17 +98,19 @@ bool OpenCollectionOf(WindowHandle owner, const char* data_name) {
 }
 
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name) {
-    return OpenCollectionWith(owner, data_name, index_name, Access::kChangeOrRead);
+    CloseCollection();
+    uint16_t handle = 0;
+    bool read_only = false;
+    if (!OpenWithRepairOffer(owner, data_name, index_name, Access::kChangeOrRead, &handle, &read_only))
+        return false;
+    TakeOpenPair(owner, handle, data_name, read_only);
+    return true;
 }
 
 bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char* index_name,
                            uint16_t* handle) {
     bool read_only = false;
     return OpenWithRepairOffer(owner, data_name, index_name, Access::kChange, handle, &read_only);
-}
-
-bool OpenCollectionForReading(WindowHandle owner, const char* data_name) {
-    return OpenCollectionWith(owner, data_name, IndexNameOf(data_name).c_str(), Access::kRead);
 }
 
 void CloseCollection() { TellCloseFailure(MainWindow(), Program().collection.Close()); }

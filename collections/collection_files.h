@@ -44,9 +44,6 @@ bool OpenExistingStampPair(WindowHandle owner, const char* data_name, const char
 // reading, which the user is told. A missing or foreign index and a pair
 // left marked open are offered for repair (collections/pair_repair.h).
 bool OpenCollection(WindowHandle owner, const char* data_name, const char* index_name);
-// The same for the pair whose data file is `data_name`, only to be read:
-// printing and export change nothing.
-bool OpenCollectionForReading(WindowHandle owner, const char* data_name);
 // The same for the pair whose data file is `data_name`.
 bool OpenCollectionOf(WindowHandle owner, const char* data_name);
 void CloseCollection();

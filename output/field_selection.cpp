@@ -6,16 +6,17 @@
 #include "records/owner_data.h"
 #include "resources/output_templates.h"
 #include "ui/dialog_colours.h"
+#include "ui/message_boxes.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
 namespace {
 
-// Print and export close their collection whatever happened, so that none
-// stays open after them.
-void CloseOpenCollection() {
-    if (Program().collection.IsOpen()) CloseCollection();
-    SetWindowCaption(MainWindow(), texts::kMainCaption);
+// A list without a column would be pages of empty lines.
+bool AnyFieldTicked() {
+    for (uint16_t ticked : Program().field_selection)
+        if (ticked) return true;
+    return false;
 }
 
 }  // namespace
@@ -33,6 +34,11 @@ intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t fir
     switch (first) {
         case field_dialog::kRun:
             ReadFieldSelection(dialog);
+            if (!AnyFieldTicked()) {
+                ShowErrorBox(dialog, texts::kNoFieldTicked, texts::kCaptionInputError);
+                FocusControl(dialog, field_dialog::kFirstField);
+                return 1;
+            }
             output(dialog);
             EndModalDialog(dialog, 0);
             return 1;
@@ -54,18 +60,20 @@ void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const Di
     SetWindowCaption(main, texts::kMainCaption);
     FileBoxCancelled = false;
     FileBoxMode = mode;
-    if (Program().collection.IsOpen()) CloseOpenCollection();
-    if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, Program().print_export_name) !=
-            0 &&
-        !FileBoxCancelled) {
-        if (OpenCollectionForReading(main, Program().chosen_path.c_str())) {
-            ReadOwnerData(main);
-            SetCollectionCaption(Program().chosen_path.c_str());
-            const EditBrushScope brush(kEditYellow);
-            prepare();
-            RunModalDialog(main, dialog, procedure, 0);
-        }
-        FileBoxCancelled = false;
+    if (Program().collection.IsOpen()) CloseCollection();
+    if (ShowFileBox(main, title, kFileBoxFlags, texts::kCollectionPattern, Program().print_export_name) ==
+            0 ||
+        FileBoxCancelled)
+        return;
+    FileBoxCancelled = false;
+    // The chosen collection stays open afterwards, to go on working with it.
+    if (!OpenCollectionOf(main, Program().chosen_path.c_str())) {
+        SetWindowCaption(main, texts::kMainCaption);
+        return;
     }
-    CloseOpenCollection();
+    ReadOwnerData(main);
+    SetCollectionCaption(Program().chosen_path.c_str());
+    const EditBrushScope brush(kEditYellow);
+    prepare();
+    RunModalDialog(main, dialog, procedure, 0);
 }

@@ -15,14 +15,14 @@ void ReadFieldSelection(WindowHandle dialog);
 
 // What EXPORTWAHL and DATENWAHL do alike: a yellow client area, yellow
 // ground and black text under their buttons and texts; the first button
-// reads the check boxes, runs `output` and ends the dialog, the second ends
-// it, the third asks for help.
+// reads the check boxes and, with at least one ticked, runs `output` and
+// ends the dialog; the second (and Escape) ends it, the third asks for help.
 intptr_t AnswerFieldDialog(WindowHandle dialog, MessageId message, uintptr_t first,
                            void (*output)(WindowHandle dialog));
 
 // The frame of the print and export commands: close what is open, choose a
 // collection in the file box of `mode` (its path becomes the print and export name),
-// open it, run the field dialog over it with the yellow edit brush, and close
-// it again. `prepare` runs just before the dialog.
+// open it, which it stays afterwards, and run the field dialog over it with
+// the yellow edit brush. `prepare` runs just before the dialog.
 void RunFieldDialogOnChosenCollection(uint16_t mode, const char* title, const DialogTemplate& dialog,
                                       DialogProcedure procedure, void (*prepare)());

@@ -9,6 +9,8 @@
 #include "collections/file_box.h"
 #include "output/abort_dialog.h"
 #include "output/field_selection.h"
+#include "output/print_footer.h"
+#include "output/print_page.h"
 #include "output/record_walk.h"
 #include "platform/graphics.h"
 #include "platform/printing.h"
@@ -16,14 +18,13 @@
 #include "platform/windows.h"
 #include "resources/output_templates.h"
 #include "stamps/list_columns.h"
+#include "stamps/value_totals.h"
 #include "ui/host_failure_texts.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
 namespace {
-
-constexpr int kLineX = 50;
 
 // The next part of a device entry: up to the next comma, which is passed
 // over with the blanks behind it.
@@ -35,59 +36,46 @@ std::string NextEntryPart(std::string_view& rest, bool up_to_comma) {
     return part;
 }
 
-// Where the next line goes: lines are counted from 1 at the top of a page,
-// and a page holds as many as fit below one another, less one.
-struct PageLayout {
-    DrawContext printer;
-    int line_height;
-    int lines_per_page;
-    int line = 1;
-    long page = 1;
-    bool header_due = true;
+bool IsPdfDriver(std::string_view driver) {
+    return driver.size() == 3 && (driver[0] | 0x20) == 'p' && (driver[1] | 0x20) == 'd' &&
+           (driver[2] | 0x20) == 'f';
+}
 
-    void Print(std::string_view text) {
-        DrawTextAt(printer, kLineX, line * line_height, text.data(), static_cast<int>(text.size()));
-        ++line;
-    }
-
-    void PrintHeader(const PrintedLines& lines) {
-        Print(FormatText(texts::kPrintPageHeader, Program().print_export_name.c_str(), page));
-        Print(lines.heading);
-        Print(lines.underline);
-        ++page;
-        header_due = false;
-    }
-
-    // The page check after each record: a full page is ended.
-    int EndPageWhenFull() {
-        if (line + 1 <= lines_per_page) return 1;
-        line = 1;
-        header_due = true;
-        return EndPage(printer);
-    }
-};
-
-PageLayout LayoutFor(DrawContext printer) {
-    const TextMetrics metrics = CurrentTextMetrics(printer);
-    // A printer that reports no line height would make every division fail.
-    const int line_height = std::max(metrics.height + metrics.external_leading, 1);
-    return PageLayout{printer, line_height, PageHeight(printer) / line_height - 1};
+// Where a printout goes, as the user is told it: the printer, or the PDF file.
+std::string PrintDestination(const DeviceEntry& entry) {
+    return IsPdfDriver(entry.driver) ? FormatText(texts::kPrintedToPdf, entry.port.c_str())
+                                     : FormatText(texts::kPrintedOnPrinter, entry.device.c_str());
 }
 
 // The record loop; false when it stopped through a failing page feed or
 // the user's cancel.  A record that cannot be read ends the walk early.
-bool PrintRecords(WindowHandle dialog, PageLayout& layout, RecordWalk& walk) {
-    PrintedLines lines;
+// `lines` holds the columns' heading and rule afterwards, for the footer.
+bool PrintRecords(WindowHandle dialog, PrintPage& page, RecordWalk& walk, PrintedLines& lines,
+                  ValueTotals& totals) {
+    FormatPrintedLines(StampEntry{}, Program().field_selection, lines);
     for (;;) {
         const bool read = walk.Next(dialog);
         if (read) {
             FormatPrintedLines(Program().entry, Program().field_selection, lines);
-            if (layout.header_due) layout.PrintHeader(lines);
-            layout.Print(lines.data);
+            AddToTotals(ReportKind::kAllValues, Program().entry, totals);
+            if (page.HeaderDue()) page.PrintHeader(lines);
+            page.Print(lines.data);
         }
-        if (layout.EndPageWhenFull() < 0 || PrintAborted) return false;
+        if (page.EndPageWhenFull() < 0 || PrintAborted) return false;
         if (!read) return true;
     }
+}
+
+// The records and the footer; false as PrintRecords.
+bool PrintList(WindowHandle dialog, PrintPage& page, RecordWalk& walk) {
+    PrintedLines lines;
+    ValueTotals totals;
+    if (!PrintRecords(dialog, page, walk, lines, totals)) return false;
+    // A list that lacks records gets no totals.
+    if (!walk.Complete()) return true;
+    const std::vector<std::string> footer =
+        PrintFooterLines(totals, Program().collection.Owner(), Today(), lines.underline.size());
+    return page.PrintLast(lines, footer) && !PrintAborted;
 }
 
 void ShowPrintError(WindowHandle dialog, const char* text) { ShowErrorBox(dialog, text, nullptr); }
@@ -104,10 +92,19 @@ std::string PrintFailureText(DrawContext printer) {
 }
 
 // The pages went out and the document is closed; a printer that fails at
-// the end has not printed the list, which the user is told.
-void FinishDocument(WindowHandle dialog, DrawContext printer) {
-    if (EndPage(printer) < 0 || EndDocument(printer) < 0)
-        ShowPrintError(dialog, PrintFailureText(printer).c_str());
+// the end has not printed the list, which the user is told. True when the
+// printer took the whole document.
+bool FinishDocument(WindowHandle dialog, DrawContext printer) {
+    if (EndPage(printer) >= 0 && EndDocument(printer) >= 0) return true;
+    ShowPrintError(dialog, PrintFailureText(printer).c_str());
+    return false;
+}
+
+void TellPrinted(WindowHandle dialog, const RecordWalk& walk, const DeviceEntry& entry) {
+    ShowInformationBox(dialog,
+                       FormatText(texts::kPrinted.For(walk.Read()), walk.Read(),
+                                  Program().print_export_name.c_str(), PrintDestination(entry).c_str()),
+                       texts::kCaptionInformationFile);
 }
 
 // A list that lacks records is not put out; the document is dropped with
@@ -117,7 +114,8 @@ void TellPrintStopped(WindowHandle dialog, const RecordWalk& walk) {
                    FormatText(texts::kPrintStopped.For(walk.Held()), walk.Read(), walk.Held()).c_str());
 }
 
-void PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_cursor, RecordWalk& walk) {
+void PrintOnPrinter(WindowHandle dialog, DrawContext printer, const DeviceEntry& entry,
+                    CursorShape saved_cursor, RecordWalk& walk) {
     SetAbortProcedure(printer, ABORTPROC);
     if (StartDocument(printer, texts::kPrintDocumentName) < 0) {
         SetCursorShape(saved_cursor);
@@ -133,16 +131,18 @@ void PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_
     }
     EnableWindow(dialog, false);
     SetCursorShape(saved_cursor);
-    PageLayout layout = LayoutFor(printer);
-    if (!PrintRecords(dialog, layout, walk)) {
+    PrintPage page(printer);
+    bool printed = false;
+    if (!PrintList(dialog, page, walk)) {
         if (!PrintAborted) ShowPrintError(dialog, texts::kPrintStartRefused);
     } else if (!walk.Complete()) {
         TellPrintStopped(dialog, walk);
     } else {
-        FinishDocument(dialog, printer);
+        printed = FinishDocument(dialog, printer);
     }
     EnableWindow(dialog, true);
     DestroyAppWindow(abort_dialog);
+    if (printed) TellPrinted(dialog, walk, entry);
 }
 
 }  // namespace
@@ -155,11 +155,11 @@ DeviceEntry SplitDeviceEntry(std::string_view entry) {
     return parts;
 }
 
-DrawContext OpenDefaultPrinter() {
-    const std::string entry = ProfileString("windows", "Device", "");
-    if (entry.empty()) return 0;
-    const DeviceEntry parts = SplitDeviceEntry(entry);
-    return OpenPrinter(parts.driver.c_str(), parts.device.c_str(), parts.port.c_str());
+DeviceEntry ProfileDeviceEntry() { return SplitDeviceEntry(ProfileString("windows", "Device", "")); }
+
+DrawContext OpenDefaultPrinter(const DeviceEntry& entry) {
+    if (entry.device.empty() && entry.driver.empty() && entry.port.empty()) return 0;
+    return OpenPrinter(entry.driver.c_str(), entry.device.c_str(), entry.port.c_str());
 }
 
 void PrintCollection(WindowHandle dialog) {
@@ -169,13 +169,14 @@ void PrintCollection(WindowHandle dialog) {
         SetCursorShape(saved_cursor);
         return;
     }
-    const DrawContext printer = OpenDefaultPrinter();
+    const DeviceEntry entry = ProfileDeviceEntry();
+    const DrawContext printer = OpenDefaultPrinter(entry);
     if (printer == 0) {
         SetCursorShape(saved_cursor);
         ShowPrintError(dialog, FormatText(texts::kNoPrinter, Program().print_export_name.c_str()).c_str());
         return;
     }
-    PrintOnPrinter(dialog, printer, saved_cursor, walk);
+    PrintOnPrinter(dialog, printer, entry, saved_cursor, walk);
     // Deleting the context also drops a document that was not ended.
     DeleteContext(printer);
     Program().print_export_name.clear();

@@ -20,13 +20,16 @@ struct DeviceEntry {
 };
 DeviceEntry SplitDeviceEntry(std::string_view entry);
 
-// A printer context for the profile's [windows] Device entry
-// ("device,driver,port"); 0 when the entry is empty or names no printer.
-DrawContext OpenDefaultPrinter();
+// The profile's [windows] Device entry ("device,driver,port") in its parts.
+DeviceEntry ProfileDeviceEntry();
+// A printer context for the entry; 0 when it is empty or names no printer.
+DrawContext OpenDefaultPrinter(const DeviceEntry& entry);
 
 // Prints the open collection with the columns of the field selection, one line
-// per record in catalogue-number order; `dialog` owns the message boxes and
-// the abort dialog and is disabled while the pages go out.
+// per record in catalogue-number order, and a footer with the totals, the
+// owner and the day; `dialog` owns the message boxes and the abort dialog
+// and is disabled while the pages go out. A printout that went out whole
+// is told: how many records of which collection went where.
 void PrintCollection(WindowHandle dialog);
 
 intptr_t DRUCKENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -79,7 +79,14 @@ void ExportText(WindowHandle dialog) {
         TellExportStopped(dialog, walk);
         return;
     }
-    if (!file.Commit()) TellExportFailed(dialog, texts::kExportIncomplete);
+    if (!file.Commit()) {
+        TellExportFailed(dialog, texts::kExportIncomplete);
+        return;
+    }
+    ShowInformationBox(dialog,
+                       FormatText(texts::kExported.For(walk.Read()), Program().export_name.c_str(),
+                                  walk.Read(), Program().print_export_name.c_str()),
+                       texts::kCaptionInformationFile);
 }
 
 intptr_t EXPORTDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t) {

@@ -22,6 +22,8 @@ constexpr int kEscapeAborted = -2;  // the abort procedure stopped the job
 DrawContext OpenPrinter(const char* driver, const char* device, const char* port);
 // The page's height in device units.
 int PageHeight(DrawContext printer);
+// Device units per inch, down and across.
+int PrinterDotsPerInch(DrawContext printer);
 
 // SETABORTPROC: the procedure is called while a page is put out.
 int SetAbortProcedure(DrawContext printer, AbortProcedure procedure);

@@ -21,6 +21,12 @@ constexpr Colour RgbColour(uint8_t red, uint8_t green, uint8_t blue) {
     return static_cast<Colour>(red) << 16 | static_cast<Colour>(green) << 8 | blue;
 }
 
+struct CalendarDate {
+    int day = 1;
+    int month = 1;
+    int year = 1970;
+};
+
 struct Point {
     int x = 0;
     int y = 0;

@@ -196,6 +196,10 @@ bool IsKeyDown(Key key);
 void CheckMenuItem(WindowHandle window, int command, bool checked);
 void SetMenuItemText(WindowHandle window, int command, std::string_view text);
 
+// --- the date ------------------------------------------------------------
+
+CalendarDate Today();
+
 // --- message loop --------------------------------------------------------
 
 // Runs until PostQuit; returns its code.

@@ -9,7 +9,9 @@ namespace {
 // Whether a report of `kind` sums the value `value` (one of the single kinds).
 bool Sums(ReportKind kind, ReportKind value) { return kind == ReportKind::kAllValues || kind == value; }
 
-void AddEntry(ReportKind kind, const StampEntry& entry, ValueTotals& totals) {
+}  // namespace
+
+void AddToTotals(ReportKind kind, const StampEntry& entry, ValueTotals& totals) {
     const long menge = QuantityValue(entry.menge);
     if (Sums(kind, ReportKind::kCatalogueValue))
         totals.catalogue += PriceValue(entry.katalogpreis) * static_cast<double>(menge);
@@ -20,6 +22,8 @@ void AddEntry(ReportKind kind, const StampEntry& entry, ValueTotals& totals) {
     totals.quantity += menge;
     ++totals.entries;
 }
+
+namespace {
 
 // Reads the texts the kind sums into `entry`; a text that cannot be read
 // counts as empty.  Returns the first failure.
@@ -49,7 +53,7 @@ ValueReportRun SumValues(StampCollection& collection, ReportKind kind, StampEntr
     while (StepEntries(collection, 1).result == StepResult::kRead) {
         const EngineStatus failure = LoadSummedTexts(collection, kind, entry);
         if (run.fields == kDbOk) run.fields = failure;
-        AddEntry(kind, entry, run.totals);
+        AddToTotals(kind, entry, run.totals);
     }
     if (run.totals.entries == 0) return run;
     entry.Clear();

@@ -24,6 +24,10 @@ struct ValueTotals {
     bool Complete() const { return entries >= held; }
 };
 
+// Adds the entry's values of `kind` (price times Menge), its Menge and one
+// entry to the totals.
+void AddToTotals(ReportKind kind, const StampEntry& entry, ValueTotals& totals);
+
 struct ValueReportRun {
     ValueTotals totals;
     EngineStatus count = kDbOk;       // reading the record count; nothing else ran when it failed

@@ -317,13 +317,14 @@ inline constexpr CountedText kPrinted{"%ld Datensatz aus %s wurde gedruckt.\nAus
 // Where a printout went. Format: the printer's name / the PDF file's path.
 inline constexpr char kPrintedOnPrinter[] = "Drucker %s";
 inline constexpr char kPrintedToPdf[] = "PDF-Datei %s";
-// The last lines of a printout. Format of the totals: the records, the
-// total quantity, the three total values (all in their German form).
-inline constexpr CountedText kPrintTotals{
-    "Summe: %s Datensatz, Menge %s, Katalogwert %s, Einkaufswert %s, Verkaufswert %s",
-    "Summe: %s Datens\xE4tze, Menge %s, Katalogwert %s, Einkaufswert %s, Verkaufswert %s"};
-// The owner's Vorname and Nachname, the day, month and year of printing.
-inline constexpr char kPrintOwnerAndDate[] = "%s %s, gedruckt am %02d.%02d.%04d";
+// The last lines of a printout, the totals in their German form. Formats:
+// the records and the total quantity; the three total values; the owner's
+// name (where the owner data give one) and the day, month and year of printing.
+inline constexpr CountedText kPrintTotalsCount{"Summe: %s Datensatz, Menge %s",
+                                               "Summe: %s Datens\xE4tze, Menge %s"};
+inline constexpr char kPrintTotalsValues[] = "Katalogwert %s, Einkaufswert %s, Verkaufswert %s";
+inline constexpr char kPrintOwnerAndDate[] = "%s, gedruckt am %02d.%02d.%04d";
+inline constexpr char kPrintDate[] = "Gedruckt am %02d.%02d.%04d";
 inline constexpr const char* kPrintOutputIncomplete =
     "Die Ausgabedatei wurde nicht vollst\xE4ndig geschrieben.";
 // Take the export file's path.

@@ -36,6 +36,7 @@ public:
     virtual ~PrintTarget() = default;
     virtual TextMetrics Metrics() = 0;
     virtual int PageHeight() = 0;
+    virtual int DotsPerInch() = 0;
     virtual bool Start(std::string_view document) = 0;
     // A line of CP1252 text on the current page.
     virtual void Line(int x, int y, std::string_view text) = 0;
@@ -86,6 +87,8 @@ public:
                                                      std::string_view port) = 0;
     // The name (CP1252) of the system's default printer; empty when there is none.
     virtual std::string DefaultPrinterName() { return {}; }
+    // Today's date where the program runs.
+    virtual CalendarDate Today();
     // Requests to end the program are watched: `descriptor` becomes readable
     // when one is noted (end_request_watch.h). A backend that checks for
     // them between its own steps needs nothing more.

@@ -28,6 +28,11 @@ int PageHeight(DrawContext printer) {
     return job ? job->target->PageHeight() : 0;
 }
 
+int PrinterDotsPerInch(DrawContext printer) {
+    PrintJob* job = Job(printer);
+    return job ? job->target->DotsPerInch() : 0;
+}
+
 int SetAbortProcedure(DrawContext printer, AbortProcedure procedure) {
     PrintJob* job = Job(printer);
     if (!job) return kEscapeFailed;

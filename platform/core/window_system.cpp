@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -486,6 +487,15 @@ void InvalidateArea(WindowHandle handle, const Rect* area, bool erase) {
 }
 
 Rect ScreenArea() { return CurrentHost()->ScreenArea(); }
+
+CalendarDate Today() { return CurrentHost()->Today(); }
+
+CalendarDate platform::Host::Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CalendarDate{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
 
 Rect ClientArea(WindowHandle handle) {
     const WindowObject* window = Find(handle);

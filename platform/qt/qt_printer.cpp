@@ -72,8 +72,7 @@ int PdfFailure(const std::string& path) {
 QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution), font_("DejaVu Sans Mono", 10) {
     font_.setStyleHint(QFont::Monospace);
     printer_.setFullPage(true);
-    // Device units of a 300-dpi printer: the program places its lines at
-    // fixed offsets in them (50 units from the left edge, about 4 mm).
+    // Device units of a 300-dpi printer, in which the program places its lines.
     printer_.setResolution(kDotsPerInch);
 }
 

@@ -23,6 +23,7 @@ public:
 
     TextMetrics Metrics() override;
     int PageHeight() override;
+    int DotsPerInch() override { return printer_.resolution(); }
     bool Start(std::string_view document) override;
     void Line(int x, int y, std::string_view text) override;
     bool EndPage() override;

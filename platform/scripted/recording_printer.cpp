@@ -15,9 +15,9 @@ bool RecordingPrinter::Start(std::string_view document) {
     return true;
 }
 
-void RecordingPrinter::Line(int, int y, std::string_view text) {
-    host_.Record("print line " + std::to_string(page_) + " " + std::to_string(y) + " " +
-                 Quote(codepage::Cp1252ToUtf8(text)));
+void RecordingPrinter::Line(int x, int y, std::string_view text) {
+    host_.Record("print line " + std::to_string(page_) + " " + std::to_string(x) + " " + std::to_string(y) +
+                 " " + Quote(codepage::Cp1252ToUtf8(text)));
 }
 
 bool RecordingPrinter::EndPage() {

@@ -1,5 +1,5 @@
 // The scripted backend's printer: every escape and line becomes a
-// transcript line ("print start", "print line PAGE Y", "print newframe",
+// transcript line ("print start", "print line PAGE X Y", "print newframe",
 // "print end", "print abort").
 #pragma once
 
@@ -13,6 +13,7 @@ public:
     RecordingPrinter(ScriptedHost& host, const ScriptedPrinterSize& size) : host_(host), size_(size) {}
     TextMetrics Metrics() override;
     int PageHeight() override { return size_.page_height; }
+    int DotsPerInch() override { return size_.dots_per_inch; }
     bool Start(std::string_view document) override;
     void Line(int x, int y, std::string_view text) override;
     bool EndPage() override;

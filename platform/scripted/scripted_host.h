@@ -26,6 +26,7 @@ struct ScriptedPrinterSize {
     int page_height = 3508;
     int line_height = 50;
     int external_leading = 0;
+    int dots_per_inch = 300;
 };
 
 struct BoxRecord {
@@ -80,6 +81,8 @@ public:
     std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
                                              std::string_view port) override;
     std::string DefaultPrinterName() override { return default_printer_; }
+    // A fixed day, so that transcripts that show it do not change.
+    CalendarDate Today() override { return CalendarDate{5, 3, 1994}; }
 
     // Adds a transcript line.
     void Record(std::string line);

@@ -83,8 +83,9 @@ protected:
         fs::create_directories(scratch);
         root_ = fs::canonical(scratch);
         fs::current_path(root_);
-        // A profile of the test's own, never the user's: it says how backups are kept.
-        setenv("XDG_CONFIG_HOME", (root_ / "profile").c_str(), 1);
+        // Opening a collection writes the profile: a profile of its own,
+        // beside the directory whose files the tests list.
+        setenv("XDG_CONFIG_HOME", (root_.string() + "-config").c_str(), 1);
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
@@ -96,6 +97,7 @@ protected:
         DbShutdown();
         fs::current_path(previous_);
         fs::remove_all(root_);
+        fs::remove_all(root_.string() + "-config");
     }
 
     // Closes the collection a command left open, without a window.

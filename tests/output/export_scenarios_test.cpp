@@ -60,12 +60,18 @@ TEST_F(ExportTest, CatalogueNumberAndKennungGoBesideTheCollectionRightAndLeftAli
         "menu 162\ntype 101 \"SAMMLUNG/DEUTSCH\"\nclick 1\ncheck 1100 1\ncheck 1101 1\nclick "
         "1108\ncaption\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(run.boxes, IsEmpty());
     // CP1252 as stored, CR LF line ends, catalogue-number order.
     EXPECT_EQ(FileBytes(Here() / "SAMMLUNG" / "DEUTSCH.txt"),
               "    45 Sch\xE4"
               "fer\r\n   123 Michel \r\n");
-    EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
+    // What was written is told, and the collection stays open.
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].kind, "information");
+    EXPECT_EQ(run.boxes[0].caption, "Information (Datei)");
+    EXPECT_EQ(run.boxes[0].text, "Die Datei " + (Here() / "SAMMLUNG" / "DEUTSCH.txt").string() +
+                                     " wurde geschrieben:\n2 Datensätze aus " +
+                                     (Here() / "SAMMLUNG" / "DEUTSCH.ZBK").string() + ".");
+    EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"DEUTSCH.ZBK, , eigene Bestandsliste, \"");
 }
 
 TEST_F(ExportTest, AllColumnsKeepTheirPlacesWhateverTheErhaltung) {
@@ -82,17 +88,22 @@ TEST_F(ExportTest, AllColumnsKeepTheirPlacesWhateverTheErhaltung) {
               "ck                                             \r\n");
 }
 
-TEST_F(ExportTest, NoColumnGivesAnEmptyLinePerRecordAndAnEmptyCollectionAnEmptyFile) {
+TEST_F(ExportTest, NoColumnTickedAsksForOneAndAnEmptyCollectionGivesAnEmptyFile) {
     MakeCollection("LISTE", NumberedStamps(3));
-    RunWithPrinter(OutputScript(kExport, {}));
-    EXPECT_EQ(FileBytes(ExportFile()), "\r\n\r\n\r\n");
+    const ProgramRun refused = RunWithPrinter(OutputScript(kExport, {}, "click 1109\n"));
+    ASSERT_EQ(refused.boxes.size(), 1u);
+    EXPECT_EQ(refused.boxes[0].text, "Kreuzen Sie mindestens ein Datenfeld an.");
+    EXPECT_FALSE(fs::exists(ExportFile()));
 
     fs::remove("LISTE.ZBK");
     fs::remove("LISTE.IDX");
     MakeCollection("LISTE", {});
-    RunWithPrinter(OutputScript(kExport, AllColumns()));
+    const ProgramRun empty = RunWithPrinter(OutputScript(kExport, AllColumns()));
     ASSERT_TRUE(fs::exists(ExportFile()));
     EXPECT_EQ(fs::file_size(ExportFile()), 0u);
+    ASSERT_EQ(empty.boxes.size(), 1u);
+    EXPECT_THAT(empty.boxes[0].text,
+                testing::EndsWith(":\n0 Datensätze aus " + (Here() / "LISTE.ZBK").string() + "."));
 }
 
 TEST_F(ExportTest, ExportingAgainReplacesTheFileAndLeavesNothingElse) {
@@ -100,7 +111,7 @@ TEST_F(ExportTest, ExportingAgainReplacesTheFileAndLeavesNothingElse) {
     std::ofstream(ExportFile(), std::ios::binary) << "an older and much longer export of this collection\r\n";
     fs::permissions(ExportFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const ProgramRun run = RunWithPrinter(OutputScript(kExport, {0}));
-    EXPECT_THAT(run.boxes, IsEmpty());
+    EXPECT_EQ(run.boxes.size(), 1u) << "the export that was written";
     EXPECT_EQ(FileBytes(ExportFile()), "     1\r\n     2\r\n");
     EXPECT_EQ(fs::status(ExportFile()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -115,7 +126,7 @@ TEST_F(ExportTest, AnExportPathThatCannotBeOpenedIsNamedAndLeftAsItWas) {
     ExpectFailureNotice(run, "Die Datei " + ExportFile().string() + " konnte nicht eröffnet werden.");
     EXPECT_EQ(FileBytes(ExportFile() / "inside"), "kept");
     EXPECT_THAT(LeftOver(), IsEmpty());
-    EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"VELMARO\"");
+    EXPECT_EQ(LinesStartingWith(run, "caption ").back(), "caption \"LISTE.ZBK, , eigene Bestandsliste, \"");
 }
 
 // The file size limit makes the writes fail part way, as a full disk would.

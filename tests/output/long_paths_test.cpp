@@ -68,12 +68,15 @@ TEST_P(LongPathTest, OpenExportPrintAndDeleteWorkOnTheChosenFiles) {
     EXPECT_THAT(LinesStartingWith(opened, "caption \"LISTE.ZBK, "), testing::Not(IsEmpty()));
 
     const ProgramRun exported = RunProgram(OutputScript(162, {0}));
-    EXPECT_THAT(exported.boxes, IsEmpty());
+    ASSERT_EQ(exported.boxes.size(), 1u);
+    EXPECT_EQ(exported.boxes[0].text, "Die Datei " + (folder_ / "LISTE.txt").string() +
+                                          " wurde geschrieben:\n1 Datensatz aus " + data + ".");
     EXPECT_EQ(FileBytes(folder_ / "LISTE.txt"), "     7\r\n");
 
     SetDeviceEntry(scratch_, "Laser,CUPS,Laser");
     const ProgramRun printed = RunWithPrinter(OutputScript(161, {0}));
-    EXPECT_THAT(printed.boxes, IsEmpty());
+    ASSERT_EQ(printed.boxes.size(), 1u);
+    EXPECT_EQ(printed.boxes[0].text, "1 Datensatz aus " + data + " wurde gedruckt.\nAusgabe: Drucker Laser");
     const std::vector<PrintedLine> lines = PrintedLines(printed);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().text.rfind("Datei: " + data + " Seite: 1"), 0u) << lines.front().text;

@@ -65,7 +65,7 @@ std::string OutputScript(int command, const std::vector<int>& columns, const std
 std::vector<int> AllColumns() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
 
 std::ostream& operator<<(std::ostream& out, const PrintedLine& line) {
-    return out << "page " << line.page << " y " << line.y << " \"" << line.text << "\"";
+    return out << "page " << line.page << " x " << line.x << " y " << line.y << " \"" << line.text << "\"";
 }
 
 std::vector<PrintedLine> PrintedLines(const testing_program::ProgramRun& run) {
@@ -73,7 +73,7 @@ std::vector<PrintedLine> PrintedLines(const testing_program::ProgramRun& run) {
     for (const std::string& entry : testing_program::LinesStartingWith(run, "print line ")) {
         std::istringstream in(entry.substr(sizeof "print line " - 1));
         PrintedLine line;
-        in >> line.page >> line.y;
+        in >> line.page >> line.x >> line.y;
         std::string rest;
         std::getline(in, rest);
         std::string_view quoted(rest);

@@ -46,6 +46,7 @@ std::vector<int> AllColumns();
 
 struct PrintedLine {
     int page = 0;
+    int x = 0;
     int y = 0;
     std::string text;  // UTF-8
     bool operator==(const PrintedLine&) const = default;

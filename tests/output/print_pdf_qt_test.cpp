@@ -140,7 +140,8 @@ void UseQt() {
 }
 
 // Prints LISTE with all columns through the Qt program; `box_text`, when
-// given, receives the text of the message box that printing shows.
+// given, receives the text of the message box that printing shows: what
+// went out, or why nothing did.
 void PrintOnQt(std::string* box_text = nullptr) {
     testing_qt::Scenario scenario(kWatchdog);
     scenario.Then(
@@ -168,15 +169,13 @@ void PrintOnQt(std::string* box_text = nullptr) {
             QMetaObject::invokeMethod(ButtonWithText(dialog, "drucken"), &QPushButton::click,
                                       Qt::QueuedConnection);
         });
-    if (box_text) {
-        scenario.Then(
-            "message box shown", [] { return ShownMessageBox() != nullptr; },
-            [box_text] {
-                QMessageBox* box = ShownMessageBox();
-                *box_text = box->text().toStdString();
-                box->accept();
-            });
-    }
+    scenario.Then(
+        "message box shown", [] { return ShownMessageBox() != nullptr; },
+        [box_text] {
+            QMessageBox* box = ShownMessageBox();
+            if (box_text) *box_text = box->text().toStdString();
+            box->accept();
+        });
     scenario.Then(
         "field dialog gone", [] { return platform::TopDialog() == nullptr; },
         [] { PostToWindow(MainWindow(), kMsgSystemCommand, kSysCommandClose, 0); });
@@ -221,10 +220,18 @@ TEST_F(PdfPrintTest, ThePdfHoldsTheLinesTheScriptedPrinterRecordsForTheSameColle
     }
     const testing_program::ProgramRun recorded =
         RunWithPrinter(OutputScript(kPrintCommand, AllColumns()), same_page);
-    const std::vector<Page> expected = RecordedPages(recorded);
+    std::vector<Page> expected = RecordedPages(recorded);
     ASSERT_GE(expected.size(), 3u) << "150 records fill more than two pages";
 
     UseQt();
+    // The footer's last line names the day of printing, which the scripted
+    // backend fixes.
+    const CalendarDate today = Today();
+    char day[16];
+    std::snprintf(day, sizeof day, "%02d.%02d.%04d", today.day, today.month, today.year);
+    std::string& printed_on = expected.back().back();
+    ASSERT_EQ(printed_on, "Gedruckt am 05.03.1994");
+    printed_on = std::string("Gedruckt am ") + day;
     SetDeviceEntry(scratch_, "PDF,PDF," + pdf.string());
     PrintOnQt();
     ASSERT_TRUE(fs::exists(pdf));

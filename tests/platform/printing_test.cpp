@@ -43,8 +43,8 @@ TEST(PrintingTest, EscapesFrameADocumentOfPages) {
     EXPECT_EQ(page, 3508);
     EXPECT_EQ(g_abort_calls, 2);
     EXPECT_THAT(session.Host().Transcript(),
-                ElementsAre("print start \"Drucken\"", "print line 1 50 \"Datei: A Ü\"", "print newframe",
-                            "print line 2 50 \"x\"", "print newframe", "print end"));
+                ElementsAre("print start \"Drucken\"", "print line 1 50 50 \"Datei: A Ü\"", "print newframe",
+                            "print line 2 50 50 \"x\"", "print newframe", "print end"));
 }
 
 TEST(PrintingTest, AbortProcedureStoppingTheJobAbandonsIt) {

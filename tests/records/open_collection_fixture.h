@@ -142,6 +142,9 @@ protected:
         fs::create_directories(scratch);
         root_ = fs::canonical(scratch);
         fs::current_path(root_);
+        // Opening a collection writes the profile: a profile of its own,
+        // beside the directory whose files the tests list.
+        setenv("XDG_CONFIG_HOME", (root_.string() + "-config").c_str(), 1);
         DbShutdown();
         ASSERT_EQ(DbInit(), kDbOk);
         ASSERT_EQ(DbRegisterDictionary(StampDictionary(), kStampDictionaryId), 1);
@@ -154,6 +157,7 @@ protected:
         DbShutdown();
         fs::current_path(previous_);
         fs::remove_all(root_);
+        fs::remove_all(root_.string() + "-config");
     }
 
     // Opens the pair `base` (the path without extension) as the collection.

@@ -15,6 +15,7 @@
 
 #include "tests/engine/host_conditions.h"
 #include "tests/support/program_run.h"
+#include "tests/support/stamp_collections.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ std::string CreateAndEnter(const std::string& folder, int entries) {
     for (int n = 1; n <= entries; ++n)
         script += "type 301 \"" + std::to_string(100 * n) + "\"\ntype 302 \"K\"\ntype 305 \"1\"\nclick 321\n";
     return script;
+}
+
+// The stored owner data block of BESTAND, byte for byte.
+std::string OwnerBytes() {
+    const OwnerDataBlock owner = stamp_collections::OwnerOf("BESTAND");
+    return std::string(reinterpret_cast<const char*>(&owner), sizeof owner);
 }
 
 std::string FileBytes(const fs::path& path) {
@@ -161,24 +168,29 @@ TEST_F(OpeningSafelyTest, ACollectionOnAReadOnlyMediumOpensForViewingAndRefusesC
         EXPECT_EQ(run.boxes[box].text,
                   "Die Datei ist schreibgesch\xC3\xBCtzt und kann nicht ge\xC3\xA4ndert werden.");
     }
-    EXPECT_EQ(run.boxes.size(), 4u) << "printing reads without a notice";
-    EXPECT_EQ(LinesStartingWith(run, "print line").size(), 5u) << "header, headings, underline, two entries";
+    // Printing opens the collection as Öffnen does, which it then stays:
+    // the notice again, and the printout told.
+    ASSERT_EQ(run.boxes.size(), 6u);
+    EXPECT_EQ(run.boxes[4].text, run.boxes[0].text);
+    EXPECT_NE(run.boxes[5].text.find("gedruckt"), std::string::npos) << run.boxes[5].text;
+    EXPECT_EQ(LinesStartingWith(run, "print line").size(), 9u)
+        << "header, headings, underline, two entries, the footer's four lines";
 }
 
-// Printing and export only read: the collection's bytes stay as they were,
-// the closing time stamp included.
-TEST_F(OpeningSafelyTest, PrintingAndExportLeaveTheCollectionUntouched) {
+// Printing and export change no entry and no owner data of the collection.
+TEST_F(OpeningSafelyTest, PrintingAndExportLeaveTheEntriesAndOwnerDataAsTheyWere) {
     RunProgram(CreateAndEnter("", 2) + "click 324\nmenu 115\n");
     std::ofstream(scratch_.Profile(), std::ios::binary | std::ios::app)
         << "[windows]\nDevice=Laser,CUPS,Laser\n";
+    const std::vector<stamp_collections::Stamp> entries = stamp_collections::RecordsOf("BESTAND");
+    const std::string owner = OwnerBytes();
     for (const int command : {161, 162}) {
         SCOPED_TRACE(command);
-        const std::string before = FileBytes(scratch_.Path() / "BESTAND.ZBK");
-        sleep(1);  // a close would write another time stamp
         const auto run = RunProgram("menu " + std::to_string(command) +
                                     "\ntype 101 \"BESTAND\"\nclick 1\ncheck 1100 1\nclick 1108\nmenu 115\n");
-        EXPECT_TRUE(run.boxes.empty());
-        EXPECT_EQ(FileBytes(scratch_.Path() / "BESTAND.ZBK"), before);
+        EXPECT_EQ(run.boxes.size(), 1u) << "what was written is told";
+        EXPECT_EQ(stamp_collections::RecordsOf("BESTAND"), entries);
+        EXPECT_EQ(OwnerBytes(), owner);
     }
     EXPECT_EQ(FileBytes(scratch_.Path() / "BESTAND.txt"), "   100\r\n   200\r\n");
 }
