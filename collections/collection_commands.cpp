@@ -1,12 +1,14 @@
 // The menu commands Öffnen and Löschen, and the collection named on the
 // command line.
 #include <string>
+#include <string_view>
 
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
 #include "collections/recent_collections.h"
 #include "engine/db.h"
 #include "platform/files.h"
+#include "platform/text/codepages.h"
 #include "platform/windows.h"
 #include "records/owner_data.h"
 #include "ui/message_boxes.h"
@@ -70,6 +72,14 @@ void DeleteCommand() {
                          BoxDefault::kSecond))
         DeleteCollectionFiles(Program().chosen_path.c_str());
     Program().chosen_path.clear();
+}
+
+void OpenDroppedCollection(const char* name) {
+    const std::string_view dropped = name;
+    if (dropped.size() < 4 || !platform::SameIgnoringCase(dropped.substr(dropped.size() - 4), kDataExtension))
+        return;
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+    OpenNamedCollection(name);
 }
 
 // The name is taken as the file box takes a typed one: without an extension
