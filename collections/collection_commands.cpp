@@ -1,11 +1,13 @@
 // The menu commands Öffnen and Löschen, and the collection named on the
 // command line.
 #include <string>
+#include <string_view>
 
 #include "collections/backup_commands.h"
 #include "collections/collection_files.h"
 #include "collections/file_box.h"
 #include "collections/recent_collections.h"
+#include "common/codepages.h"
 #include "engine/db.h"
 #include "platform/files.h"
 #include "platform/windows.h"
@@ -76,6 +78,14 @@ void DeleteCommand() {
                          BoxDefault::kSecond))
         DeleteCollectionFiles(Program().chosen_path.c_str());
     Program().chosen_path.clear();
+}
+
+void OpenDroppedCollection(const char* name) {
+    const std::string_view dropped = name;
+    if (dropped.size() < 4 || !codepage::SameIgnoringCase(dropped.substr(dropped.size() - 4), kDataExtension))
+        return;
+    SetWindowCaption(MainWindow(), texts::kMainCaption);
+    OpenNamedCollection(name);
 }
 
 // The name is taken as the file box takes a typed one: without an extension

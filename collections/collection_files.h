@@ -61,5 +61,8 @@ void OpenChosenCollection();
 // Opens the collection named on the command line, dropped on the window or
 // chosen among the last ones opened, as Öffnen would.
 void OpenNamedCollection(const char* name);
+// A file dropped on the main window: a collection file (.ZBK, any letter
+// case) is opened as Öffnen would; any other file is passed over.
+void OpenDroppedCollection(const char* name);
 
 intptr_t ANLEGENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second);

@@ -43,6 +43,9 @@ constexpr MessageId kMsgMenuHelp = 83;
 constexpr MessageId kMsgListKey = 46;
 // second: the point in client pixels, PackPoint.
 constexpr MessageId kMsgLeftButtonDown = 513;
+// A file was dropped on the window. second: its name (CP1252, zero-ended),
+// valid while the message is handled.
+constexpr MessageId kMsgDropFiles = 563;
 // The window may realise its palette in the foreground. Answer non-zero when
 // colours changed.
 constexpr MessageId kMsgQueryNewPalette = 783;

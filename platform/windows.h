@@ -32,6 +32,16 @@ bool IsAppWindow(WindowHandle window);
 WindowHandle MainWindow();
 
 void ShowMaximised(WindowHandle window);
+// Where a top-level window stands when it is not maximised (screen
+// pixels), and whether it is maximised.
+struct WindowPlacement {
+    Rect normal;
+    bool maximised = false;
+};
+// Shows the window: maximised, or at its normal place; either way a
+// restore brings it to its normal place.
+void ShowPlaced(WindowHandle window, const WindowPlacement& placement);
+WindowPlacement PlacementOf(WindowHandle window);
 // Paints the window's invalid area now.
 void UpdateNow(WindowHandle window);
 void SetWindowCaption(WindowHandle window, std::string_view caption);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "collections/collection_files.h"
 #include "engine/db.h"
 #include "pictures/picture.h"
 #include "pictures/shown_picture.h"
@@ -9,6 +10,7 @@
 #include "shell/command_help.h"
 #include "shell/menu_commands.h"
 #include "shell/menu_state.h"
+#include "shell/window_placement.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -159,6 +161,12 @@ intptr_t MAINWNDPROC(WindowHandle window, MessageId message, uintptr_t first, in
         case kMsgCommand:
             RunMenuCommand(window, static_cast<int>(first));
             return 0;
+        case kMsgDropFiles:
+            OpenDroppedCollection(reinterpret_cast<const char*>(second));
+            return 0;
+        case kMsgClose:
+            RememberPlacement(window);
+            return DefaultWindowProcedure(window, message, first, second);
         case kMsgDestroy:
             ShutDown(window);
             return 0;

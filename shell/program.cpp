@@ -7,11 +7,13 @@
 #include "engine/db.h"
 #include "pictures/picture_display.h"
 #include "platform/end_requests.h"
+#include "platform/help.h"
 #include "platform/profile.h"
 #include "platform/windows.h"
 #include "records/reference_windows.h"
 #include "resources/shell_templates.h"
 #include "shell/main_window.h"
+#include "shell/window_placement.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/message_boxes.h"
 #include "ui/profile_failure.h"
@@ -52,10 +54,11 @@ bool StartInstance(const ProgramStart& start) {
     Program().demo_picture_path = start.files_directory + "/demo.rle";
     Program().help_file_path = start.files_directory + "/hilfe.hlp";
     Program().graphics_on = true;
+    SetHelpWindowTexts(HelpWindowTexts{texts::kHelpBack, texts::kHelpForward, texts::kHelpFind});
 
     const WindowHandle main = CreateAppWindow(WindowSpec{kMainWindowClass, texts::kMainCaption, kWindowMain});
     if (main == 0) return false;
-    ShowMaximised(main);
+    ShowPlaced(main, StartingPlacement());
     UpdateNow(main);
     InvalidateArea(main, nullptr, true);
     SendToWindow(main, WM_LOADTITLE, 0, 0);

@@ -23,7 +23,7 @@ enum class Change : uint8_t {
     kTabStops,
     kRedraw,
     kArea,
-    kShown,  // shown maximised
+    kShown,  // shown maximised or at its normal place (normal_area, maximised)
     kSelectAll,
     kMenu,  // the state of menu items (menu_states)
 };
@@ -78,6 +78,9 @@ public:
     // The surface of the window's client area.
     virtual std::unique_ptr<Canvas> WindowCanvas(WindowObject& window) = 0;
     virtual Rect ScreenArea() = 0;
+    // Where the user left a top-level window; the window system's record
+    // where the backend keeps none of its own.
+    virtual WindowPlacement Placement(WindowObject& window) { return {window.normal_area, window.maximised}; }
 
     virtual BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                                  BoxStyle style) = 0;

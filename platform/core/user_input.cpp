@@ -262,4 +262,8 @@ void UserActivate(WindowObject& window, bool active) {
 
 void UserClose(WindowObject& window) { Send(window, kMsgSystemCommand, kSysCommandClose, 0); }
 
+void UserDropFile(WindowObject& window, const std::string& name) {
+    if (window.enabled) Send(window, kMsgDropFiles, 0, reinterpret_cast<intptr_t>(name.c_str()));
+}
+
 }  // namespace platform

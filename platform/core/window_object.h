@@ -62,6 +62,11 @@ struct WindowObject {
     int tab_distance = 0;  // dialog units, 0 = default
     bool redraw = true;
 
+    // Top-level windows: the place a restore brings them to, and whether
+    // they are maximised.
+    Rect normal_area;
+    bool maximised = false;
+
     Rect invalid;  // client pixels still to paint
     bool erase = false;
 

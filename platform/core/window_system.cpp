@@ -442,13 +442,39 @@ void DestroyAppWindow(WindowHandle handle) {
 bool IsAppWindow(WindowHandle window) { return Find(window) != nullptr; }
 WindowHandle MainWindow() { return System().main_window; }
 
+namespace {
+
+// A quarter of the screen less on each side, centred: where a window shown
+// maximised comes to when it is restored and no place was given.
+Rect RestoredPlace(const Rect& screen) {
+    const int width = screen.Width() * 3 / 4, height = screen.Height() * 3 / 4;
+    const int left = screen.left + (screen.Width() - width) / 2,
+              top = screen.top + (screen.Height() - height) / 2;
+    return Rect{left, top, left + width, top + height};
+}
+
+}  // namespace
+
 void ShowMaximised(WindowHandle handle) {
+    ShowPlaced(handle, WindowPlacement{RestoredPlace(CurrentHost()->ScreenArea()), true});
+}
+
+void ShowPlaced(WindowHandle handle, const WindowPlacement& placement) {
     WindowObject* window = Find(handle);
     if (!window) return;
     window->visible = true;
-    if (window->kind == WindowKind::kTopLevel) window->area = CurrentHost()->ScreenArea();
+    if (window->kind == WindowKind::kTopLevel) {
+        window->normal_area = placement.normal;
+        window->maximised = placement.maximised;
+        window->area = placement.maximised ? CurrentHost()->ScreenArea() : placement.normal;
+    }
     CurrentHost()->WindowChanged(*window, Change::kShown);
     InvalidateArea(handle, nullptr, true);
+}
+
+WindowPlacement PlacementOf(WindowHandle handle) {
+    WindowObject* window = Find(handle);
+    return window ? CurrentHost()->Placement(*window) : WindowPlacement{};
 }
 
 void UpdateNow(WindowHandle handle) {

@@ -84,6 +84,8 @@ void UserMouseMove(WindowObject& window);
 // The window became active or inactive.
 void UserActivate(WindowObject& window, bool active);
 void UserClose(WindowObject& window);
+// A file (CP1252 name) was dropped on the window; an enabled window hears it.
+void UserDropFile(WindowObject& window, const std::string& name);
 
 // The colours a static control or check box paints with, as its dialog
 // answered the colour request.

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_grab.h"
+#include "platform/qt/qt_help.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_widgets.h"
@@ -127,6 +129,20 @@ void ShowMenuStates(const WindowObject& window, const MenuActions& actions) {
 }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// A window that would reach past the screen's edge (a dialog placed by the
+// program's units on a small or scaled screen) is moved onto it.
+void KeepOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const int left =
+        std::clamp(frame.left(), room.left(), std::max(room.right() + 1 - frame.width(), room.left()));
+    const int top =
+        std::clamp(frame.top(), room.top(), std::max(room.bottom() + 1 - frame.height(), room.top()));
+    if (left != frame.left() || top != frame.top())
+        window.move(window.pos() + QPoint(left - frame.left(), top - frame.top()));
+}
 
 // Dialogs and boxes stay above their owner without being its Qt children:
 // disabling an owner must not disable the windows it owns.
@@ -349,7 +365,14 @@ void QtHost::WindowChanged(WindowObject& window, Change change) {
             }
             break;
         case Change::kShown:
-            widget->showMaximized();
+            // A restore brings the window to its normal place, which fits
+            // on the screen.
+            widget->setGeometry(ToQRect(window.normal_area));
+            if (window.maximised) {
+                widget->showMaximized();
+            } else {
+                widget->showNormal();
+            }
             break;
         case Change::kSelectAll:
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
@@ -408,9 +431,18 @@ void QtHost::DialogOpened(WindowObject& dialog) {
     if (QWidget* widget = Widget(dialog.handle)) {
         widget->setWindowTitle(FromCp1252(dialog.text));
         widget->show();
+        KeepOnScreen(*widget);
         widget->raise();
         widget->activateWindow();
     }
+}
+
+WindowPlacement QtHost::Placement(WindowObject& window) {
+    QWidget* widget = Widget(window.handle);
+    if (!widget || window.kind != WindowKind::kTopLevel) return Host::Placement(window);
+    const QRect normal = widget->normalGeometry().isValid() ? widget->normalGeometry() : widget->geometry();
+    return WindowPlacement{Rect{normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1},
+                           widget->isMaximized()};
 }
 
 void QtHost::DialogEnded(WindowObject& dialog) {
@@ -523,19 +555,14 @@ void QtHost::Help(HelpRequest request, WindowObject*, const char* file, uint32_t
         if (help_) help_->deleteLater();
         return;
     }
-    if (!help_) {
-        help_ = new QTextBrowser();
-        help_->setAttribute(Qt::WA_DeleteOnClose);
-        help_->resize(640, 480);
-    }
-    QFile html(QString::fromUtf8(file ? file : ""));
-    if (html.open(QIODevice::ReadOnly)) help_->setHtml(QString::fromUtf8(html.readAll()));
-    const QString title = help_->documentTitle();
-    help_->setWindowTitle(title.isEmpty() ? QFileInfo(html).fileName() : title);
-    help_->scrollToAnchor(request == HelpRequest::kTopic ? QString::number(context)
-                                                         : QStringLiteral("contents"));
+    if (!help_) help_ = new HelpWindow();
+    const QString path = QString::fromUtf8(file ? file : "");
+    help_->setWindowTitle(QFileInfo(path).fileName());
+    help_->ShowPage(path,
+                    request == HelpRequest::kTopic ? QString::number(context) : QStringLiteral("contents"));
     help_->show();
     help_->raise();
+    help_->activateWindow();
 }
 
 std::unique_ptr<PrintTarget> QtHost::OpenPrinter(std::string_view driver, std::string_view device,

@@ -7,12 +7,13 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTextBrowser>
+
 #include <QWidget>
 #include <map>
 #include <memory>
 
 #include "platform/core/host.h"
+#include "platform/qt/qt_help.h"
 
 class QPainter;
 
@@ -28,6 +29,8 @@ public:
     // The widget that shows the window, its client widget.
     QWidget* Widget(WindowHandle window) const;
     QWidget* ClientOf(WindowHandle window) const;
+    // The help window while it is shown.
+    HelpWindow* HelpShown() const { return help_.data(); }
     // While a widget paints, the window's contexts draw with its painter.
     void BeginPaintingWith(WindowHandle window, QPainter& painter);
     void EndPaintingWith(WindowHandle window);
@@ -48,6 +51,7 @@ public:
     void PaintNow(WindowObject& window) override;
     std::unique_ptr<Canvas> WindowCanvas(WindowObject& window) override;
     Rect ScreenArea() override;
+    WindowPlacement Placement(WindowObject& window) override;
     BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                          BoxStyle style) override;
     void Beep() override;
@@ -65,7 +69,7 @@ private:
     std::map<WindowHandle, QPointer<QWidget>> clients_;
     std::map<WindowHandle, QPainter*> painters_;
     std::map<WindowHandle, MenuActions> menu_actions_;
-    QPointer<QTextBrowser> help_;
+    QPointer<HelpWindow> help_;
     QPointer<QWidget> capture_;
     QPointer<QSocketNotifier> end_requests_;
     CursorShape shown_cursor_ = CursorShape::kArrow;

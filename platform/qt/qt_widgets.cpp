@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QUrl>
 #include <QVariant>
+#include <optional>
 
 #include "common/codepages.h"
 #include "platform/core/window_system.h"
@@ -105,6 +110,36 @@ MainWindowWidget::MainWindowWidget(WindowHandle window)
     : window_(window), client_(new ClientWidget(window, this)) {
     SetHandle(this, window);
     setCentralWidget(client_);
+    setAcceptDrops(true);
+}
+
+namespace {
+
+// The dropped collection file's name (CP1252): the first local file that
+// ends in .ZBK, in any letter case, and has a name the program can hold.
+std::optional<std::string> DroppedCollection(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty() || !path.endsWith(QStringLiteral(".zbk"), Qt::CaseInsensitive)) continue;
+        if (std::optional<std::string> name = codepage::Utf8ToCp1252Exact(path.toStdString())) return name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void MainWindowWidget::dragEnterEvent(QDragEnterEvent* event) {
+    const WindowObject* window = Find(window_);
+    if (window && window->enabled && DroppedCollection(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindowWidget::dropEvent(QDropEvent* event) {
+    const std::optional<std::string> name = DroppedCollection(event->mimeData());
+    WindowObject* window = Find(window_);
+    if (!name || !window) return;
+    event->acceptProposedAction();
+    UserDropFile(*window, *name);
 }
 
 bool MainWindowWidget::event(QEvent* event) {

@@ -56,6 +56,9 @@ protected:
     // Activation and deactivation reach the window procedure.
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A collection file (.ZBK) dropped on the window reaches the program.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     WindowHandle window_;

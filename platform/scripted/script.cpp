@@ -112,6 +112,7 @@ bool ReadArguments(std::string_view& rest, ScriptAction& a) {
         case Verb::kSnapshot:
             return Number(rest, a.id) && Text(rest, a.text);
         case Verb::kChangeDirectory:
+        case Verb::kDrop:
             return Text(rest, a.text);
         case Verb::kLeftClick:
         case Verb::kCaption:
@@ -135,6 +136,7 @@ constexpr VerbName kVerbs[] = {
     {"menustate", Verb::kMenuState},
     {"focused", Verb::kFocused},
     {"place", Verb::kPlace},
+    {"drop", Verb::kDrop},
     {"type", Verb::kType},
     {"focus", Verb::kFocus},
     {"click", Verb::kClick},

@@ -24,6 +24,8 @@ enum class Verb : uint8_t {
     // place ID: records the screen rectangle of the topmost dialog (0), of
     // one of its controls or of a window it owns.
     kPlace,
+    // drop "name": a file dropped on the main window.
+    kDrop,
     kType,
     kFocus,
     kClick,

@@ -332,6 +332,13 @@ void ScriptedHost::Apply(const ScriptAction& action) {
                    (checked ? " checked" : ""));
             return;
         }
+        case Verb::kDrop: {
+            // On a window under a dialog the drop is refused, as the user sees.
+            WindowObject* main = Find(System().main_window);
+            if (!main) Fail(action.line, "there is no main window");
+            UserDropFile(*main, codepage::Utf8ToCp1252(action.text));
+            return;
+        }
         case Verb::kPlace: {
             WindowObject* window = action.id == 0 ? TopDialog() : OwnedWindow(action.id);
             if (!window && action.id == 0) Fail(action.line, "no dialog is open");

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTextCursor>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/help.h"
 #include "platform/printing.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_grab.h"
@@ -429,6 +432,45 @@ TEST_F(QtMainWindowTest, MenuItemsShowTheirShortcutCheckMarkAndTextAsTheProgramS
     EXPECT_TRUE(oeffnen->isVisible());
     SetMenuItemText(main_, 112, "");
     EXPECT_FALSE(oeffnen->isVisible());
+}
+
+TEST_F(QtMainWindowTest, TheHelpWindowGoesBackAndForwardFindsATextAndClosesOnEscape) {
+    const fs::path file = fs::temp_directory_path() / "velmaro-help-window.hlp";
+    std::ofstream(file) << "<html><head><title>Hilfe</title></head><body>"
+                           "<h2><a name=\"9201\"></a>Eingeben</h2><p>Erst hier.</p>"
+                           "<h2><a name=\"9204\"></a>Die Tabelle</h2><p>Dann dort.</p></body></html>";
+    SetHelpWindowTexts(
+        HelpWindowTexts{"Zur\xFC"
+                        "ck",
+                        "Vor", "Suchen:"});
+    ShowHelpTopic(main_, file.c_str(), 9201);
+    QPointer<platform::HelpWindow> help = platform::QtHost::Instance().HelpShown();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->BackButton().text(), QString::fromUtf8("Zurück"));
+    EXPECT_EQ(help->windowTitle(), "Hilfe");
+    EXPECT_FALSE(help->BackButton().isEnabled());
+    ShowHelpTopic(main_, file.c_str(), 9204);
+    EXPECT_EQ(help->Browser().source().fragment(), "9204");
+    ASSERT_TRUE(help->BackButton().isEnabled());
+    help->BackButton().click();
+    EXPECT_EQ(help->Browser().source().fragment(), "9201");
+    ASSERT_TRUE(help->ForwardButton().isEnabled());
+    help->ForwardButton().click();
+    EXPECT_EQ(help->Browser().source().fragment(), "9204");
+
+    help->SearchField().setText("Tabelle");
+    Q_EMIT help->SearchField().returnPressed();
+    EXPECT_EQ(help->Browser().textCursor().selectedText(), "Tabelle");
+    // From the last place round again to the first.
+    help->SearchField().setText("hier");
+    Q_EMIT help->SearchField().returnPressed();
+    EXPECT_EQ(help->Browser().textCursor().selectedText(), "hier");
+
+    SendKey(&help->Browser(), QEvent::KeyPress, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
+    fs::remove(file);
 }
 
 TEST_F(QtSmokeTest, PdfDriverWritesAPdfFileAndAnAbandonedDocumentLeavesNone) {
