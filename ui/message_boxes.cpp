@@ -13,11 +13,13 @@ BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* ca
                           BoxStyle{BoxIcon::kStop, BoxButtons::kOk, BoxModality::kApplication});
 }
 
+// An owner that a running dialog keeps disabled stays disabled afterwards.
 void ShowInformationBox(WindowHandle owner, std::string_view text, const char* caption) {
+    const bool enabled = IsWindowEnabled(owner);
     EnableWindow(owner, false);
     ShowMessageBox(owner, text, caption,
                    BoxStyle{BoxIcon::kInformation, BoxButtons::kOk, BoxModality::kSystem});
-    EnableWindow(owner, true);
+    EnableWindow(owner, enabled);
 }
 
 namespace {

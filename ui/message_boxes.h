@@ -14,7 +14,8 @@
 BoxAnswer ShowErrorBox(WindowHandle owner, std::string_view text, const char* caption);
 
 // Information box: the owner is disabled, the box shown (information icon,
-// system-modal, owned by `owner`), the owner enabled again.
+// system-modal, owned by `owner`), the owner enabled again unless it was
+// disabled before (the main window under a dialog).
 void ShowInformationBox(WindowHandle owner, std::string_view text, const char* caption);
 
 // Question box: stop icon, Yes and No, owned by the window that has the

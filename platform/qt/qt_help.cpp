@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,6 +47,12 @@ HelpWindow::HelpWindow()
         if (!browser_->documentTitle().isEmpty()) setWindowTitle(browser_->documentTitle());
     });
     connect(search_, &QLineEdit::returnPressed, this, &HelpWindow::FindNext);
+    // Ctrl+F goes to the search field, as in other programs' help.
+    auto* find_key = new QShortcut(QKeySequence::Find, this);
+    connect(find_key, &QShortcut::activated, search_, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
     resize(720, 560);
 }
 

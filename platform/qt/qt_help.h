@@ -1,5 +1,5 @@
 // The help window: the help file's pages in a browser with Back and
-// Forward, a search field, and Escape to close it.
+// Forward, a search field (Ctrl+F), and Escape to close it.
 #pragma once
 
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,8 @@ namespace {
 
 // Title of a message box that has no caption of its own.
 constexpr const char* kDefaultBoxCaption = "Fehler";
+// Room that a window manager's buttons take in a caption bar.
+constexpr int kCaptionButtonsWidth = 120;
 
 QMessageBox::StandardButtons BoxButtonsOf(BoxButtons buttons) {
     switch (buttons) {
@@ -131,11 +134,18 @@ void ShowMenuStates(const WindowObject& window, const MenuActions& actions) {
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // A window that would reach past the screen's edge (a dialog placed by the
-// program's units on a small or scaled screen) is moved onto it.
-void KeepOnScreen(QWidget& window) {
+// program's units on a small or scaled screen) is moved onto it. Until the
+// window manager has framed a new window its frame is taken to be as wide as
+// that of `framed`, a window it has framed.
+void KeepOnScreen(QWidget& window, const QWidget* framed) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect room = screen->availableGeometry();
-    const QRect frame = window.frameGeometry();
+    QRect frame = window.frameGeometry();
+    if (frame == window.geometry() && framed) {
+        const QRect outer = framed->frameGeometry(), inner = framed->geometry();
+        frame.adjust(outer.left() - inner.left(), outer.top() - inner.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    }
     const int left =
         std::clamp(frame.left(), room.left(), std::max(room.right() + 1 - frame.width(), room.left()));
     const int top =
@@ -431,7 +441,7 @@ void QtHost::DialogOpened(WindowObject& dialog) {
     if (QWidget* widget = Widget(dialog.handle)) {
         widget->setWindowTitle(FromCp1252(dialog.text));
         widget->show();
-        KeepOnScreen(*widget);
+        KeepOnScreen(*widget, Widget(System().main_window));
         widget->raise();
         widget->activateWindow();
     }
@@ -541,6 +551,14 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
                                                                          : QMessageBox::Yes);
     KeepAbove(box, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    // Wide enough for its caption: a window manager cuts a caption wider
+    // than the box short ("Informat...n (Datei)").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int caption_width = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle());
+        grid->addItem(new QSpacerItem(caption_width + kCaptionButtonsWidth, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) return BoxAnswer::kYes;
     if (answer == QMessageBox::No) return BoxAnswer::kNo;

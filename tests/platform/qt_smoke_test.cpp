@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +292,9 @@ intptr_t ListeningMain(WindowHandle window, MessageId message, uintptr_t first, 
         case kMsgMenuHelp:
             Heard().push_back("menu-help " + std::to_string(first) + (IsKeyDown(Key::kF1) ? " F1" : ""));
             return 0;
+        case kMsgDropFiles:
+            Heard().push_back(std::string("drop ") + reinterpret_cast<const char*>(second));
+            return 0;
         case kMsgCommand:
             Heard().push_back("command " + std::to_string(first));
             return 0;
@@ -432,6 +437,32 @@ TEST_F(QtMainWindowTest, MenuItemsShowTheirShortcutCheckMarkAndTextAsTheProgramS
     EXPECT_TRUE(oeffnen->isVisible());
     SetMenuItemText(main_, 112, "");
     EXPECT_FALSE(oeffnen->isVisible());
+}
+
+TEST_F(QtMainWindowTest, OnlyADroppedCollectionFileReachesTheWindow) {
+    QWidget* window = platform::QtHost::Instance().Widget(main_);
+    const struct {
+        std::vector<const char*> files;
+        bool accepted;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {{"/tmp/notiz.txt", "/tmp/M\xC3\xBCnzen.zbk"}, true, {"drop /tmp/M\xFCnzen.zbk"}},
+        {{"/tmp/notiz.txt"}, false, {}},
+        {{"/tmp/\xE4\xB8\xAD.ZBK"}, false, {}},  // a name CP1252 cannot hold
+    };
+    for (const auto& c : cases) {
+        Heard().clear();
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const char* file : c.files) urls << QUrl::fromLocalFile(QString::fromUtf8(file));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted) << c.files.front();
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        EXPECT_EQ(Heard(), c.heard) << c.files.front();
+    }
 }
 
 TEST_F(QtMainWindowTest, TheHelpWindowGoesBackAndForwardFindsATextAndClosesOnEscape) {

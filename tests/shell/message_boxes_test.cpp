@@ -144,6 +144,19 @@ TEST(InformationBoxTest, TheOwnerIsDisabledWhileTheBoxShowsAndEnabledAfter) {
               "box information \"Information (Datei)\" \"Datensatz wurde gespeichert.\" -> ok");
 }
 
+TEST(InformationBoxTest, AnOwnerDisabledUnderADialogStaysDisabled) {
+    platform::ScriptedSession session("");
+    bool enabled_after = true;
+    session.Run([&] {
+        const WindowHandle owner = MakeMainWindow();
+        EnableWindow(owner, false);  // as while a modal dialog runs over it
+        ShowInformationBox(owner, "Datensatz wurde gespeichert.", "Information (Datei)");
+        enabled_after = IsWindowEnabled(owner);
+        return 0;
+    });
+    EXPECT_FALSE(enabled_after);
+}
+
 TEST(ErrorBoxTest, TheOwnerStaysEnabled) {
     platform::ScriptedSession session("");
     session.Run([&] {
