@@ -263,7 +263,7 @@ protected:
     testing_program::ScratchDirectory scratch_{"velmaro-numbering"};
 };
 
-TEST_F(NumberingProgramTest, NumerierungFillsTheOpenCollectionAndReportsTheCount) {
+TEST_F(NumberingProgramTest, NummerierungFillsTheOpenCollectionAndReportsTheCount) {
     const testing_program::ProgramRun run =
         testing_program::RunProgram("menu 112\ntype 101 \"SAMMLUNG\"\nclick 1\nmenu 117\n" +
                                     NumberingScript("100", "102", {0, 3}) + "click 326\nclick 324\n");
