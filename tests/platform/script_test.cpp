@@ -211,19 +211,23 @@ TEST(QuotingTest, EscapesRoundTripAndBrokenTextsAreRefused) {
     }
 }
 
-// Runs the program with a script file; returns its exit code and output.
+// Runs the program with a script file and a profile of its own (the
+// program writes its window's place there); returns its exit code and output.
 Outcome RunProgram(const std::string& script) {
-    const fs::path file = fs::temp_directory_path() /
-                          (std::string("velmaro-script-") +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    const std::string name =
+        std::string("velmaro-script-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path file = fs::temp_directory_path() / (name + ".txt");
+    const fs::path profile = fs::temp_directory_path() / (name + "-config");
     std::ofstream(file) << script;
-    const std::string command = std::string(VELMARO_SCRIPT_PROGRAM) + " " + file.string();
+    const std::string command = "XDG_CONFIG_HOME=" + profile.string() + " " +
+                                std::string(VELMARO_SCRIPT_PROGRAM) + " " + file.string();
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[256];
     while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
     const int status = pipe ? pclose(pipe) : -1;
     fs::remove(file);
+    fs::remove_all(profile);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
