@@ -28,6 +28,7 @@
 //   pattern each dialog keeps for later uses, and the create dialog's
 //   directory chosen with a single click.
 // - collections/filter_lists.cpp: the kind of list the filter dialog makes.
+// - collections/restore_backup.cpp: the backups the restore dialog lists.
 // - output/abort_dialog.cpp: whether the user stopped the printout, which
 //   the printer's abort procedure reports.
 // - pictures/picture_state.cpp: the one loaded picture and its palette,
