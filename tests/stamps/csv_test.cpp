@@ -213,6 +213,21 @@ TEST_F(CsvTest, AwkwardAndHostileFilesGiveTheirResults) {
     }
 }
 
+TEST_F(CsvTest, AFileOfFiftyMegabytesIsReadWhole) {
+    std::string bytes = "Katalognummer;Kennung;Erhaltung;Menge;Katalogpreis;Kennzeichen\r\n";
+    long rows = 0;
+    while (bytes.size() < 50u * 1000 * 1000) {
+        bytes += std::to_string(rows % 999999 + 1) + ";\"Zep;\"\"L\"\"\";3;12;1.234,50;GV\r\n";
+        ++rows;
+    }
+    const CsvImportPlan plan = PlanCsvImport(bytes);
+    EXPECT_EQ(plan.file_problem, CsvFileProblem::kNone);
+    EXPECT_TRUE(plan.rejected.empty());
+    ASSERT_EQ(static_cast<long>(plan.entries.size()), rows);
+    EXPECT_EQ(Texts(plan.entries.back()),
+              std::to_string((rows - 1) % 999999 + 1) + "|Zep;\"L\"|3|12|1234.50|.00|.00|GV|\xF8|");
+}
+
 TEST_F(CsvTest, TheRejectedRowsGoOutAsTheFileHadThem) {
     const CsvImportPlan plan =
         PlanCsvImport("\xEF\xBB\xBFKatalognummer;Kennung\n1;gut\nx;\"a;b\"\n2;\xC3\xA4\n;leer\n");
