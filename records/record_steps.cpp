@@ -17,11 +17,6 @@ bool Shown(WindowHandle owner, EngineStatus status) {
 
 }  // namespace
 
-EngineStatus GetText(uint16_t id, char* text) {
-    StampCollection& collection = Program().collection;
-    return GetEntryText(collection.Handle(), collection.Main(), id, text);
-}
-
 bool StoreNewRecord(WindowHandle owner) {
     if (RefuseChangeIfReadOnly(owner)) return false;
     if (!Shown(owner, InsertEntry(Program().collection, Program().entry))) return false;

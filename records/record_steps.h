@@ -20,9 +20,6 @@ bool StoreNewRecord(WindowHandle owner);
 // next update starts from the right before-image.
 bool StoreChangedRecord(WindowHandle owner);
 bool LoadRecordTexts(WindowHandle owner);
-// Reads one text field of the current record into `text`, which holds the field's
-// length and its end; a failed read leaves `text` as it was.
-EngineStatus GetText(uint16_t id, char* text);
 
 enum class DeleteOutcome { RecordsRemain = 0, CollectionEmptied = 1, Failed = 2 };
 DeleteOutcome DeleteCurrentRecord(WindowHandle owner);

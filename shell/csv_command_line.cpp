@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "collections/backup_commands.h"
+#include "collections/collection_files.h"
 #include "common/codepages.h"
 #include "common/whole_file.h"
 #include "engine/db.h"
@@ -74,10 +75,6 @@ int Refuse(const std::string& what, EngineStatus status) {
     return Refuse(what + ": " + Shown(FailureReason(status)));
 }
 
-std::string IndexOf(const std::string& data) {
-    return std::filesystem::path(data).replace_extension(".IDX").string();
-}
-
 struct Engine {
     Engine() : status(DbInit()) {
         if (status == kDbOk && DbFindDictionary(kStampDictionaryId) == nullptr)
@@ -92,7 +89,7 @@ int ExportCsvFile(const std::string& data, const std::string& target, CsvForm fo
     if (engine.status != kDbOk) return Refuse("Die Datenbank startet nicht", engine.status);
     StampCollection collection;
     uint16_t handle = 0;
-    const PairOpening opening = OpenExistingPair(data, IndexOf(data), true, &handle);
+    const PairOpening opening = OpenExistingPair(data, IndexNameOf(data), true, &handle);
     if (opening.status != kDbOk) return Refuse(data + " kann nicht gelesen werden", opening.status);
     const EngineStatus taken = collection.Take(handle, data, true);
     if (taken != kDbOk) return Refuse(data + " kann nicht gelesen werden", taken);
@@ -129,7 +126,7 @@ int OpenImportTarget(const std::string& data, StampCollection& collection) {
     uint16_t handle = 0;
     const bool exists = std::filesystem::exists(data);
     if (exists) {
-        const PairOpening opening = OpenExistingPair(data, IndexOf(data), false, &handle);
+        const PairOpening opening = OpenExistingPair(data, IndexNameOf(data), false, &handle);
         if (opening.status != kDbOk)
             return Refuse(data +
                               " kann nicht ge\xC3\xB6"
@@ -137,7 +134,7 @@ int OpenImportTarget(const std::string& data, StampCollection& collection) {
                           opening.status);
     } else {
         EngineStatus closing = kDbOk;
-        const EngineStatus created = OpenOrCreatePair(data, IndexOf(data), &handle, &closing);
+        const EngineStatus created = OpenOrCreatePair(data, IndexNameOf(data), &handle, &closing);
         if (created != kDbOk) return Refuse(data + " kann nicht angelegt werden", created);
     }
     EngineStatus status = collection.Take(handle, data, false);

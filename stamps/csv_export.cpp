@@ -71,12 +71,6 @@ std::string CsvHeaderLine(CsvForm form) {
     return line;
 }
 
-std::string CsvEntryLine(const StampEntry& entry, CsvForm form) {
-    std::string line;
-    AppendEntryLine(line, entry, DialectOf(form));
-    return line;
-}
-
 CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
                        const std::function<bool(std::string_view)>& write,
                        const std::function<void(long written)>& progress) {

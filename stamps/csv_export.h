@@ -11,11 +11,8 @@
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_entry.h"
 
-// The header line and the line of one entry, each with its line end.
-// Texts become UTF-8; Erhaltung is written as the table shows it, the
-// amounts with the form's decimal sign, the picture's path empty for none.
+// The header line, with its line end.
 std::string CsvHeaderLine(CsvForm form);
-std::string CsvEntryLine(const StampEntry& entry, CsvForm form);
 
 struct CsvExportRun {
     long written = 0;              // entries written
@@ -25,7 +22,9 @@ struct CsvExportRun {
     bool Complete() const { return failure == kDbOk && !write_failed && written == held; }
 };
 
-// Hands the file's bytes to `write` in pieces, byte-order mark first for
+// Hands the file's bytes to `write` in pieces: texts as UTF-8, Erhaltung
+// as the table shows it, amounts with the form's decimal sign, the
+// picture's path empty for none; byte-order mark first for
 // the German form; stops at the first failure.  `progress`, when given,
 // hears the count written after each piece.
 CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
