@@ -18,7 +18,6 @@
 #include "output/replacing_file.h"
 #include "stamps/csv_export.h"
 #include "stamps/csv_import.h"
-#include "stamps/entry_steps.h"
 #include "stamps/list_kind.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_dictionary.h"
@@ -47,21 +46,20 @@ std::string Entries(long count) { return Counted(count, "Eintrag", "Eintr\xC3\xA
 // log or a pipe.
 class ProgressLine {
 public:
-    explicit ProgressLine(long total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
+    ProgressLine() : shown_(isatty(STDERR_FILENO) == 1) {}
     ~ProgressLine() {
         if (shown_ && drawn_) std::cerr << '\n';
     }
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void operator()(long done) {
+    void operator()(long done, long total) {
         if (!shown_) return;
-        std::cerr << '\r' << done << " von " << total_ << std::flush;
+        std::cerr << '\r' << done << " von " << total << std::flush;
         drawn_ = true;
     }
 
 private:
-    long total_;
     bool shown_;
     bool drawn_ = false;
 };
@@ -96,11 +94,9 @@ int ExportCsvFile(const std::string& data, const std::string& target, CsvForm fo
     ReplacingFile file(target);
     if (!file.Open())
         return Refuse(target + " kann nicht geschrieben werden; nichts wurde ver\xC3\xA4ndert.");
-    long held = 0;
-    static_cast<void>(CountEntries(collection, held));
     CsvExportRun run;
     {
-        ProgressLine progress(held);
+        ProgressLine progress;
         run = ExportCsv(
             collection, form,
             [&file](std::string_view piece) {
@@ -192,8 +188,10 @@ int ImportCsvFile(const std::string& source, const std::string& data, bool skip_
     if (const int opened = OpenImportTarget(data, collection); opened != kDone) return opened;
     CsvImportRun run;
     {
-        ProgressLine progress(static_cast<long>(plan.entries.size()));
-        run = StoreCsvEntries(collection, plan.entries, std::ref(progress));
+        ProgressLine progress;
+        const long total = static_cast<long>(plan.entries.size());
+        run = StoreCsvEntries(collection, plan.entries,
+                              [&progress, total](long stored) { progress(stored, total); });
     }
     if (run.undo_failure != kDbOk)
         return Refuse(

@@ -73,7 +73,7 @@ std::string CsvHeaderLine(CsvForm form) {
 
 CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
                        const std::function<bool(std::string_view)>& write,
-                       const std::function<void(long written)>& progress) {
+                       const std::function<void(long written, long held)>& progress) {
     CsvExportRun run;
     run.failure = CountEntries(collection, run.held);
     if (run.failure != kDbOk) return run;
@@ -103,7 +103,7 @@ CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
                 return run;
             }
             piece.clear();
-            if (progress) progress(run.written);
+            if (progress) progress(run.written, run.held);
         }
     }
     if (!write(piece)) run.write_failed = true;

@@ -26,7 +26,7 @@ struct CsvExportRun {
 // as the table shows it, amounts with the form's decimal sign, the
 // picture's path empty for none; byte-order mark first for
 // the German form; stops at the first failure.  `progress`, when given,
-// hears the count written after each piece.
+// hears the counts written and held after each piece.
 CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
                        const std::function<bool(std::string_view)>& write,
-                       const std::function<void(long written)>& progress = {});
+                       const std::function<void(long written, long held)>& progress = {});
