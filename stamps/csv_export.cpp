@@ -1,5 +1,10 @@
 #include "stamps/csv_export.h"
 
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
 #include "common/codepages.h"
 #include "stamps/entry_checks.h"
 #include "stamps/entry_steps.h"
@@ -9,54 +14,119 @@ namespace {
 // Pieces of this size go to the writer.
 constexpr size_t kPieceBytes = size_t{1} << 16;
 
-// The text as UTF-8; CP1252 bytes below 0x80 are the same in UTF-8.
-void AppendField(std::string& line, std::string_view cp1252, char separator) {
-    bool ascii = true;
-    for (const char c : cp1252) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        AppendCsvField(line, cp1252, separator);
-    } else {
-        AppendCsvField(line, codepage::Cp1252ToUtf8(cp1252), separator);
+// Forms one entry's line from the record in Main(), read in place.  The
+// line is written into room that the longest possible line fits, so each
+// piece of it is a plain copy; nearly every field is ASCII with nothing to
+// quote and goes over after one look per byte.
+class EntryLineWriter {
+public:
+    explicit EntryLineWriter(const CsvDialect& dialect) : dialect_(dialect) {
+        plain_.fill(true);
+        for (size_t c = 0x80; c < plain_.size(); ++c) plain_[c] = false;
+        for (const char c : {dialect.separator, '"', '\r', '\n'})
+            plain_[static_cast<unsigned char>(c)] = false;
+        for (char code = '0'; code <= '8'; ++code)
+            AppendCsvField(conditions_[code - '0'], codepage::Cp1252ToUtf8(ErhaltungDisplayText(code)),
+                           dialect.separator);
+        room_.resize(LongestLine());
     }
-}
 
-// The field as the file holds it, CP1252 still.
-void AppendValue(std::string& line, const StampEntry& entry, const StampField& field,
-                 const CsvDialect& dialect) {
-    const std::string_view text(FieldText(entry, field));
-    switch (field.kind) {
-        case StampFieldKind::kCondition:
-            if (!text.empty()) AppendField(line, ErhaltungDisplayText(text[0]), dialect.separator);
-            return;
-        case StampFieldKind::kQuantity: {
-            const size_t first = text.find_first_not_of(' ');
-            if (first != std::string_view::npos)
-                line += text.substr(first, text.find_last_not_of(' ') - first + 1);
-            return;
+    EngineStatus Append(std::string& piece, StampCollection& collection) {
+        at_ = room_.data();
+        bool first = true;
+        for (const StampField& field : StampFields()) {
+            if (!first) *at_++ = dialect_.separator;
+            first = false;
+            const EngineStatus status = PutValue(collection, field);
+            if (status != kDbOk) return status;
         }
-        case StampFieldKind::kPrice:
-            for (const char c : text) line += c == '.' ? dialect.decimal : c;
-            return;
-        case StampFieldKind::kPicture:
-            if (text != NoPictureMarker) AppendField(line, text, dialect.separator);
-            return;
-        case StampFieldKind::kNumber:
-        case StampFieldKind::kText:
-        case StampFieldKind::kMarks:
-            AppendField(line, text, dialect.separator);
-            return;
+        Put(dialect_.line_end);
+        piece.append(room_.data(), at_);
+        return kDbOk;
     }
-}
 
-void AppendEntryLine(std::string& line, const StampEntry& entry, const CsvDialect& dialect) {
-    bool first = true;
-    for (const StampField& field : StampFields()) {
-        if (!first) line += dialect.separator;
-        first = false;
-        AppendValue(line, entry, field, dialect);
+private:
+    // Every stored character takes at most three bytes (its UTF-8 form, or
+    // a doubled quote); each field adds two quotes and a separator; a
+    // condition is written as its longest name at most.
+    size_t LongestLine() const {
+        size_t longest = dialect_.line_end.size();
+        for (const std::string& condition : conditions_) longest += condition.size();
+        for (const StampField& field : StampFields()) longest += 3 * field.width + 3;
+        return longest;
     }
-    line += dialect.line_end;
-}
+
+    EngineStatus PutValue(StampCollection& collection, const StampField& field) {
+        if (field.kind == StampFieldKind::kNumber) {
+            uint32_t number = 0;
+            const EngineStatus status = GetEntryNumber(collection.Handle(), collection.Main(), number);
+            at_ = std::to_chars(at_, at_ + 10, number).ptr;
+            return status;
+        }
+        std::string_view text;
+        const EngineStatus status = ViewEntryText(collection.Handle(), collection.Main(), field.id, text);
+        if (status != kDbOk) return status;
+        switch (field.kind) {
+            case StampFieldKind::kCondition:
+                if (text.empty()) break;
+                if (text[0] >= '0' && text[0] <= '8') {
+                    Put(conditions_[text[0] - '0']);
+                } else {
+                    PutText(ErhaltungDisplayText(text[0]));
+                }
+                break;
+            case StampFieldKind::kQuantity: {
+                const size_t first = text.find_first_not_of(' ');
+                if (first != std::string_view::npos)
+                    Put(text.substr(first, text.find_last_not_of(' ') - first + 1));
+                break;
+            }
+            case StampFieldKind::kPrice:
+                for (const char c : text) *at_++ = c == '.' ? dialect_.decimal : c;
+                break;
+            case StampFieldKind::kPicture:
+                if (text != NoPictureMarker) PutText(text);
+                break;
+            case StampFieldKind::kNumber:
+            case StampFieldKind::kText:
+            case StampFieldKind::kMarks:
+                PutText(text);
+                break;
+        }
+        return kDbOk;
+    }
+
+    void Put(std::string_view bytes) {
+        std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+
+    // A CP1252 text as a UTF-8 field: copied as it is checked, and formed
+    // again when a byte asks for more.
+    void PutText(std::string_view cp1252) {
+        char* out = at_;
+        for (const char c : cp1252) {
+            if (!plain_[static_cast<unsigned char>(c)]) {
+                PutUnusualText(cp1252);
+                return;
+            }
+            *out++ = c;
+        }
+        at_ = out;
+    }
+
+    void PutUnusualText(std::string_view cp1252) {
+        std::string field;
+        AppendCsvField(field, codepage::Cp1252ToUtf8(cp1252), dialect_.separator);
+        Put(field);
+    }
+
+    CsvDialect dialect_;
+    std::array<bool, 256> plain_{};
+    std::array<std::string, 9> conditions_;  // codes '0' to '8' as fields
+    std::vector<char> room_;
+    char* at_ = nullptr;
+};
 
 }  // namespace
 
@@ -84,7 +154,7 @@ CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
     piece.reserve(kPieceBytes + 1024);
     if (dialect.byte_order_mark) piece += kUtf8ByteOrderMark;
     piece += CsvHeaderLine(form);
-    StampEntry entry{};
+    EntryLineWriter line(dialect);
     for (;;) {
         const EntryStep step = StepEntries(collection, 1);
         if (step.result == StepResult::kEndOfFile) break;
@@ -92,10 +162,8 @@ CsvExportRun ExportCsv(StampCollection& collection, CsvForm form,
             run.failure = step.failure;
             break;
         }
-        entry.Clear();
-        run.failure = LoadEntry(collection.Handle(), collection.Main(), entry);
+        run.failure = line.Append(piece, collection);
         if (run.failure != kDbOk) break;
-        AppendEntryLine(piece, entry, dialect);
         ++run.written;
         if (piece.size() >= kPieceBytes) {
             if (!write(piece)) {

@@ -26,7 +26,8 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Appends `text` as one field: in quotes, its own quotes doubled, when it
 // holds the separator, a quote or a line break.
 inline void AppendCsvField(std::string& line, std::string_view text, char separator) {
-    if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+    const char needs_quotes[] = {separator, '"', '\r', '\n'};
+    if (text.find_first_of(std::string_view(needs_quotes, sizeof needs_quotes)) == std::string_view::npos) {
         line += text;
         return;
     }

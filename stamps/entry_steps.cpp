@@ -40,8 +40,13 @@ EngineStatus PutEntry(uint16_t handle, const StampEntry& entry, RecordBuffer& re
 }
 
 EngineStatus GetEntryText(uint16_t handle, RecordBuffer& record, uint16_t id, char* text) {
-    RecordBuffer value{0, text, 0, 0, 0};
-    return DbGetField(handle, id, &record, &value);
+    std::string_view view;
+    const EngineStatus status = ViewEntryText(handle, record, id, view);
+    if (status == kDbOk) {
+        std::memcpy(text, view.data(), view.size());
+        text[view.size()] = 0;
+    }
+    return status;
 }
 
 EngineStatus LoadEntry(uint16_t handle, RecordBuffer& record, StampEntry& entry) {
@@ -51,9 +56,8 @@ EngineStatus LoadEntry(uint16_t handle, RecordBuffer& record, StampEntry& entry)
         EngineStatus status = kDbOk;
         if (field.kind == StampFieldKind::kNumber) {
             uint32_t number = 0;
-            RecordBuffer value{0, &number, sizeof number, 0, 0};
-            status = DbGetField(handle, field.id, &record, &value);
-            DbLongToText(number, 10, text);
+            status = GetEntryNumber(handle, record, number);
+            if (status == kDbOk) DbLongToText(number, 10, text);
         } else {
             status = GetEntryText(handle, record, field.id, text);
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/db.h"
 #include "stamps/stamp_collection.h"
@@ -20,6 +21,21 @@ EngineStatus LoadEntry(uint16_t handle, RecordBuffer& record, StampEntry& entry)
 // Reads one text field of `record` into `text`, which holds the field's
 // width and its end; a failed read leaves `text` as it was.
 EngineStatus GetEntryText(uint16_t handle, RecordBuffer& record, uint16_t id, char* text);
+// The same text in place: a view into the record's bytes, valid until the
+// record changes.  For runs over many entries, which need no copy; inline,
+// as it runs for every field of every entry.
+inline EngineStatus ViewEntryText(uint16_t handle, RecordBuffer& record, uint16_t id,
+                                  std::string_view& text) {
+    RecordBuffer value{0, nullptr, 0, 0, 0};
+    const EngineStatus status = DbGetField(handle, id, &record, &value);
+    if (status == kDbOk) text = std::string_view(static_cast<const char*>(value.data), value.length);
+    return status;
+}
+// The catalogue number of `record` as its value.
+inline EngineStatus GetEntryNumber(uint16_t handle, RecordBuffer& record, uint32_t& number) {
+    RecordBuffer value{0, &number, sizeof number, 0, 0};
+    return DbGetField(handle, field::kKatalognummer, &record, &value);
+}
 
 // Stores the entry as a new record, through the collection's Main().
 EngineStatus InsertEntry(StampCollection& collection, const StampEntry& entry);

@@ -78,6 +78,11 @@ const std::vector<StampEntry> kAwkward = {
     Entry("21", "x", "5", "", "", ".00", ".00", ".00", "\xF8"),
     Entry("22", "x", "6", "", "", ".00", ".00", ".00", "\xF8"),
     Entry("23", "x", "7", "", "", ".00", ".00", ".00", "\xF8"),
+    // Every text at its width, each character one that takes the most room.
+    Entry("24", "\x80\"\x80\"\x80\"\x80\"", "5", "12345678", "ABCDEFG", "999999.99", "999999.99", "999999.99",
+          "\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\""
+          "\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\"\x80\""
+          "\x80\"\x80\"\x80\""),
 };
 
 TEST_F(CsvTest, ARoundTripInEitherFormGivesBackEveryEntryFieldForField) {
