@@ -136,7 +136,7 @@ intptr_t CSVEXPORTDLG(WindowHandle dialog, MessageId message, uintptr_t first, i
             EndModalDialog(dialog, 0);
             return 1;
         case kHelp:
-            RequestHelp(help_code::kFieldSelection);
+            RequestHelp(help_code::kCsvExchange);
             return 1;
         default:
             return 0;

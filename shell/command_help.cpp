@@ -27,6 +27,7 @@ constexpr CommandPage kPages[] = {
     {kCompareLists, kCompareLists, 9300},
     {kOfferSaleList, kSearchPurchaseList, 9400},
     {kPrint, kExport, 9500},
+    {kCsvExport, kCsvImport, 9510},
     {kWriteOwnerData, kFileInformation, 9560},
     {kGraphicsSwitch, kPictureInformation, 9570},
     {kRecentFirst, kRecentLast, 9102},

@@ -39,6 +39,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kGraphicsSwitch, 9570},
     {help_code::kFileBoxComparison, 9300},
     {help_code::kRestoreBackup, 9105},
+    {help_code::kCsvExchange, 9510},
 };
 
 // A title picture that cannot be loaded leaves PalettePresent clear.

@@ -129,7 +129,7 @@ private:
 };
 
 // Private messages of the main window.
-// first: a help code 1-15 (see the help code table in the main window).
+// first: a help code (see the help code table in the main window).
 inline constexpr MessageId WM_SHOWHELP = kMsgFirstPrivate + 2;
 // Loads the title picture and repaints the window's picture area.
 inline constexpr MessageId WM_LOADTITLE = kMsgFirstPrivate + 3;
@@ -150,6 +150,7 @@ inline constexpr int kOwnerData = 12;
 inline constexpr int kGraphicsSwitch = 13;
 inline constexpr int kFileBoxComparison = 14;
 inline constexpr int kRestoreBackup = 15;
+inline constexpr int kCsvExchange = 16;
 }  // namespace help_code
 
 // Sends a help request of a dialog's "Hilfe" button to the main window.

@@ -43,6 +43,13 @@ TEST_F(CsvExchangeTest, TheExportWritesTheChosenFormBesideTheCollectionAndSaysSo
         "5,a;b,o,2,12.50,.00,3.5,GV,\n");
 }
 
+TEST_F(CsvExchangeTest, TheExportDialogsHilfeShowsTheExchangePageAndWritesNothing) {
+    MakeCollection("LISTE", {{5, "a", "3", "2", "GV", "12.50", ".00", "3.5"}});
+    const ProgramRun run = RunWithPrinter("menu 163\ntype 101 \"LISTE\"\nclick 1\nclick 1305\nclick 1304\n");
+    EXPECT_THAT(LinesStartingWith(run, "help "), ElementsAre("help 9510"));
+    EXPECT_FALSE(fs::exists(Here() / "LISTE.csv"));
+}
+
 TEST_F(CsvExchangeTest, TheImportShowsWhatIsWrongAndTakesTheGoodRowsOnlyOnYes) {
     MakeCollection("LISTE", {{1, "alt", "", "", "", ".00", ".00", ".00"}});
     std::ofstream(Here() / "NEU.csv", std::ios::binary)

@@ -107,7 +107,7 @@ TEST_F(HelpFileTest, HasAnAnchorForEveryTopicTheProgramAsksFor) {
     // Hilfe > Übersicht show.
     const char* const kTopics[] = {"9000", "9101", "9102", "9103", "9104", "9201",
                                    "9202", "9203", "9204", "9300", "9400", "9500",
-                                   "9560", "9570", "9600", "9105", "9701", "contents"};
+                                   "9560", "9570", "9600", "9105", "9510", "9701", "contents"};
     const std::map<std::string, int> anchors = Anchors();
     for (const char* topic : kTopics) EXPECT_TRUE(anchors.contains(topic)) << "no anchor " << topic;
 }

@@ -443,7 +443,8 @@ TEST_F(MenuScenarioTest, F1OnAMenuItemShowsThatCommandsPageAndRunsNothing) {
     };
     const Case cases[] = {{111, "help 9101"}, {112, "help 9102"}, {121, "help 9201"}, {123, "help 9204"},
                           {130, "help 9600"}, {152, "help 9400"}, {161, "help 9500"}, {172, "help 9560"},
-                          {173, "help 9570"}, {115, "help 9000"}, {201, "help 9000"}};
+                          {173, "help 9570"}, {163, "help 9510"}, {164, "help 9510"}, {115, "help 9000"},
+                          {201, "help 9000"}};
     for (const Case& c : cases) {
         // A click afterwards is an ordinary click: no help mode was entered.
         const ProgramRun run = RunProgram("menuhelp " + std::to_string(c.command) + "\nlclick\n");

@@ -176,7 +176,7 @@ TEST_F(ProgramTest, AnswersEveryHelpCodeWithItsContext) {
     EXPECT_THAT(session.Host().Transcript(),
                 ElementsAre("help 9101", "help 9102", "help 9104", "help 9201", "help 9202", "help 9203",
                             "help 9204", "help 9400", "help 9500", "help 9103", "help 9560", "help 9570",
-                            "help 9300", "help 9105"));
+                            "help 9300", "help 9105", "help 9510"));
 }
 
 // --- menu ---------------------------------------------------------------------------
