@@ -105,9 +105,9 @@ TEST_F(HelpFileTest, HasAnAnchorForEveryTopicTheProgramAsksFor) {
     // The context numbers of the Hilfe buttons, of a click in help mode, of
     // F1 on a menu item and of the menu Hilfe, and the contents that F1 and
     // Hilfe > Übersicht show.
-    const char* const kTopics[] = {"9000", "9101", "9102", "9103", "9104", "9201",
-                                   "9202", "9203", "9204", "9300", "9400", "9500",
-                                   "9560", "9570", "9600", "9105", "9510", "9701", "contents"};
+    const char* const kTopics[] = {"9000", "9101", "9102", "9103", "9104",    "9201", "9202",
+                                   "9203", "9204", "9300", "9400", "9500",    "9560", "9570",
+                                   "9600", "9105", "9510", "9701", "contents"};
     const std::map<std::string, int> anchors = Anchors();
     for (const char* topic : kTopics) EXPECT_TRUE(anchors.contains(topic)) << "no anchor " << topic;
 }
