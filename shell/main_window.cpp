@@ -167,6 +167,7 @@ intptr_t MAINWNDPROC(WindowHandle window, MessageId message, uintptr_t first, in
             return 0;
         case kMsgClose:
             RememberPlacement(window);
+            CloseCollection();
             return DefaultWindowProcedure(window, message, first, second);
         case kMsgDestroy:
             ShutDown(window);

@@ -103,6 +103,8 @@ void OpenRecent(int index) {
 }
 
 void End(WindowHandle main_window) {
+    // Closed first, so that a close the disk refuses is told while there is a window.
+    CloseCollection();
     static_cast<void>(DbShutdown());
     PostToWindow(main_window, kMsgSystemCommand, kSysCommandClose, 0);
 }

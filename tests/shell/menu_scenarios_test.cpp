@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/db.h"
+#include "engine/host/sysfile.h"
 #include "platform/scripted/session.h"
 #include "records/owner_data.h"
 #include "shell/program.h"
@@ -434,6 +435,48 @@ TEST_F(MenuScenarioTest, EndWithAnOpenCollectionClosesItProperly) {
         EXPECT_EQ(pair.Status(), kDbOk);
     }
     DbShutdown();
+}
+
+// A close that the disk refuses at Ende or at the window's close box is
+// told, and the collection keeps the mark that offers the repair next time.
+TEST_F(MenuScenarioTest, ACloseTheDiskRefusesAtTheEndIsTold) {
+    // The program state outlives the run, so that what the run left open
+    // is closed only after the writes are counted.
+    const auto run = [](const std::string& script, uint64_t& writes) {
+        const ProgramScope program;
+        platform::ScriptedSession session(script);
+        const uint64_t before = SysCounters().writes;
+        ProgramRun outcome{session.Run([] {
+                               return VelmaroMain(ProgramStart{VELMARO_RESOURCES_DIR, "OFFEN.ZBK"});
+                           }),
+                           session.Host().Transcript(), session.Host().Boxes()};
+        writes = SysCounters().writes - before;
+        return outcome;
+    };
+    for (const char* ending : {"menu 115\n", "quit\n"}) {
+        SCOPED_TRACE(ending);
+        for (const char* file : {"OFFEN.ZBK", "OFFEN.IDX"}) fs::remove(file);
+        MakeCollection("OFFEN", Owner("Europa", "Meier", '0'));
+        // The writes the start and the open make, counted on a run that
+        // ends with the collection still open.
+        uint64_t opening = 0, ending_writes = 0;
+        run("caption\n", opening);
+        DbShutdown();
+        MakeCollection("OFFEN", Owner("Europa", "Meier", '0'));
+
+        SysArmFault(SysCall::Write, opening + 1, true);
+        const ProgramRun ended = run(ending, ending_writes);
+        const bool struck = SysFaultStruck();
+        SysDisarmFault();
+        DbShutdown();
+        EXPECT_TRUE(struck);
+        EXPECT_EQ(ended.exit_code, 0);
+        EXPECT_THAT(
+            LinesStartingWith(ended, "box "),
+            ElementsAre("box error \"Dateifehler\" \"Ein-/Ausgabefehler des Datentr\xC3\xA4gers.\" -> ok"));
+        Pair pair("OFFEN");
+        EXPECT_EQ(pair.Status(), kDbCheckValueError);
+    }
 }
 
 TEST_F(MenuScenarioTest, F1OnAMenuItemShowsThatCommandsPageAndRunsNothing) {
