@@ -335,6 +335,23 @@ EngineStatus DbStep(uint16_t handle, uint16_t id, RecordBuffer* record, int32_t 
 // variable-length key; kDbIoError for a damaged or unreadable index node;
 // kDbOverflow when the cache has no buffer.
 EngineStatus DbFind(uint16_t handle, uint16_t keyId, RecordBuffer* found, RecordBuffer* value);
+// Key positions: the entries of key `keyId` are numbered 1 to its count in
+// key order.  DbStepToOrdinal puts the key's cursor on entry `ordinal` and
+// reads its record into `record` (memory and a length as DbStep), so that
+// steps of DbStep go on from there.
+// Statuses: kDbNotFound for an empty key, ordinal 0 or one beyond the count
+// (the cursor then stands before the first or after the last entry, the
+// record is left alone); otherwise those of DbStep.
+EngineStatus DbStepToOrdinal(uint16_t handle, uint16_t keyId, RecordBuffer* record, uint32_t ordinal);
+// Tells the ordinal of the entry the key's cursor stands on (0 when it
+// stands on none: rewound, run off an end, or its entry was deleted as the
+// last one) and the key's number of entries.  After a change of the file the
+// cursor keeps its ordinal, so it then stands on the entry a step of 0 reads.
+// Statuses: kDbIllegalParameter for a null ordinal or count, a handle that
+// is 0, not in use or a data file without an index, or a key id the index
+// does not know; kDbIoError for a damaged or unreadable index node;
+// kDbOverflow when the cache has no buffer.
+EngineStatus DbKeyPosition(uint16_t handle, uint16_t keyId, uint32_t* ordinal, uint32_t* count);
 // Reads into `target` the record whose key `keyId` equals that field of
 // `source` (0), or the next greater one (kDbWildcardNotFound).
 // Statuses: kDbIllegalParameter for a null target or source; otherwise
