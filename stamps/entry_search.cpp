@@ -10,17 +10,7 @@
 namespace {
 
 uint16_t OrderOf(SearchKind kind) {
-    switch (kind) {
-        case SearchKind::kCatalogueNumber:
-            return field::kKatalognummer;
-        case SearchKind::kKennung:
-            return field::kKennung;
-        case SearchKind::kCondition:
-            return field::kErhaltung;
-        case SearchKind::kText:
-            break;
-    }
-    return field::kDataFile;
+    return kind == SearchKind::kText ? field::kDataFile : OrderKey(ShownOrder(kind));
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
@@ -110,6 +100,29 @@ SearchHit FindFirst(StampCollection& collection, const SearchQuery& query) {
     EngineStatus failure = kDbOk;
     const bool hit = Matches(collection, query, 0, failure);
     return SearchHit{hit, failure};
+}
+
+EntryOrder ShownOrder(SearchKind kind) {
+    switch (kind) {
+        case SearchKind::kKennung:
+            return EntryOrder::kKennung;
+        case SearchKind::kCondition:
+            return EntryOrder::kErhaltung;
+        case SearchKind::kCatalogueNumber:
+        case SearchKind::kText:
+            break;
+    }
+    return EntryOrder::kCatalogueNumber;
+}
+
+EngineStatus ReturnToHit(StampCollection& collection, const SearchQuery& query, uint32_t position) {
+    if (query.kind != SearchKind::kText)
+        return PlaceCursorOnRecord(collection, ShownOrder(query.kind), position);
+    // No key walk moves the file-order cursor; a step of 0 reads the record
+    // under it, the first one when the collection was opened anew.
+    const EngineStatus status = DbStep(collection.Handle(), field::kDataFile, &collection.Main(), 0);
+    if (status != kDbOk) return status;
+    return collection.Main().position == position ? kDbOk : kDbNotFound;
 }
 
 SearchHit FindNext(StampCollection& collection, const SearchQuery& query) {

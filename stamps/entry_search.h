@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/db.h"
+#include "stamps/entry_order.h"
 #include "stamps/stamp_collection.h"
 
 enum class SearchKind { kCatalogueNumber, kKennung, kCondition, kText };
@@ -27,3 +28,12 @@ struct SearchHit {
 SearchHit FindFirst(StampCollection& collection, const SearchQuery& query);
 // The next hit after the one the cursor stands on, in the same order.
 SearchHit FindNext(StampCollection& collection, const SearchQuery& query);
+
+// The key order a query's hits are shown in: its own key's, catalogue
+// numbers for a text search.
+EntryOrder ShownOrder(SearchKind kind);
+// Puts the query's cursor back on the hit at record `position` (Main()
+// holds it), so that FindNext goes on from there after other walks moved
+// it.  kDbNotFound when the hit is no longer where it was: deleted, or the
+// collection opened anew.
+EngineStatus ReturnToHit(StampCollection& collection, const SearchQuery& query, uint32_t position);

@@ -18,7 +18,13 @@ void CopyRecord(const RecordBuffer& from, RecordBuffer& to) {
 }
 
 EngineStatus StepCursor(StampCollection& collection, int32_t count) {
-    return DbStep(collection.Handle(), field::kKatalognummer, &collection.Main(), count);
+    return DbStep(collection.Handle(), OrderKey(collection.StepOrder()), &collection.Main(), count);
+}
+
+// A step that ran off an end: the cursor back to the nearest record.
+EntryStep BackFromTheEnd(StampCollection& collection, int32_t towards) {
+    const EngineStatus back = StepCursor(collection, towards);
+    return EntryStep{StepResult::kEndOfFile, back == kDbNotFound ? kDbOk : back};
 }
 
 }  // namespace
@@ -88,12 +94,58 @@ EntryStep StepEntries(StampCollection& collection, int32_t count) {
     const EngineStatus status = StepCursor(collection, count);
     if (status == kDbOk) return EntryStep{StepResult::kRead, kDbOk};
     if (status != kDbNotFound) return EntryStep{StepResult::kUnreadable, status};
-    const EngineStatus back = StepCursor(collection, count <= 0 ? 1 : -1);
-    return EntryStep{StepResult::kEndOfFile, back == kDbNotFound ? kDbOk : back};
+    return BackFromTheEnd(collection, count <= 0 ? 1 : -1);
 }
 
 EngineStatus RewindEntries(StampCollection& collection) {
-    return DbRewind(collection.Handle(), field::kKatalognummer);
+    return DbRewind(collection.Handle(), OrderKey(collection.StepOrder()));
+}
+
+EngineStatus PlaceOfStepCursor(StampCollection& collection, EntryPlace& place) {
+    return DbKeyPosition(collection.Handle(), OrderKey(collection.StepOrder()), &place.ordinal, &place.count);
+}
+
+EntryStep StepToOrdinal(StampCollection& collection, uint32_t ordinal) {
+    const EngineStatus status =
+        DbStepToOrdinal(collection.Handle(), OrderKey(collection.StepOrder()), &collection.Main(), ordinal);
+    if (status == kDbOk) return EntryStep{StepResult::kRead, kDbOk};
+    if (status != kDbNotFound) return EntryStep{StepResult::kUnreadable, status};
+    return BackFromTheEnd(collection, ordinal == 0 ? 1 : -1);
+}
+
+EngineStatus PlaceCursorOnRecord(StampCollection& collection, EntryOrder order, uint32_t position) {
+    const uint16_t handle = collection.Handle();
+    const uint16_t key = OrderKey(order);
+    RecordBuffer& main = collection.Main();
+    main.position = position;
+    EngineStatus status = DbReadAt(handle, &main);
+    if (status != kDbOk) return status;
+    // The record's own key value, copied: the steps below read into Main().
+    uint8_t value[kStampRecordLength] = {};
+    RecordBuffer field{0, nullptr, 0, 0, 0};
+    if ((status = DbGetField(handle, key, &main, &field)) != kDbOk) return status;
+    uint16_t length = field.length;
+    if (key != field::kKatalognummer)
+        length = static_cast<uint16_t>(strnlen(static_cast<const char*>(field.data), length));
+    std::memcpy(value, field.data, length);
+    int32_t step = 1;
+    if (length == 0) {
+        // An empty text is the smallest value: its entries come first.
+        status = DbRewind(handle, key);
+    } else {
+        RecordBuffer search{0, value, length, 0, 0};
+        RecordBuffer found{};
+        status = DbFind(handle, key, &found, &search);
+        if (status == kDbWildcardNotFound) status = kDbOk;
+        step = 0;
+    }
+    // Entries of equal values follow each other by record position.
+    for (; status == kDbOk; step = 1) {
+        if ((status = DbStep(handle, key, &main, step)) != kDbOk) return status;
+        if (main.position == position) return kDbOk;
+        if (main.position > position) return kDbNotFound;
+    }
+    return status;
 }
 
 EngineStatus CountEntries(StampCollection& collection, long& count) {

@@ -1,6 +1,7 @@
 // The steps every dialog, report, list, printout and export takes over the
 // entries of an open collection: store, change, load, delete and step in
-// catalogue-number order.  Each returns the engine's status and shows
+// the collection's step order (catalogue numbers unless the table chose
+// another).  Each returns the engine's status and shows
 // nothing; the caller decides what the user is told.
 #pragma once
 
@@ -45,7 +46,7 @@ EngineStatus InsertEntry(StampCollection& collection, const StampEntry& entry);
 EngineStatus UpdateEntry(StampCollection& collection, const StampEntry& entry);
 EngineStatus DeleteCurrentEntry(StampCollection& collection);
 
-// Where a step of the catalogue-number cursor came to.
+// Where a step of the step cursor (the cursor of the step order) came to.
 enum class StepResult {
     kRead,        // Main() holds the record reached
     kEndOfFile,   // past either end; the cursor is back on the nearest record
@@ -59,11 +60,26 @@ struct EntryStep {
     // step back to the nearest record included); kDbOk when it is.
     EngineStatus failure = kDbOk;
 };
-// Moves the catalogue-number cursor by `count` and reads the record there
-// into Main().  Past either end the cursor comes back to the nearest record.
+// Moves the step cursor by `count` and reads the record there into Main().
+// Past either end the cursor comes back to the nearest record.
 EntryStep StepEntries(StampCollection& collection, int32_t count);
-// Puts the catalogue-number cursor before the first record.
+// Puts the step cursor before the first record.
 EngineStatus RewindEntries(StampCollection& collection);
+
+// Where the step cursor stands in its order: entry `ordinal` of `count`,
+// ordinal 0 when it stands on none.
+struct EntryPlace {
+    uint32_t ordinal = 0;
+    uint32_t count = 0;
+};
+EngineStatus PlaceOfStepCursor(StampCollection& collection, EntryPlace& place);
+// Puts the step cursor on entry `ordinal` of its order and reads it into
+// Main(); outside 1 to the count it is an end, as for StepEntries.
+EntryStep StepToOrdinal(StampCollection& collection, uint32_t ordinal);
+// Puts the cursor of `order` on the entry of the record at `position` and
+// reads that record into Main().  kDbNotFound when no entry of the order
+// names the record (it was deleted); Main() then holds another record.
+EngineStatus PlaceCursorOnRecord(StampCollection& collection, EntryOrder order, uint32_t position);
 // The collection's record count.
 EngineStatus CountEntries(StampCollection& collection, long& count);
 // True only when the count reads as 0: a count that cannot be read is not

@@ -17,6 +17,7 @@ EngineStatus StampCollection::Take(uint16_t handle, std::string data_name, bool 
     handle_ = handle;
     read_only_ = read_only;
     data_name_ = std::move(data_name);
+    step_order_ = EntryOrder::kCatalogueNumber;
     const EngineStatus main = DbAllocBuffer(handle_, field::kDataFile, &main_);
     const EngineStatus second = DbAllocBuffer(handle_, field::kDataFile, &second_);
     return main != kDbOk ? main : second;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/db.h"
+#include "stamps/entry_order.h"
 #include "stamps/owner_data.h"
 
 class StampCollection {
@@ -36,6 +37,10 @@ public:
     const std::string& DataName() const { return data_name_; }
     OwnerDataBlock& Owner() { return owner_; }
     const OwnerDataBlock& Owner() const { return owner_; }
+    // The order the entry steps walk (entry_steps.h): catalogue numbers
+    // unless the table shows another; back to them whenever a pair is taken.
+    EntryOrder StepOrder() const { return step_order_; }
+    void SetStepOrder(EntryOrder order) { step_order_ = order; }
 
     // Reads the owner data from the header; on a failure they are all zeros.
     EngineStatus ReadOwner();
@@ -48,6 +53,7 @@ private:
     RecordBuffer second_{};
     std::string data_name_;
     OwnerDataBlock owner_{};
+    EntryOrder step_order_ = EntryOrder::kCatalogueNumber;
 };
 
 // The owner data in the header of the open pair `handle`; on a failure the

@@ -117,4 +117,54 @@ TEST_F(EntrySearchTest, AnEmptyCollectionHasNoHitOfAnyKind) {
     }
 }
 
+TEST_F(EntrySearchTest, TheNextHitFollowsTheLastOneAfterOtherWalksMovedTheCursors) {
+    ASSERT_NO_FATAL_FAILURE(Hold(kStock));
+    const struct Case {
+        const char* name;
+        SearchQuery query;
+        const char* second_hit;
+    } cases[] = {
+        {"a number", {SearchKind::kCatalogueNumber, 20, "", 0}, "20"},
+        {"a Kennung", {SearchKind::kKennung, 0, "post", 0}, "10"},
+        {"a condition", {SearchKind::kCondition, 0, "", '3'}, "20"},
+        {"a text", {SearchKind::kText, 0, "zeppelin", 0}, "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FindFirst(collection_, c.query).found);
+        const uint32_t hit = collection_.Main().position;
+        // The table walks every key meanwhile.
+        for (const EntryOrder order :
+             {EntryOrder::kCatalogueNumber, EntryOrder::kKennung, EntryOrder::kErhaltung}) {
+            collection_.SetStepOrder(order);
+            ASSERT_EQ(RewindEntries(collection_), kDbOk);
+            while (StepEntries(collection_, 1).result == StepResult::kRead) {
+            }
+        }
+        ASSERT_EQ(ReturnToHit(collection_, c.query, hit), kDbOk);
+        EXPECT_EQ(collection_.Main().position, hit);
+        ASSERT_TRUE(FindNext(collection_, c.query).found);
+        EXPECT_NE(collection_.Main().position, hit);
+        StampEntry entry{};
+        ASSERT_EQ(LoadEntry(collection_.Handle(), collection_.Main(), entry), kDbOk);
+        EXPECT_STREQ(entry.katalognummer, c.second_hit);
+    }
+}
+
+TEST_F(EntrySearchTest, AHitThatWasDeletedOrACollectionOpenedAnewIsNoPlaceToGoOnFrom) {
+    ASSERT_NO_FATAL_FAILURE(Hold(kStock));
+    const SearchQuery by_kennung{SearchKind::kKennung, 0, "Zeppelin", 0};
+    ASSERT_TRUE(FindFirst(collection_, by_kennung).found);
+    const uint32_t hit = collection_.Main().position;
+    ASSERT_EQ(DeleteCurrentEntry(collection_), kDbOk);
+    EXPECT_EQ(ReturnToHit(collection_, by_kennung, hit), kDbNotFound);
+
+    const SearchQuery by_text{SearchKind::kText, 0, "Pferd", 0};
+    ASSERT_TRUE(FindFirst(collection_, by_text).found);
+    const uint32_t text_hit = collection_.Main().position;
+    collection_.Close();
+    ASSERT_NO_FATAL_FAILURE(Open(collection_, "B"));
+    EXPECT_EQ(ReturnToHit(collection_, by_text, text_hit), kDbNotFound);
+}
+
 }  // namespace
