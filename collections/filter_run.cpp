@@ -13,18 +13,18 @@
 #include "ui/program_state.h"
 #include "ui/texts.h"
 
-namespace {
-
 // The new file's header carries the source's owner and the filter kind.
 bool CreateFilterFile(WindowHandle dialog, ListKind kind, const char* data_name, const char* index_name) {
     if (!OpenTarget(dialog, data_name, index_name)) return false;
-    OwnerDataBlock& owner = Program().collection.Owner();
+    OwnerDataBlock owner = Program().collection.Owner();
     owner.list_kind = StoredForm(kind);
     const EngineStatus status = WriteOwnerBlock(Program().target.Handle(), owner);
     if (status != kDbOk) ShowEngineError(dialog, status);
     // Records without the kind in the header would pass for an own stock list.
     return CloseTarget(dialog) && status == kDbOk;
 }
+
+namespace {
 
 // Stores the current entry, as a filter list of `kind` carries it, in the
 // open target. True when it was stored; a failure has been shown.

@@ -11,3 +11,7 @@
 // a run that failed part-way says how far it got. The wait cursor shows
 // and `dialog` holds the mouse while it runs.
 void RunFilter(WindowHandle dialog, ListKind kind, const char* data_name, const char* index_name);
+// Creates (or opens) the filter file and writes the open collection's
+// owner data into its header as a list of `kind`; the file is closed again.
+// False, shown, on a failure.
+bool CreateFilterFile(WindowHandle dialog, ListKind kind, const char* data_name, const char* index_name);

@@ -74,7 +74,8 @@ struct MenuItem {
     const char* text;  // "&" marks the underlined letter ("&&" is an "&"); null for a separator
     int command;       // 0 for a separator or a nested popup
     std::span<const MenuItem> popup = {};
-    char shortcut = 0;  // Ctrl and this upper-case letter choose the item; 0 for none
+    char shortcut = 0;     // Ctrl and this upper-case letter choose the item; 0 for none
+    int function_key = 0;  // this function key (3 for F3) chooses the item; 0 for none
 };
 
 enum class CursorShape : uint8_t { kArrow, kWait, kHelp };

@@ -63,6 +63,12 @@ bool StepRecord(WindowHandle owner, int32_t count, bool warn) {
     return StepToRecord(owner, count, warn) == StepResult::kRead;
 }
 
+StepResult StepToOrdinalRecord(uint32_t ordinal) {
+    const EntryStep step = StepToOrdinal(Program().collection, ordinal);
+    Program().unreadable_record = step.failure;
+    return step.result;
+}
+
 EngineStatus UnreadableRecordStatus() { return Program().unreadable_record; }
 
 bool RewindRecords(WindowHandle owner) {

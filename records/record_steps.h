@@ -24,13 +24,17 @@ bool LoadRecordTexts(WindowHandle owner);
 enum class DeleteOutcome { RecordsRemain = 0, CollectionEmptied = 1, Failed = 2 };
 DeleteOutcome DeleteCurrentRecord(WindowHandle owner);
 
-// Moves the catalogue-number cursor by `count` and reads the record there
+// Moves the step cursor (catalogue numbers unless the table shows another
+// order) by `count` and reads the record there
 // into the current record.  Past either end the cursor comes back to the nearest
 // record; when asked, the end is warned of, and a record that cannot be
 // read gets the engine's error.
 StepResult StepToRecord(WindowHandle owner, int32_t count, bool warn);
 // True when a record was read.
 bool StepRecord(WindowHandle owner, int32_t count, bool warn);
+// Puts the cursor on entry `ordinal` of its order and reads it, as
+// StepToRecord without a warning.
+StepResult StepToOrdinalRecord(uint32_t ordinal);
 // The failure that kept the record under the cursor out of the current record at
 // the last step (its recovery step included); kDbOk when it was read.
 EngineStatus UnreadableRecordStatus();

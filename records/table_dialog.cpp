@@ -1,12 +1,14 @@
-// The dialog TABELLE: the entries as lines of a list, 19 at a time, in
-// catalogue-number order. The catalogue-number cursor always stands on the
-// entry of the list's last line. By the keyboard: Up and Down move the
+// The dialog TABELLE: the entries as lines of a list, 19 at a time, in the
+// order of one of the keys (catalogue numbers at first). That key's cursor
+// always stands on the entry of the list's last line. Below the list: the
+// order, where the first line stands, and a field to jump to any entry. By the keyboard: Up and Down move the
 // highlighted line (and the list past its ends), PgUp and PgDn page, Home
 // and End go to the first and the last page, Enter opens the highlighted
 // entry. A record that cannot be read has a line of
 // its own that names the engine's error, so that the entries after it stay
 // in reach.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "pictures/shown_picture.h"
@@ -16,10 +18,13 @@
 #include "records/record_steps.h"
 #include "records/stamp_table_line.h"
 #include "resources/record_templates.h"
+#include "stamps/amount_texts.h"
 #include "stamps/entry_checks.h"
+#include "stamps/entry_order.h"
 #include "ui/dialog_colours.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
+#include "ui/texts.h"
 
 using namespace table_dialog;
 
@@ -66,14 +71,40 @@ void RefillFromCursor(WindowHandle dialog) {
     FinishRefill(dialog);
 }
 
-void Open(WindowHandle dialog) {
-    RewindRecords(dialog);
+// Where the first line stands: the cursor is on the last line's entry.
+void ShowPosition(WindowHandle dialog) {
+    EntryPlace place;
+    const int lines = ListCount(dialog, kList);
+    if (PlaceOfStepCursor(Program().collection, place) != kDbOk ||
+        place.ordinal < static_cast<uint32_t>(lines)) {
+        SetControlText(dialog, kPosition, "");
+        return;
+    }
+    const uint32_t first = place.ordinal - static_cast<uint32_t>(lines) + 1;
+    SetControlText(
+        dialog, kPosition,
+        FormatText(texts::kTablePosition, GroupedCount(first).c_str(), GroupedCount(place.count).c_str()));
+}
+
+void CheckOrder(WindowHandle dialog, EntryOrder order) {
+    for (int k = 0; k < kOrderCount; ++k) SetChecked(dialog, kFirstOrder + k, k == static_cast<int>(order));
+}
+
+// From the start, or (start_at_cursor) from the entry the cursor of the
+// collection's step order stands on, as a search hit leaves it.
+void Open(WindowHandle dialog, bool start_at_cursor) {
+    if (start_at_cursor) {
+        Program().unreadable_record = kDbOk;  // the entry under the cursor is in the current record
+    } else {
+        RewindRecords(dialog);
+    }
     Program().picture_chosen = false;
     Program().title_reload_pending = false;
     StartWithDemonstrationPicture();
     ListSetTabStops(dialog, kList, kTabStopDistance);
+    CheckOrder(dialog, Program().collection.StepOrder());
     ListSetRedraw(dialog, kList, false);
-    if (Reached(StepToRecord(dialog, 1, false))) {
+    if (start_at_cursor || Reached(StepToRecord(dialog, 1, false))) {
         AddCurrentEntry(dialog);
         FillForward(dialog);
     }
@@ -196,6 +227,49 @@ intptr_t ListKey(WindowHandle dialog, Key key) {
     }
 }
 
+// The table in another key's order, from the entry of the first line.
+void ChangeOrder(WindowHandle dialog, EntryOrder order) {
+    StampCollection& collection = Program().collection;
+    CheckOrder(dialog, order);
+    if (order == collection.StepOrder()) return;
+    const bool first_line_read =
+        StepToRecord(dialog, 1 - ListCount(dialog, kList), false) == StepResult::kRead;
+    const uint32_t first_line = collection.Main().position;
+    collection.SetStepOrder(order);
+    if (first_line_read) {
+        const EngineStatus placed = PlaceCursorOnRecord(collection, order, first_line);
+        if (placed == kDbOk) {
+            Program().unreadable_record = kDbOk;
+            RefillFromCursor(dialog);
+            return;
+        }
+        ShowEngineError(dialog, placed);
+    }
+    FirstPage(dialog);
+}
+
+// The entry typed into the jump field begins the page.
+void JumpToTypedEntry(WindowHandle dialog) {
+    EntryPlace place;
+    const EngineStatus status = PlaceOfStepCursor(Program().collection, place);
+    if (status != kDbOk) {
+        ShowEngineError(dialog, status);
+        return;
+    }
+    std::string typed = ControlText(dialog, kJumpTo);
+    std::erase(typed, '.');  // thousands as the position line groups them
+    const unsigned long ordinal =
+        typed.size() <= 10 && CheckDigits(typed.c_str()) ? std::strtoul(typed.c_str(), nullptr, 10) : 0;
+    if (ordinal < 1 || ordinal > place.count) {
+        ShowErrorBox(dialog, FormatText(texts::kTableJumpError, GroupedCount(place.count).c_str()),
+                     texts::kCaptionInputError);
+        FocusControl(dialog, kJumpTo);
+        return;
+    }
+    if (Reached(StepToOrdinalRecord(static_cast<uint32_t>(ordinal)))) RefillFromCursor(dialog);
+    FocusControl(dialog, kList);
+}
+
 void End(WindowHandle dialog) {
     SetShownPicture(Program().title_picture_path.c_str());
     EndModalDialog(dialog, 1);
@@ -240,7 +314,12 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
             PageForward(dialog);
             return;
         case kEdit:
-            EditChosenLine(dialog);
+            // Enter in the jump field jumps rather than opening a line.
+            if (FocusedWindow() == ControlHandle(dialog, kJumpTo)) {
+                JumpToTypedEntry(dialog);
+            } else {
+                EditChosenLine(dialog);
+            }
             return;
         case kList:
             if (notification == kNotifyListDoubleClicked) EditChosenLine(dialog);
@@ -248,11 +327,16 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
         case kHelp:
             RequestHelp(help_code::kTable);
             return;
+        case kJump:
+            JumpToTypedEntry(dialog);
+            return;
         case kCommandCancel:  // Escape and the close box
         case kEnd:
             End(dialog);
             return;
         default:
+            if (control >= kFirstOrder && control < kFirstOrder + kOrderCount)
+                ChangeOrder(dialog, static_cast<EntryOrder>(control - kFirstOrder));
             return;
     }
 }
@@ -262,7 +346,8 @@ void Command(WindowHandle dialog, int control, intptr_t notification) {
 intptr_t TABELLEDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr_t second) {
     switch (message) {
         case kMsgInitDialog:
-            Open(dialog);
+            Open(dialog, second != 0);
+            ShowPosition(dialog);
             return 0;
         case kMsgPaint:
             PaintDialogBackground(dialog, kEditBlue);
@@ -271,12 +356,22 @@ intptr_t TABELLEDLG(WindowHandle dialog, MessageId message, uintptr_t first, int
             return LabelColours(first, kEditBlue, kWhite);
         case kMsgCommand:
             Command(dialog, static_cast<int>(first), second);
+            ShowPosition(dialog);
             return 1;
-        case kMsgListKey:
-            return ListKey(dialog, static_cast<Key>(first));
+        case kMsgListKey: {
+            const intptr_t handled = ListKey(dialog, static_cast<Key>(first));
+            if (handled != 0) ShowPosition(dialog);
+            return handled;
+        }
         default:
             return 0;
     }
 }
 
-void RunTableDialog(WindowHandle main_window) { RunModalDialog(main_window, TABELLE, TABELLEDLG, 0); }
+void RunTableDialog(WindowHandle main_window) { RunTableDialogAtCursor(main_window, false); }
+
+void RunTableDialogAtCursor(WindowHandle main_window, bool start_at_cursor) {
+    RunModalDialog(main_window, TABELLE, TABELLEDLG, start_at_cursor ? 1 : 0);
+    // The other dialogs and runs step in catalogue-number order.
+    Program().collection.SetStepOrder(EntryOrder::kCatalogueNumber);
+}

@@ -87,6 +87,14 @@ constexpr ControlTemplate kTableControls[] = {
     {113, K::kLabel, "Seite", 121, 170, 16, 8},
     {114, K::kBlackFrame, nullptr, 172, 168, 136, 34},
     {115, K::kLabel, "Funktionen", 223, 170, 38, 8},
+    {620, K::kLabel, "Ordnung:", 7, 208, 34, 8},
+    {table_dialog::kFirstOrder + 0, K::kAutoCheckBox, "Katalognummer", 44, 206, 64, 12},
+    {table_dialog::kFirstOrder + 1, K::kAutoCheckBox, "Kennung", 112, 206, 44, 12},
+    {table_dialog::kFirstOrder + 2, K::kAutoCheckBox, "Erhaltung", 160, 206, 48, 12},
+    {table_dialog::kPosition, K::kLabel, nullptr, 7, 224, 150, 8},
+    {625, K::kLabel, "Gehe zu Eintrag:", 160, 224, 62, 8},
+    {table_dialog::kJumpTo, K::kEdit, nullptr, 222, 222, 40, 12},
+    {table_dialog::kJump, K::kPushButton, "springen", 265, 221, 40, 14},
 };
 
 }  // namespace
@@ -95,4 +103,4 @@ const DialogTemplate EINGEBEN{"EINGEBEN",        "Daten eingeben...", 5, 10, 313
                               kDialogSystemMenu, kEntryControls};
 const DialogTemplate BEARBEITEN{"BEARBEITEN",      "Daten bearbeiten...", 6, 12, 313, 206,
                                 kDialogSystemMenu, kEditingControls};
-const DialogTemplate TABELLE{"TABELLE", "Tabelle", 5, 11, 313, 208, kDialogSystemMenu, kTableControls};
+const DialogTemplate TABELLE{"TABELLE", "Tabelle", 5, 11, 313, 240, kDialogSystemMenu, kTableControls};

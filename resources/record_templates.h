@@ -35,6 +35,12 @@ inline constexpr int kPageForward = 607;
 inline constexpr int kEdit = 608;
 inline constexpr int kHelp = 609;
 inline constexpr int kEnd = 612;
+// The order the table shows, one box each, in the order of EntryOrder.
+inline constexpr int kFirstOrder = 621;
+inline constexpr int kOrderCount = 3;
+inline constexpr int kPosition = 624;  // "Eintrag n von m"
+inline constexpr int kJumpTo = 626;
+inline constexpr int kJump = 627;
 // Distance of the list's tab stops in dialog units.
 inline constexpr int kTabStopDistance = 40;
 }  // namespace table_dialog

@@ -41,6 +41,10 @@ constexpr MenuItem kBearbeitenMenu[] = {
     {"&Eingeben", kEnter},
     {"&Satzweise", kEditOneByOne},
     {"&Tabelle", kTable},
+    {nullptr, 0},
+    {"S&uchen...", kSearch, {}, 'F'},
+    {"&Weitersuchen", kSearchNext, {}, 0, 3},
+    {"&Fehlende Nummern...", kMissingNumbers},
 };
 
 constexpr MenuItem kReportMenu[] = {

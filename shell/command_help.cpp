@@ -23,6 +23,8 @@ constexpr CommandPage kPages[] = {
     {kEnter, kEnter, 9201},
     {kEditOneByOne, kEditOneByOne, 9203},
     {kTable, kTable, 9204},
+    {kSearch, kSearchNext, 9205},
+    {kMissingNumbers, kMissingNumbers, 9206},
     {kReportAll, kReportSale, 9600},
     {kCompareLists, kCompareLists, 9300},
     {kOfferSaleList, kSearchPurchaseList, 9400},

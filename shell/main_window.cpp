@@ -40,6 +40,8 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kFileBoxComparison, 9300},
     {help_code::kRestoreBackup, 9105},
     {help_code::kCsvExchange, 9510},
+    {help_code::kSearch, 9205},
+    {help_code::kMissingNumbers, 9206},
 };
 
 // A title picture that cannot be loaded leaves PalettePresent clear.

@@ -7,6 +7,7 @@
 #include "collections/collection_files.h"
 #include "collections/filter_lists.h"
 #include "collections/list_comparison.h"
+#include "collections/missing_numbers_dialog.h"
 #include "collections/recent_collections.h"
 #include "engine/db.h"
 #include "output/csv_exchange.h"
@@ -19,6 +20,7 @@
 #include "records/record_commands.h"
 #include "records/record_dialogs.h"
 #include "records/record_steps.h"
+#include "records/search_commands.h"
 #include "shell/about_box.h"
 #include "stamps/entry_checks.h"
 #include "ui/message_boxes.h"
@@ -140,6 +142,9 @@ constexpr MenuCommand kMenuCommands[] = {
      [](WindowHandle main_window) { BrowseRecords(main_window, kEditYellow, RunEditingDialog); }},
     {command::kTable, Needs::kCollection,
      [](WindowHandle main_window) { BrowseRecords(main_window, kEditBlue, RunTableDialog); }},
+    {command::kSearch, Needs::kCollection, SearchCommand},
+    {command::kSearchNext, Needs::kCollection, SearchNextCommand},
+    {command::kMissingNumbers, Needs::kCollection, MissingNumbersCommand},
     {command::kReportAll, Needs::kCollection,
      [](WindowHandle main_window) { Report(main_window, ReportKind::kAllValues); }},
     {command::kReportCatalogue, Needs::kCollection,

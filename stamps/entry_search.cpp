@@ -9,8 +9,8 @@
 
 namespace {
 
-uint16_t OrderOf(SearchKind kind) {
-    return kind == SearchKind::kText ? field::kDataFile : OrderKey(ShownOrder(kind));
+uint16_t OrderOf(EntrySearchKind kind) {
+    return kind == EntrySearchKind::kText ? field::kDataFile : OrderKey(ShownOrder(kind));
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
@@ -31,13 +31,13 @@ bool Matches(StampCollection& collection, const SearchQuery& query, uint32_t num
     failure = LoadEntry(collection.Handle(), collection.Main(), entry);
     if (failure != kDbOk) return false;
     switch (query.kind) {
-        case SearchKind::kCatalogueNumber:
+        case EntrySearchKind::kCatalogueNumber:
             return std::to_string(number) == entry.katalognummer;
-        case SearchKind::kKennung:
+        case EntrySearchKind::kKennung:
             return StartsWithIgnoringCase(entry.kennung, query.text);
-        case SearchKind::kCondition:
+        case EntrySearchKind::kCondition:
             return entry.erhaltung[0] == query.condition && entry.erhaltung[0] != '\0';
-        case SearchKind::kText:
+        case EntrySearchKind::kText:
             for (const StampField& field : StampFields())
                 if (field.kind != StampFieldKind::kNumber &&
                     ContainsIgnoringCase(FieldText(entry, field), query.text))
@@ -66,24 +66,25 @@ SearchHit StepToHit(StampCollection& collection, const SearchQuery& query, uint3
         EngineStatus failure = kDbOk;
         if (Matches(collection, query, number, failure)) return SearchHit{true, kDbOk};
         if (failure != kDbOk) return SearchHit{false, failure};
-        if (query.kind != SearchKind::kText) return SearchHit{};
+        if (query.kind != EntrySearchKind::kText) return SearchHit{};
     }
 }
 
 }  // namespace
 
 SearchHit FindFirst(StampCollection& collection, const SearchQuery& query) {
-    if (query.kind == SearchKind::kText) {
+    if (query.kind == EntrySearchKind::kText) {
         const EngineStatus rewound = DbRewind(collection.Handle(), field::kDataFile);
         if (rewound != kDbOk) return SearchHit{false, rewound};
         return StepToHit(collection, query, 0, 1);
     }
     const char condition[2] = {query.condition, '\0'};
     RecordBuffer value{};
-    if (query.kind == SearchKind::kCatalogueNumber) {
+    if (query.kind == EntrySearchKind::kCatalogueNumber) {
         value = RecordBuffer{0, const_cast<uint32_t*>(&query.number), sizeof query.number, 0, 0};
-    } else if (query.kind == SearchKind::kKennung) {
-        if (query.text.empty()) return SearchHit{};
+    } else if (query.kind == EntrySearchKind::kKennung) {
+        // No Kennung begins with a text longer than the field.
+        if (query.text.empty() || query.text.size() >= sizeof StampEntry{}.kennung) return SearchHit{};
         value = RecordBuffer{0, const_cast<char*>(query.text.data()),
                              static_cast<uint16_t>(query.text.size()), 0, 0};
     } else {
@@ -96,27 +97,27 @@ SearchHit FindFirst(StampCollection& collection, const SearchQuery& query) {
     const EngineStatus read = DbStep(collection.Handle(), OrderOf(query.kind), &collection.Main(), 0);
     if (read != kDbOk) return SearchHit{false, read};
     // That number, or the next one present.
-    if (query.kind == SearchKind::kCatalogueNumber) return SearchHit{true, kDbOk};
+    if (query.kind == EntrySearchKind::kCatalogueNumber) return SearchHit{true, kDbOk};
     EngineStatus failure = kDbOk;
     const bool hit = Matches(collection, query, 0, failure);
     return SearchHit{hit, failure};
 }
 
-EntryOrder ShownOrder(SearchKind kind) {
+EntryOrder ShownOrder(EntrySearchKind kind) {
     switch (kind) {
-        case SearchKind::kKennung:
+        case EntrySearchKind::kKennung:
             return EntryOrder::kKennung;
-        case SearchKind::kCondition:
+        case EntrySearchKind::kCondition:
             return EntryOrder::kErhaltung;
-        case SearchKind::kCatalogueNumber:
-        case SearchKind::kText:
+        case EntrySearchKind::kCatalogueNumber:
+        case EntrySearchKind::kText:
             break;
     }
     return EntryOrder::kCatalogueNumber;
 }
 
 EngineStatus ReturnToHit(StampCollection& collection, const SearchQuery& query, uint32_t position) {
-    if (query.kind != SearchKind::kText)
+    if (query.kind != EntrySearchKind::kText)
         return PlaceCursorOnRecord(collection, ShownOrder(query.kind), position);
     // No key walk moves the file-order cursor; a step of 0 reads the record
     // under it, the first one when the collection was opened anew.
@@ -126,6 +127,6 @@ EngineStatus ReturnToHit(StampCollection& collection, const SearchQuery& query, 
 }
 
 SearchHit FindNext(StampCollection& collection, const SearchQuery& query) {
-    const uint32_t number = query.kind == SearchKind::kCatalogueNumber ? CurrentNumber(collection) : 0;
+    const uint32_t number = query.kind == EntrySearchKind::kCatalogueNumber ? CurrentNumber(collection) : 0;
     return StepToHit(collection, query, number, 1);
 }

@@ -10,10 +10,10 @@
 #include "stamps/entry_order.h"
 #include "stamps/stamp_collection.h"
 
-enum class SearchKind { kCatalogueNumber, kKennung, kCondition, kText };
+enum class EntrySearchKind { kCatalogueNumber, kKennung, kCondition, kText };
 
 struct SearchQuery {
-    SearchKind kind = SearchKind::kCatalogueNumber;
+    EntrySearchKind kind = EntrySearchKind::kCatalogueNumber;
     uint32_t number = 0;  // kCatalogueNumber: that number, or the next one present
     std::string text;     // kKennung: its beginning; kText: a part of a field (CP1252)
     char condition = 0;   // kCondition: the Erhaltung code
@@ -31,7 +31,7 @@ SearchHit FindNext(StampCollection& collection, const SearchQuery& query);
 
 // The key order a query's hits are shown in: its own key's, catalogue
 // numbers for a text search.
-EntryOrder ShownOrder(SearchKind kind);
+EntryOrder ShownOrder(EntrySearchKind kind);
 // Puts the query's cursor back on the hit at record `position` (Main()
 // holds it), so that FindNext goes on from there after other walks moved
 // it.  kDbNotFound when the hit is no longer where it was: deleted, or the

@@ -60,6 +60,10 @@ bool CountsAsHeld(char condition, const ChosenConditions& held) {
 MissingNumbers FindMissingNumbers(StampCollection& collection, uint32_t von, uint32_t bis,
                                   const ChosenConditions& held) {
     MissingNumbers result;
+    if (von <= bis && uint64_t{bis} - von >= kMostMissingNumbers) {
+        result.failure = kDbIllegalParameter;
+        return result;
+    }
     uint64_t next = von;  // the lowest number not yet known to be held or missing
     result.failure = WalkRange(collection, von, bis, [&](const KeyedEntry& entry) {
         if (!CountsAsHeld(entry.condition, held) || entry.number < next) return;

@@ -11,6 +11,9 @@
 #include "stamps/numbering.h"
 #include "stamps/stamp_collection.h"
 
+// The widest range whose missing numbers are listed: they are held in memory.
+constexpr uint32_t kMostMissingNumbers = 1000000;
+
 struct MissingNumbers {
     std::vector<uint32_t> numbers;  // ascending
     EngineStatus failure = kDbOk;   // what cut the walk short; the list is then incomplete
@@ -19,7 +22,8 @@ struct MissingNumbers {
 // The numbers von to bis that no entry of the collection holds in one of
 // the `held` conditions (an entry without a condition counts as held when
 // every condition is chosen).  Walks the catalogue-number key over the
-// range only.
+// range only.  A range wider than kMostMissingNumbers is refused with
+// kDbIllegalParameter before anything is read.
 MissingNumbers FindMissingNumbers(StampCollection& collection, uint32_t von, uint32_t bis,
                                   const ChosenConditions& held);
 

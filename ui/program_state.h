@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/types.h"
+#include "stamps/entry_search.h"
 #include "stamps/list_columns.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_entry.h"
@@ -74,6 +75,11 @@ struct ProgramState {
     // Set by the table while it runs the editing dialog: the editing dialog
     // then starts at the entry the table put the cursor before.
     bool edit_from_table = false;
+    // The last search that found an entry, the record of its last hit (0:
+    // none) and the collection searched: Weitersuchen goes on from there.
+    SearchQuery search{};
+    uint32_t search_hit = 0;
+    std::string search_collection;
     // Why the record under the catalogue-number cursor is not the current
     // record since the last step (see EntryStep); kDbOk when it is.
     EngineStatus unreadable_record = kDbOk;
@@ -151,6 +157,8 @@ inline constexpr int kGraphicsSwitch = 13;
 inline constexpr int kFileBoxComparison = 14;
 inline constexpr int kRestoreBackup = 15;
 inline constexpr int kCsvExchange = 16;
+inline constexpr int kSearch = 17;
+inline constexpr int kMissingNumbers = 18;
 }  // namespace help_code
 
 // Sends a help request of a dialog's "Hilfe" button to the main window.

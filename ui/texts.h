@@ -497,6 +497,38 @@ inline constexpr char kCsvWriteRejected[] =
 inline constexpr char kCsvRejectedWritten[] = "Die fehlerhaften Zeilen stehen in %s.";
 inline constexpr char kRefuseImportIntoList[] = "Filterlisten und erhaltene Listen nehmen keinen Import an.";
 
+// --- Finding entries, the table's order and the missing numbers ---
+
+// Suchen and Weitersuchen.
+inline constexpr char kCaptionSearch[] = "Suchen";
+inline constexpr char kSearchTermName[] = "Suchbegriff";
+inline constexpr char kSearchTermMissing[] = "Bitte geben Sie ein, wonach gesucht werden soll.";
+inline constexpr char kSearchNumberTooLarge[] = "Die Katalognummer ist zu gro\xDF.";
+inline constexpr char kSearchNotFound[] = "Nicht gefunden";
+inline constexpr char kSearchNoMoreHits[] = "Es gibt keine weiteren Treffer.";
+inline constexpr char kSearchHitGone[] =
+    "Der letzte Treffer steht nicht mehr in der Datei.\nDie Suche beginnt wieder von vorn.";
+// The table's position line and its jump. Formats: the first line's
+// entry and the entries in all (GroupedCount).
+inline constexpr char kTablePosition[] = "Eintrag %s von %s";
+inline constexpr char kTableJumpError[] = "Bitte geben Sie eine Eintragsnummer von 1 bis %s ein.";
+// Fehlende Nummern. Formats: the count (GroupedCount); for a double, the
+// number, the condition and how often it is held.
+inline constexpr char kMissingRangeTooWide[] =
+    "Der Bereich darf h\xF6"
+    "chstens %s Nummern umfassen.";
+inline constexpr CountedText kMissingCount{"%s Nummer fehlt", "%s Nummern fehlen"};
+inline constexpr CountedText kDoublesCount{"%s Nummer ist mehrfach vorhanden",
+                                           "%s Nummern sind mehrfach vorhanden"};
+inline constexpr char kDoubleLine[] = "%lu\t%s\t%ld-mal";
+inline constexpr char kMissingNoneForList[] = "Es fehlt keine Nummer: Die Suchliste bliebe leer.";
+inline constexpr char kMissingWantedName[] = "gesuchte Erhaltung";
+inline constexpr CountedText kSearchListIncomplete{
+    "Die Suchliste ist unvollst\xE4ndig:\nnur %ld Satz wurde \xFC"
+    "bertragen.",
+    "Die Suchliste ist unvollst\xE4ndig:\nnur %ld S\xE4tze wurden \xFC"
+    "bertragen."};
+
 // --- Windows and controls ---
 
 // The captions of the code reference windows beside Erhaltung and Kennzeichen.

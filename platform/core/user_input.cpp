@@ -214,20 +214,32 @@ void UserChooseMenuCommand(WindowObject& window, int command) {
 
 namespace {
 
-int ShortcutCommand(std::span<const MenuItem> menu, char letter) {
+template <typename Chooses>
+int ShortcutCommand(std::span<const MenuItem> menu, Chooses chooses) {
     for (const MenuItem& item : menu) {
-        if (item.text && item.shortcut == letter) return item.command;
-        if (const int command = ShortcutCommand(item.popup, letter)) return command;
+        if (item.text && chooses(item)) return item.command;
+        if (const int command = ShortcutCommand(item.popup, chooses)) return command;
     }
     return 0;
+}
+
+void ChooseShortcutCommand(WindowObject& window, int command) {
+    if (TopDialog() || !window.enabled) return;
+    if (command != 0 && MenuHasCommand(window, command)) UserMenu(window, command);
 }
 
 }  // namespace
 
 void UserShortcut(WindowObject& window, char letter) {
-    if (TopDialog() || !window.enabled) return;
-    const int command = ShortcutCommand(window.menu, letter);
-    if (command != 0 && MenuHasCommand(window, command)) UserMenu(window, command);
+    ChooseShortcutCommand(window, ShortcutCommand(window.menu, [letter](const MenuItem& item) {
+                              return item.shortcut == letter;
+                          }));
+}
+
+void UserFunctionKey(WindowObject& window, int number) {
+    ChooseShortcutCommand(window, ShortcutCommand(window.menu, [number](const MenuItem& item) {
+                              return item.function_key == number;
+                          }));
 }
 
 void UserMenu(WindowObject& window, int command) {

@@ -66,6 +66,8 @@ void UserKey(Key key, bool shift);
 // Ctrl and a letter: the menu item with that shortcut is chosen, unless a
 // dialog is open.
 void UserShortcut(WindowObject& window, char letter);
+// A function key other than F1 (help): the menu item it chooses, as above.
+void UserFunctionKey(WindowObject& window, int number);
 // A key went down or up, whichever window has the focus: IsKeyDown follows.
 void UserKeyHeld(Key key, bool held);
 // The program lost the keyboard: no key counts as held any more.

@@ -91,6 +91,8 @@ void AddMenu(QMenu& menu, std::span<const MenuItem> items, WindowHandle window, 
                 const auto letter = static_cast<Qt::Key>(Qt::Key_A + (item.shortcut - 'A'));
                 action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, letter)));
             }
+            if (item.function_key != 0)
+                action->setShortcut(QKeySequence(static_cast<Qt::Key>(Qt::Key_F1 + item.function_key - 1)));
             actions[command] = action;
             QObject::connect(action, &QAction::triggered, [window, command] {
                 if (WindowObject* main = Find(window); main && main->enabled)

@@ -1,6 +1,7 @@
 #include "platform/scripted/script.h"
 
 #include <charconv>
+#include <iterator>
 
 #include "platform/scripted/quoting.h"
 
@@ -48,10 +49,17 @@ constexpr KeyName kKeys[] = {
     {"HOME", Key::kHome}, {"END", Key::kEnd},
 };
 
-// NAME, SHIFT+NAME, or CTRL+ and a letter (a menu shortcut).
+// NAME, SHIFT+NAME, CTRL+ and a letter, or F2 to F12 (menu shortcuts).
 bool ReadKey(std::string_view name, ScriptAction& action) {
     if (name.size() == 6 && name.starts_with("CTRL+") && name[5] >= 'A' && name[5] <= 'Z') {
         action.shortcut = name[5];
+        return true;
+    }
+    constexpr std::string_view kFunctionKeys[] = {"F2", "F3", "F4",  "F5",  "F6", "F7",
+                                                  "F8", "F9", "F10", "F11", "F12"};
+    for (size_t k = 0; k < std::size(kFunctionKeys); ++k) {
+        if (name != kFunctionKeys[k]) continue;
+        action.function_key = static_cast<int>(k) + 2;
         return true;
     }
     if (name.starts_with("SHIFT+")) {

@@ -53,7 +53,8 @@ struct ScriptAction {
     std::string text;  // UTF-8
     Key key = Key::kNone;
     bool shift = false;
-    char shortcut = 0;  // key CTRL+letter: the upper-case letter
+    char shortcut = 0;     // key CTRL+letter: the upper-case letter
+    int function_key = 0;  // key F2 to F12: its number
     BoxAnswer answer = BoxAnswer::kOk;
     std::string error;  // kInvalid only
 };

@@ -395,6 +395,11 @@ void ScriptedHost::Apply(const ScriptAction& action) {
                 if (WindowObject* main = Find(System().main_window)) UserShortcut(*main, action.shortcut);
                 return;
             }
+            if (action.function_key != 0) {
+                if (WindowObject* main = Find(System().main_window))
+                    UserFunctionKey(*main, action.function_key);
+                return;
+            }
             UserKey(action.key, action.shift);
             return;
         case Verb::kLeftClick: {

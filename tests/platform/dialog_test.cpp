@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptErrorCase{"jump 3\n", "error line 1: unknown action \"jump\""},
                       ScriptErrorCase{"type 301 \"open\n", "error line 1: malformed arguments of type"},
                       ScriptErrorCase{"check 352 2\n", "error line 1: malformed arguments of check"},
-                      ScriptErrorCase{"key F2\n", "error line 1: malformed arguments of key"}));
+                      ScriptErrorCase{"key F13\n", "error line 1: malformed arguments of key"}));
 
 TEST_F(FormTest, DisabledControlRefusesTheUser) {
     Received().clear();

@@ -69,20 +69,8 @@ std::vector<std::string> LinesAfter(const ProgramRun& run, const std::string& fr
     return std::vector<std::string>(start + 1, run.transcript.end());
 }
 
-// The catalogue numbers each dump of the table's list showed, in order.
-std::vector<std::vector<uint32_t>> TablePages(const ProgramRun& run) {
-    std::vector<std::vector<uint32_t>> pages;
-    for (const std::string& line : run.transcript) {
-        if (line.rfind("list 600 ", 0) == 0) {
-            pages.emplace_back();
-        } else if (!pages.empty() && line.rfind("  \"", 0) == 0) {
-            pages.back().push_back(static_cast<uint32_t>(std::strtoul(line.c_str() + 3, nullptr, 10)));
-        }
-    }
-    return pages;
-}
-
 using RecordDialogTest = record_program_testing::RecordProgramTest;
+using record_program_testing::TablePages;
 
 // --- Bearbeiten, Eingeben -------------------------------------------------------
 

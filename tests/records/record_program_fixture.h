@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,19 @@
 #include "tests/support/stamp_collections.h"
 
 namespace record_program_testing {
+
+// The catalogue numbers each dump of the table's list showed, in order.
+inline std::vector<std::vector<uint32_t>> TablePages(const testing_program::ProgramRun& run) {
+    std::vector<std::vector<uint32_t>> pages;
+    for (const std::string& line : run.transcript) {
+        if (line.rfind("list 600 ", 0) == 0) {
+            pages.emplace_back();
+        } else if (!pages.empty() && line.rfind("  \"", 0) == 0) {
+            pages.back().push_back(static_cast<uint32_t>(std::strtoul(line.c_str() + 3, nullptr, 10)));
+        }
+    }
+    return pages;
+}
 
 // An entry stored from a form with only its catalogue number typed.
 inline stamp_collections::Stamp NumberOnlyEntry(uint32_t katalognummer) {

@@ -70,46 +70,52 @@ TEST_F(EntrySearchTest, EveryKindFindsItsHitsInOrderAndEnds) {
     ASSERT_NO_FATAL_FAILURE(Hold(kStock));
     const struct Case {
         const char* name;
-        SearchKind kind;
+        EntrySearchKind kind;
         uint32_t number;
         const char* text;
         char condition;
         std::vector<std::string> hits;
     } cases[] = {
-        {"a number held twice", SearchKind::kCatalogueNumber, 20, "", 0, {"20 Zeppelin", "20 Zeppelin"}},
-        {"a number not held gives the next one", SearchKind::kCatalogueNumber, 13, "", 0, {"15 Pferd"}},
-        {"a number beyond the largest", SearchKind::kCatalogueNumber, 21, "", 0, {}},
+        {"a number held twice", EntrySearchKind::kCatalogueNumber, 20, "", 0, {"20 Zeppelin", "20 Zeppelin"}},
+        {"a number not held gives the next one", EntrySearchKind::kCatalogueNumber, 13, "", 0, {"15 Pferd"}},
+        {"a number beyond the largest", EntrySearchKind::kCatalogueNumber, 21, "", 0, {}},
         {"the beginning of a Kennung in any case, in key order",
-         SearchKind::kKennung,
+         EntrySearchKind::kKennung,
          0,
          "POST",
          0,
          {"12 postamt", "10 Posthorn"}},
-        {"a Kennung no entry begins with", SearchKind::kKennung, 0, "Brief", 0, {}},
-        {"a condition", SearchKind::kCondition, 0, "", '3', {"12 Adler", "20 Zeppelin", "20 Zeppelin"}},
-        {"a condition no entry has", SearchKind::kCondition, 0, "", '8', {}},
-        {"a text in the picture's name", SearchKind::kText, 0, "ZEPP", 0, {"20 Zeppelin", "20 Zeppelin"}},
-        {"a text in Kennzeichen", SearchKind::kText, 0, "ga", 0, {"15 Pferd"}},
+        {"a Kennung no entry begins with", EntrySearchKind::kKennung, 0, "Brief", 0, {}},
+        {"a Kennung longer than the field", EntrySearchKind::kKennung, 0, "Posthorn1", 0, {}},
+        {"a condition", EntrySearchKind::kCondition, 0, "", '3', {"12 Adler", "20 Zeppelin", "20 Zeppelin"}},
+        {"a condition no entry has", EntrySearchKind::kCondition, 0, "", '8', {}},
+        {"a text in the picture's name",
+         EntrySearchKind::kText,
+         0,
+         "ZEPP",
+         0,
+         {"20 Zeppelin", "20 Zeppelin"}},
+        {"a text in Kennzeichen", EntrySearchKind::kText, 0, "ga", 0, {"15 Pferd"}},
         {"a text in a price",
-         SearchKind::kText,
+         EntrySearchKind::kText,
          0,
          "1.5",
          0,
          {"10 Posthorn", "12 Adler", "12 postamt", "15 Pferd", "20 Zeppelin", "20 Zeppelin"}},
-        {"a text nowhere", SearchKind::kText, 0, "Flugpost", 0, {}},
+        {"a text nowhere", EntrySearchKind::kText, 0, "Flugpost", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> hits = Hits(SearchQuery{c.kind, c.number, c.text, c.condition});
-        if (c.kind == SearchKind::kText) std::sort(hits.begin(), hits.end());
+        if (c.kind == EntrySearchKind::kText) std::sort(hits.begin(), hits.end());
         EXPECT_EQ(hits, c.hits);
     }
 }
 
 TEST_F(EntrySearchTest, AnEmptyCollectionHasNoHitOfAnyKind) {
-    const SearchKind kinds[] = {SearchKind::kCatalogueNumber, SearchKind::kKennung, SearchKind::kCondition,
-                                SearchKind::kText};
-    for (const SearchKind kind : kinds) {
+    const EntrySearchKind kinds[] = {EntrySearchKind::kCatalogueNumber, EntrySearchKind::kKennung,
+                                     EntrySearchKind::kCondition, EntrySearchKind::kText};
+    for (const EntrySearchKind kind : kinds) {
         const SearchQuery query{kind, 1, "A", '0'};
         const SearchHit hit = FindFirst(collection_, query);
         EXPECT_FALSE(hit.found);
@@ -124,10 +130,10 @@ TEST_F(EntrySearchTest, TheNextHitFollowsTheLastOneAfterOtherWalksMovedTheCursor
         SearchQuery query;
         const char* second_hit;
     } cases[] = {
-        {"a number", {SearchKind::kCatalogueNumber, 20, "", 0}, "20"},
-        {"a Kennung", {SearchKind::kKennung, 0, "post", 0}, "10"},
-        {"a condition", {SearchKind::kCondition, 0, "", '3'}, "20"},
-        {"a text", {SearchKind::kText, 0, "zeppelin", 0}, "20"},
+        {"a number", {EntrySearchKind::kCatalogueNumber, 20, "", 0}, "20"},
+        {"a Kennung", {EntrySearchKind::kKennung, 0, "post", 0}, "10"},
+        {"a condition", {EntrySearchKind::kCondition, 0, "", '3'}, "20"},
+        {"a text", {EntrySearchKind::kText, 0, "zeppelin", 0}, "20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,13 +159,13 @@ TEST_F(EntrySearchTest, TheNextHitFollowsTheLastOneAfterOtherWalksMovedTheCursor
 
 TEST_F(EntrySearchTest, AHitThatWasDeletedOrACollectionOpenedAnewIsNoPlaceToGoOnFrom) {
     ASSERT_NO_FATAL_FAILURE(Hold(kStock));
-    const SearchQuery by_kennung{SearchKind::kKennung, 0, "Zeppelin", 0};
+    const SearchQuery by_kennung{EntrySearchKind::kKennung, 0, "Zeppelin", 0};
     ASSERT_TRUE(FindFirst(collection_, by_kennung).found);
     const uint32_t hit = collection_.Main().position;
     ASSERT_EQ(DeleteCurrentEntry(collection_), kDbOk);
     EXPECT_EQ(ReturnToHit(collection_, by_kennung, hit), kDbNotFound);
 
-    const SearchQuery by_text{SearchKind::kText, 0, "Pferd", 0};
+    const SearchQuery by_text{EntrySearchKind::kText, 0, "Pferd", 0};
     ASSERT_TRUE(FindFirst(collection_, by_text).found);
     const uint32_t text_hit = collection_.Main().position;
     collection_.Close();

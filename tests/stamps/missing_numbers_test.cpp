@@ -82,6 +82,18 @@ TEST_F(MissingNumbersTest, AreTheGapsOfTheRangeWhateverTheCollectionHolds) {
     }
 }
 
+TEST_F(MissingNumbersTest, ARangeTooWideToHoldIsRefusedAndTheWidestIsListed) {
+    ASSERT_NO_FATAL_FAILURE(Hold({{7, '0'}}));
+    const MissingNumbers widest = FindMissingNumbers(collection_, 1, kMostMissingNumbers, kEveryCondition);
+    EXPECT_EQ(widest.failure, kDbOk);
+    EXPECT_EQ(widest.numbers.size(), kMostMissingNumbers - 1);
+    for (const uint32_t bis : {kMostMissingNumbers + 1, 4294967295u}) {
+        const MissingNumbers refused = FindMissingNumbers(collection_, 1, bis, kEveryCondition);
+        EXPECT_EQ(refused.failure, kDbIllegalParameter);
+        EXPECT_TRUE(refused.numbers.empty());
+    }
+}
+
 TEST_F(MissingNumbersTest, DoublesAreNumbersHeldTwiceUnderOneCondition) {
     ASSERT_NO_FATAL_FAILURE(
         Hold({{1, '0'}, {1, '0'}, {1, '1'}, {2, '3'}, {3, '5'}, {3, '5'}, {3, '5'}, {9, '0'}, {9, '0'}}));
