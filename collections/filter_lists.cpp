@@ -1,7 +1,5 @@
 #include "collections/filter_lists.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "collections/collection_files.h"
@@ -24,17 +22,6 @@ namespace {
 
 // The kind of filter file the running command makes.
 ListKind g_target_kind = ListKind::kOfferForSale;
-
-// The source's name and extension, as typed; and, by any other spelling of
-// its path, the source file itself, which would be overwritten by its own
-// filter.
-bool NamesSource(const std::string& target_data_name) {
-    const size_t slash = Program().chosen_path.rfind('/');
-    const char* source_file = Program().chosen_path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-    if (strcasecmp(source_file, target_data_name.c_str()) == 0) return true;
-    std::string target_path;
-    return FindExistingFile(target_data_name.c_str(), target_path) && target_path == Program().chosen_path;
-}
 
 void RefuseName(WindowHandle dialog, const char* text) {
     ShowErrorBox(dialog, text, texts::kCaptionFileNameError);

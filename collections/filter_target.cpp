@@ -1,5 +1,7 @@
 #include "collections/filter_target.h"
 
+#include <strings.h>
+
 #include <string>
 
 #include "collections/list_runs.h"
@@ -51,6 +53,14 @@ bool EmptyFilterList(WindowHandle dialog, const PairNames& names) {
 }
 
 }  // namespace
+
+bool NamesSource(const std::string& target_data_name) {
+    const size_t slash = Program().chosen_path.rfind('/');
+    const char* source_file = Program().chosen_path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+    if (strcasecmp(source_file, target_data_name.c_str()) == 0) return true;
+    std::string target_path;
+    return FindExistingFile(target_data_name.c_str(), target_path) && target_path == Program().chosen_path;
+}
 
 bool ClaimFilterTarget(WindowHandle dialog, ListKind kind, const PairNames& names) {
     std::string found;

@@ -2,6 +2,8 @@
 // kind that the user agrees to replace. Nothing else is ever converted.
 #pragma once
 
+#include <string>
+
 #include "collections/collection_files.h"
 #include "platform/types.h"
 #include "stamps/list_kind.h"
@@ -11,4 +13,9 @@
 // that has been emptied. An own stock list or a list of another kind is
 // refused, naming the file; on a refusal, a No or a failure (shown) the pair
 // is left as it was.
+// The source's name and extension, as typed; and, by any other spelling of
+// its path, the source file itself (Program().chosen_path), which would be
+// overwritten by its own filter.
+bool NamesSource(const std::string& target_data_name);
+
 bool ClaimFilterTarget(WindowHandle dialog, ListKind kind, const PairNames& names);

@@ -157,6 +157,11 @@ void MakeSearchList(WindowHandle dialog) {
     }
     const ListKind kind = ChosenListKind(dialog);
     const PairNames names = PairNamesOf(name);
+    if (NamesSource(names.data)) {
+        ShowErrorBox(dialog, texts::kTargetIsSource, texts::kCaptionFileNameError);
+        FocusControl(dialog, kListName);
+        return;
+    }
     if (!ClaimFilterTarget(dialog, kind, names)) {
         FocusControl(dialog, kListName);
         return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,86 @@ TEST_F(SearchDialogTest, AHitDeletedInTheTableStartsTheSearchAgainFromTheFirstHi
                     "Suche beginnt wieder von vorn.\" -> ok",
                     kNoMoreHits));
     EXPECT_EQ(Stored().size(), kStock.size() - 1);
+}
+
+// --- the table in any key's order ---------------------------------------------
+
+// Forty entries whose Kennung and condition order them otherwise than their numbers.
+std::vector<Stamp> Scrambled() {
+    std::vector<Stamp> stamps;
+    for (uint32_t n = 1; n <= 40; ++n) {
+        const std::string kennung = "K" + std::to_string(10 + (n * 17) % 40);
+        const std::string erhaltung(1, static_cast<char>('0' + n % 9));
+        stamps.push_back(Held(n, kennung.c_str(), erhaltung.c_str()));
+    }
+    return stamps;
+}
+
+// The numbers in a key's order, worked out here: entries of equal values
+// keep the order they were stored in.
+std::vector<uint32_t> InOrder(std::vector<Stamp> stamps, std::string Stamp::*key) {
+    std::stable_sort(stamps.begin(), stamps.end(),
+                     [key](const Stamp& a, const Stamp& b) { return a.*key < b.*key; });
+    std::vector<uint32_t> numbers;
+    for (const Stamp& s : stamps) numbers.push_back(s.katalognummer);
+    return numbers;
+}
+
+std::vector<uint32_t> Slice(const std::vector<uint32_t>& numbers, size_t first, size_t count) {
+    return {numbers.begin() + static_cast<long>(first),
+            numbers.begin() + static_cast<long>(std::min(first + count, numbers.size()))};
+}
+
+TEST_F(SearchDialogTest, TheTablePagesInEachKeysOrderFromTheEntryItStoodOnAndTellsWhere) {
+    const std::vector<Stamp> stamps = Scrambled();
+    MakeCollection(stamps);
+    const std::vector<uint32_t> by_kennung = InOrder(stamps, &Stamp::kennung);
+    const std::vector<uint32_t> by_condition = InOrder(stamps, &Stamp::erhaltung);
+    // Page 2 begins with number 20; in the other orders the table begins with it too.
+    const ProgramRun run =
+        Run("menu 123\ndump 624\nclick 607\ndump 624\nclick 622\ndump 600\ndump 624\nclick 607\ndump 600\n"
+            "click 623\ndump 600\ndump 624\nclick 621\ndump 600\ndump 624\nclick 612\nmenu 122\ndump 301\n"
+            "click 324\nmenu 123\ndump 624\nclick 612\n");
+    const auto at_kennung = std::find(by_kennung.begin(), by_kennung.end(), 20u) - by_kennung.begin();
+    const size_t at_kennung_next = static_cast<size_t>(at_kennung) + 19;
+    const std::vector<std::vector<uint32_t>> pages = TablePages(run);
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[0], Slice(by_kennung, static_cast<size_t>(at_kennung), 19));
+    EXPECT_EQ(pages[1], Slice(by_kennung, at_kennung_next, 19));
+    const uint32_t first_of_page = by_kennung[at_kennung_next];
+    const auto at_condition =
+        std::find(by_condition.begin(), by_condition.end(), first_of_page) - by_condition.begin();
+    EXPECT_EQ(pages[2], Slice(by_condition, static_cast<size_t>(at_condition), 19));
+    std::vector<uint32_t> by_number(stamps.size());
+    std::iota(by_number.begin(), by_number.end(), 1u);
+    EXPECT_EQ(pages[3], Slice(by_number, first_of_page - 1, 19)) << "back in catalogue-number order";
+    EXPECT_THAT(LinesStartingWith(run, "text 624 "),
+                ElementsAre("text 624 \"Eintrag 1 von 40\"", "text 624 \"Eintrag 20 von 40\"",
+                            "text 624 \"Eintrag " + std::to_string(at_kennung + 1) + " von 40\"",
+                            "text 624 \"Eintrag " + std::to_string(at_condition + 1) + " von 40\"",
+                            "text 624 \"Eintrag " + std::to_string(first_of_page) + " von 40\"",
+                            "text 624 \"Eintrag 1 von 40\""));
+    // Satzweise and a table opened anew walk catalogue numbers again.
+    EXPECT_THAT(LinesStartingWith(run, "text 301 "), ElementsAre("text 301 \"1\""));
+}
+
+TEST_F(SearchDialogTest, TheTableJumpsToAnyEntryOfItsOrderAndRefusesAnEntryItDoesNotHave) {
+    const std::vector<Stamp> stamps = Scrambled();
+    MakeCollection(stamps);
+    const std::vector<uint32_t> by_condition = InOrder(stamps, &Stamp::erhaltung);
+    const ProgramRun run =
+        Run("menu 123\nclick 623\ntype 626 \"35\"\nclick 627\ndump 600\ndump 624\nfocused\n"
+            "type 626 \"2\"\nfocus 626\nkey ENTER\ndump 600\n"
+            "type 626 \"0\"\nclick 627\ntype 626 \"41\"\nclick 627\ntype 626 \"1x\"\nclick 627\nfocused\n"
+            "type 626 \"40\"\nclick 627\ndump 600\ndump 624\nclick 612\n");
+    EXPECT_THAT(TablePages(run), ElementsAre(Slice(by_condition, 34, 19), Slice(by_condition, 1, 19),
+                                             Slice(by_condition, 39, 1)));
+    const std::string refused =
+        "box error \"Fehler (Eingabe)\" \"Bitte geben Sie eine Eintragsnummer von 1 bis 40 ein.\" -> ok";
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(refused, refused, refused));
+    EXPECT_THAT(LinesStartingWith(run, "focus "), ElementsAre("focus TABELLE 600", "focus TABELLE 626"));
+    EXPECT_THAT(LinesStartingWith(run, "text 624 "),
+                ElementsAre("text 624 \"Eintrag 35 von 40\"", "text 624 \"Eintrag 40 von 40\""));
 }
 
 }  // namespace
