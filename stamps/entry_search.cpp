@@ -4,6 +4,7 @@
 
 #include "common/codepages.h"
 #include "stamps/entry_steps.h"
+#include "stamps/record_text_match.h"
 #include "stamps/stamp_dictionary.h"
 #include "stamps/stamp_entry.h"
 
@@ -17,15 +18,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && codepage::SameIgnoringCase(text.substr(0, start.size()), start);
 }
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-    if (part.empty()) return true;
-    for (size_t at = 0; at + part.size() <= text.size(); ++at)
-        if (codepage::SameIgnoringCase(text.substr(at, part.size()), part)) return true;
-    return false;
-}
-
-// Whether the entry in Main() is a hit; `number` is the number the first
-// hit of a catalogue-number search found.
+// Whether the entry in Main() is a key search's hit; `number` is the number
+// the first hit of a catalogue-number search found.
 bool Matches(StampCollection& collection, const SearchQuery& query, uint32_t number, EngineStatus& failure) {
     StampEntry entry{};
     failure = LoadEntry(collection.Handle(), collection.Main(), entry);
@@ -38,11 +32,7 @@ bool Matches(StampCollection& collection, const SearchQuery& query, uint32_t num
         case EntrySearchKind::kCondition:
             return entry.erhaltung[0] == query.condition && entry.erhaltung[0] != '\0';
         case EntrySearchKind::kText:
-            for (const StampField& field : StampFields())
-                if (field.kind != StampFieldKind::kNumber &&
-                    ContainsIgnoringCase(FieldText(entry, field), query.text))
-                    return true;
-            return false;
+            break;
     }
     return false;
 }
@@ -59,12 +49,16 @@ uint32_t CurrentNumber(StampCollection& collection) {
 SearchHit StepToHit(StampCollection& collection, const SearchQuery& query, uint32_t number,
                     int32_t first_step) {
     const uint16_t order = OrderOf(query.kind);
+    const bool text = query.kind == EntrySearchKind::kText;
+    RecordTextMatch text_match(text ? query.text : std::string());
     for (int32_t step = first_step;; step = 1) {
         const EngineStatus status = DbStep(collection.Handle(), order, &collection.Main(), step);
         if (status == kDbNotFound) return SearchHit{};
         if (status != kDbOk) return SearchHit{false, status};
         EngineStatus failure = kDbOk;
-        if (Matches(collection, query, number, failure)) return SearchHit{true, kDbOk};
+        const bool hit = text ? text_match.Matches(collection.Handle(), collection.Main(), failure)
+                              : Matches(collection, query, number, failure);
+        if (hit) return SearchHit{true, kDbOk};
         if (failure != kDbOk) return SearchHit{false, failure};
         if (query.kind != EntrySearchKind::kText) return SearchHit{};
     }
@@ -94,7 +88,9 @@ SearchHit FindFirst(StampCollection& collection, const SearchQuery& query) {
     const EngineStatus status = DbFind(collection.Handle(), OrderOf(query.kind), &found, &value);
     if (status == kDbNotFound) return SearchHit{};
     if (status != kDbOk && status != kDbWildcardNotFound) return SearchHit{false, status};
-    const EngineStatus read = DbStep(collection.Handle(), OrderOf(query.kind), &collection.Main(), 0);
+    // The cursor stands on the entry found; its record is read by position.
+    collection.Main().position = found.position;
+    const EngineStatus read = DbReadAt(collection.Handle(), &collection.Main());
     if (read != kDbOk) return SearchHit{false, read};
     // That number, or the next one present.
     if (query.kind == EntrySearchKind::kCatalogueNumber) return SearchHit{true, kDbOk};
