@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/host_conditions.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stamp_collections.h"
@@ -185,6 +186,25 @@ TEST_F(MissingNumbersDialogTest, AnotherListIsNeverOverwrittenAndOneOfTheKindIsR
     EXPECT_THAT(numbers, ElementsAre(1u, 3u));
     EXPECT_EQ(stamp_collections::OwnerOf("TAUSCH").list_kind, '3');
     EXPECT_EQ(Stored(), (std::vector<Stamp>{Held(2, "0")}));
+}
+
+TEST_F(MissingNumbersDialogTest, AListCutShortByAFullMediumIsToldAsIncompleteWithWhatItHolds) {
+    MakeCollection({Held(1, "0")});
+    ProgramRun run;
+    {
+        // Room for the collection, not for 3000 entries of the list.
+        const enginetest::FileSizeLimit limit(64 * 1024);
+        run = Run(RangeScript(1, 3001) + "type 731 \"SUCHE\"\nclick 732\nclick 733\n");
+    }
+    const size_t held = stamp_collections::RecordsOf("SUCHE").size();
+    ASSERT_GT(held, 0u);
+    ASSERT_LT(held, 3000u);
+    const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_THAT(boxes[0], testing::StartsWith("box error \"Dateifehler\""));
+    EXPECT_EQ(boxes[1], "box error \"Fehler (Datei)\" \"Die Suchliste ist unvollständig:\\nnur " +
+                            std::to_string(held) + " Sätze wurden übertragen.\" -> ok");
+    EXPECT_EQ(Stored(), (std::vector<Stamp>{Held(1, "0")}));
 }
 
 }  // namespace
