@@ -24,8 +24,10 @@ std::vector<std::string> PrintFooterLines(const ValueTotals& totals, const Owner
         std::string(rule_width, '-'),
         FormatText(texts::kPrintTotalsCount.For(totals.entries), GroupedCount(totals.entries).c_str(),
                    GroupedCount(totals.quantity).c_str()),
-        FormatText(texts::kPrintTotalsValues, TotalAmount(totals.catalogue).c_str(),
-                   TotalAmount(totals.purchase).c_str(), TotalAmount(totals.sale).c_str()),
+        FormatText(texts::kPrintTotalsCatalogue, TotalAmount(totals.catalogue).c_str(),
+                   TotalAmount(totals.market).c_str()),
+        FormatText(texts::kPrintTotalsPrices, TotalAmount(totals.purchase).c_str(),
+                   TotalAmount(totals.sale).c_str()),
         name.empty() ? FormatText(texts::kPrintDate, day.day, day.month, day.year)
                      : FormatText(texts::kPrintOwnerAndDate, name.c_str(), day.day, day.month, day.year),
     };

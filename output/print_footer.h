@@ -1,5 +1,6 @@
 // The last lines of a printout: a rule under the columns, the totals of the
-// records printed (their number, the Menge and the three values) and the
+// records printed (their number, the Menge, the three values and the
+// market value) and the
 // owner's name with the day of printing.
 #pragma once
 

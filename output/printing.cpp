@@ -19,6 +19,7 @@
 #include "resources/output_templates.h"
 #include "stamps/list_columns.h"
 #include "stamps/value_totals.h"
+#include "ui/condition_weights_profile.h"
 #include "ui/host_failure_texts.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
@@ -52,12 +53,13 @@ std::string PrintDestination(const DeviceEntry& entry) {
 // `lines` holds the columns' heading and rule afterwards, for the footer.
 bool PrintRecords(WindowHandle dialog, PrintPage& page, RecordWalk& walk, PrintedLines& lines,
                   ValueTotals& totals) {
+    const ConditionWeights weights = ProfileConditionWeights();
     FormatPrintedLines(StampEntry{}, Program().field_selection, lines);
     for (;;) {
         const bool read = walk.Next(dialog);
         if (read) {
             FormatPrintedLines(Program().entry, Program().field_selection, lines);
-            AddToTotals(ReportKind::kAllValues, Program().entry, totals);
+            AddToTotals(ReportKind::kAllValues, Program().entry, weights, totals);
             if (page.HeaderDue()) page.PrintHeader(lines);
             page.Print(lines.data);
         }

@@ -9,6 +9,7 @@
 #include "records/record_steps.h"
 #include "stamps/amount_texts.h"
 #include "stamps/value_totals.h"
+#include "ui/condition_weights_profile.h"
 #include "ui/long_run_cursor.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
@@ -22,12 +23,13 @@ std::string TotalsText(ReportKind kind, const ValueTotals& totals) {
         case ReportKind::kAllValues:
             return FormatText(
                 texts::kReportAllValues, TotalAmount(totals.catalogue).c_str(),
-                TotalAmount(totals.purchase).c_str(), TotalAmount(totals.sale).c_str(), quantity.c_str(),
+                TotalAmount(totals.market).c_str(), TotalAmount(totals.purchase).c_str(),
+                TotalAmount(totals.sale).c_str(), quantity.c_str(),
                 FormatText(texts::kReportEntries.For(totals.entries), GroupedCount(totals.entries).c_str())
                     .c_str());
         case ReportKind::kCatalogueValue:
             return FormatText(texts::kReportCatalogueValue, TotalAmount(totals.catalogue).c_str(),
-                              quantity.c_str());
+                              TotalAmount(totals.market).c_str(), quantity.c_str());
         case ReportKind::kPurchaseValue:
             return FormatText(texts::kReportPurchaseValue, TotalAmount(totals.purchase).c_str(),
                               quantity.c_str());
@@ -48,7 +50,8 @@ void ShowFailures(WindowHandle owner, const ValueReportRun& run) {
 
 void ValueReport(WindowHandle owner, ReportKind kind) {
     LongRunCursor busy(owner);
-    const ValueReportRun run = SumValues(Program().collection, kind, Program().entry);
+    const ValueReportRun run =
+        SumValues(Program().collection, kind, ProfileConditionWeights(), Program().entry);
     if (run.count != kDbOk) {
         ShowEngineError(owner, run.count);
         return;

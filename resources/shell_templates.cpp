@@ -86,6 +86,7 @@ constexpr MenuItem kGrafikMenu[] = {
 constexpr MenuItem kSonstigesMenu[] = {
     {"&Datenbank", 0, kDatenbankMenu},
     {"&Grafik", 0, kGrafikMenu},
+    {"&Bewertung...", kConditionWeights},
 };
 
 constexpr MenuItem kHilfeMenu[] = {

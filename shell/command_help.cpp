@@ -32,6 +32,7 @@ constexpr CommandPage kPages[] = {
     {kCsvExport, kCsvImport, 9510},
     {kWriteOwnerData, kFileInformation, 9560},
     {kGraphicsSwitch, kPictureInformation, 9570},
+    {kConditionWeights, kConditionWeights, 9610},
     {kRecentFirst, kRecentLast, 9102},
     {kHelpInformation, kHelpInformation, 9701},
 };

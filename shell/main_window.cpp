@@ -42,6 +42,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kCsvExchange, 9510},
     {help_code::kSearch, 9205},
     {help_code::kMissingNumbers, 9206},
+    {help_code::kConditionWeights, 9610},
 };
 
 // A title picture that cannot be loaded leaves PalettePresent clear.

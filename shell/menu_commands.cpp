@@ -21,6 +21,7 @@
 #include "records/record_dialogs.h"
 #include "records/record_steps.h"
 #include "records/search_commands.h"
+#include "records/valuation_dialogs.h"
 #include "shell/about_box.h"
 #include "stamps/entry_checks.h"
 #include "ui/message_boxes.h"
@@ -171,6 +172,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {command::kFileInformation, Needs::kNothing, [](WindowHandle) { ShowFileInfo(); }},
     {command::kGraphicsSwitch, Needs::kNothing, RunGraphicsSwitch},
     {command::kPictureInformation, Needs::kNothing, [](WindowHandle) { ShowPictureInfo(); }},
+    {command::kConditionWeights, Needs::kNothing, RunConditionWeightsDialog},
     {command::kHelpInformation, Needs::kNothing,
      [](WindowHandle main_window) {
          ShowHelpTopic(main_window, Program().help_file_path.c_str(), kInformationContext);

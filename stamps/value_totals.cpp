@@ -11,10 +11,14 @@ bool Sums(ReportKind kind, ReportKind value) { return kind == ReportKind::kAllVa
 
 }  // namespace
 
-void AddToTotals(ReportKind kind, const StampEntry& entry, ValueTotals& totals) {
+void AddToTotals(ReportKind kind, const StampEntry& entry, const ConditionWeights& weights,
+                 ValueTotals& totals) {
     const long menge = QuantityValue(entry.menge);
-    if (Sums(kind, ReportKind::kCatalogueValue))
-        totals.catalogue += PriceValue(entry.katalogpreis) * static_cast<double>(menge);
+    if (Sums(kind, ReportKind::kCatalogueValue)) {
+        const double value = PriceValue(entry.katalogpreis) * static_cast<double>(menge);
+        totals.catalogue += value;
+        totals.market += WeightedPrice(weights, entry.erhaltung, value);
+    }
     if (Sums(kind, ReportKind::kPurchaseValue))
         totals.purchase += PriceValue(entry.einkaufspreis) * static_cast<double>(menge);
     if (Sums(kind, ReportKind::kSaleValue))
@@ -36,7 +40,10 @@ EngineStatus LoadSummedTexts(StampCollection& collection, ReportKind kind, Stamp
         if (failure == kDbOk) failure = status;
     };
     load(field::kMenge, entry.menge);
-    if (Sums(kind, ReportKind::kCatalogueValue)) load(field::kKatalogpreis, entry.katalogpreis);
+    if (Sums(kind, ReportKind::kCatalogueValue)) {
+        load(field::kKatalogpreis, entry.katalogpreis);
+        load(field::kErhaltung, entry.erhaltung);
+    }
     if (Sums(kind, ReportKind::kPurchaseValue)) load(field::kEinkaufspreis, entry.einkaufspreis);
     if (Sums(kind, ReportKind::kSaleValue)) load(field::kVerkaufspreis, entry.verkaufspreis);
     return failure;
@@ -44,7 +51,8 @@ EngineStatus LoadSummedTexts(StampCollection& collection, ReportKind kind, Stamp
 
 }  // namespace
 
-ValueReportRun SumValues(StampCollection& collection, ReportKind kind, StampEntry& entry) {
+ValueReportRun SumValues(StampCollection& collection, ReportKind kind, const ConditionWeights& weights,
+                         StampEntry& entry) {
     ValueReportRun run;
     run.count = CountEntries(collection, run.totals.held);
     if (run.count != kDbOk) return run;
@@ -53,7 +61,7 @@ ValueReportRun SumValues(StampCollection& collection, ReportKind kind, StampEntr
     while (StepEntries(collection, 1).result == StepResult::kRead) {
         const EngineStatus failure = LoadSummedTexts(collection, kind, entry);
         if (run.fields == kDbOk) run.fields = failure;
-        AddToTotals(kind, entry, run.totals);
+        AddToTotals(kind, entry, weights, run.totals);
     }
     if (run.totals.entries == 0) return run;
     entry.Clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/db.h"
+#include "stamps/condition_weights.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_entry.h"
 
@@ -13,6 +14,7 @@ enum class ReportKind { kAllValues = 1, kCatalogueValue = 2, kPurchaseValue = 3,
 
 struct ValueTotals {
     double catalogue = 0;
+    double market = 0;  // the catalogue value weighted by condition
     double purchase = 0;
     double sale = 0;
     // 64 bits: the Menge texts of a large collection can sum past a long of
@@ -25,8 +27,9 @@ struct ValueTotals {
 };
 
 // Adds the entry's values of `kind` (price times Menge), its Menge and one
-// entry to the totals.
-void AddToTotals(ReportKind kind, const StampEntry& entry, ValueTotals& totals);
+// entry to the totals; the market value goes with the catalogue value.
+void AddToTotals(ReportKind kind, const StampEntry& entry, const ConditionWeights& weights,
+                 ValueTotals& totals);
 
 struct ValueReportRun {
     ValueTotals totals;
@@ -40,4 +43,5 @@ struct ValueReportRun {
 // read per entry, which gives the same totals as loading them all; the last
 // entry is loaded whole at the end, so that afterwards the collection's
 // Main() and `entry` hold it.
-ValueReportRun SumValues(StampCollection& collection, ReportKind kind, StampEntry& entry);
+ValueReportRun SumValues(StampCollection& collection, ReportKind kind, const ConditionWeights& weights,
+                         StampEntry& entry);

@@ -37,6 +37,7 @@ inline constexpr int kReadOwnerData = 171;
 inline constexpr int kFileInformation = 172;
 inline constexpr int kGraphicsSwitch = 173;
 inline constexpr int kPictureInformation = 174;
+inline constexpr int kConditionWeights = 175;
 inline constexpr int kHelpInformation = 200;
 inline constexpr int kHelpContents = 201;
 }  // namespace command

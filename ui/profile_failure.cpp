@@ -10,6 +10,10 @@
 void TellProfileNotWritten(WindowHandle owner) {
     if (Program().profile_failure_told) return;
     Program().profile_failure_told = true;
+    ShowProfileNotWritten(owner);
+}
+
+void ShowProfileNotWritten(WindowHandle owner) {
     ShowErrorBox(owner, FormatText(texts::kProfileNotWritten, codepage::Utf8ToCp1252(ProfilePath()).c_str()),
                  texts::kCaptionWarning);
 }

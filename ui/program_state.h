@@ -159,6 +159,7 @@ inline constexpr int kRestoreBackup = 15;
 inline constexpr int kCsvExchange = 16;
 inline constexpr int kSearch = 17;
 inline constexpr int kMissingNumbers = 18;
+inline constexpr int kConditionWeights = 19;
 }  // namespace help_code
 
 // Sends a help request of a dialog's "Hilfe" button to the main window.

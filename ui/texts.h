@@ -69,6 +69,9 @@ inline constexpr char kErrorControlCharacter[] =
 inline constexpr char kErrorUnrepresentable[] =
     "Eingabefehler im Feld \"%s\".\nDas Feld enth\xE4lt Zeichen, die Velmaro nicht speichern kann.\n"
     "Verwenden Sie nur Zeichen des Windows-Zeichensatzes.";
+// A condition's share of the catalogue price that is none. Format: the condition.
+inline constexpr char kErrorConditionShare[] =
+    "Eingabefehler beim Anteil f\xFCr \"%s\".\nGeben Sie eine ganze Zahl von 0 bis 999 (Prozent) ein.";
 inline constexpr const char* kErrorEmptyForm =
     "Es wurden keine Daten eingegeben.\nEin leerer Datensatz wird nicht gespeichert.";
 // Questions before an entry's change is left behind or the entry deleted.
@@ -116,9 +119,9 @@ inline constexpr CountedText kNumberingStoppedCount{"Es wurde nur %ld Datensatz 
 // Formats of the four report kinds, in the order of the Report menu. The
 // values are totals in their German form (TotalAmount, GroupedCount).
 inline constexpr char kReportAllValues[] =
-    "Gesamtwerte:\n\nKatalogwert: %s\nEinkaufswert: %s\nVerkaufswert: %s\nMenge: %s\n\n%s";
+    "Gesamtwerte:\n\nKatalogwert: %s\nMarktwert: %s\nEinkaufswert: %s\nVerkaufswert: %s\nMenge: %s\n\n%s";
 inline constexpr CountedText kReportEntries{"%s Satz berechnet", "%s S\xE4tze berechnet"};
-inline constexpr char kReportCatalogueValue[] = "Gesamtwert:\n\nKatalogwert: %s\n\nMenge: %s";
+inline constexpr char kReportCatalogueValue[] = "Gesamtwert:\n\nKatalogwert: %s\nMarktwert: %s\n\nMenge: %s";
 inline constexpr char kReportPurchaseValue[] = "Gesamtwert:\n\nEinkaufswert: %s\n\nMenge: %s";
 inline constexpr char kReportSaleValue[] = "Gesamtwert:\n\nVerkaufswert: %s\n\nMenge: %s";
 // A report that could not read every entry. Format: the entries read, the
@@ -318,11 +321,14 @@ inline constexpr CountedText kPrinted{"%ld Datensatz aus %s wurde gedruckt.\nAus
 inline constexpr char kPrintedOnPrinter[] = "Drucker %s";
 inline constexpr char kPrintedToPdf[] = "PDF-Datei %s";
 // The last lines of a printout, the totals in their German form. Formats:
-// the records and the total quantity; the three total values; the owner's
-// name (where the owner data give one) and the day, month and year of printing.
+// the records and the total quantity; the catalogue, market, purchase and
+// sale values; the owner's name (where the owner data give one) and the
+// day, month and year of printing.
 inline constexpr CountedText kPrintTotalsCount{"Summe: %s Datensatz, Menge %s",
                                                "Summe: %s Datens\xE4tze, Menge %s"};
-inline constexpr char kPrintTotalsValues[] = "Katalogwert %s, Einkaufswert %s, Verkaufswert %s";
+// Two lines, so that a page's width holds the largest totals.
+inline constexpr char kPrintTotalsCatalogue[] = "Katalogwert %s, Marktwert %s";
+inline constexpr char kPrintTotalsPrices[] = "Einkaufswert %s, Verkaufswert %s";
 inline constexpr char kPrintOwnerAndDate[] = "%s, gedruckt am %02d.%02d.%04d";
 inline constexpr char kPrintDate[] = "Gedruckt am %02d.%02d.%04d";
 inline constexpr const char* kPrintOutputIncomplete =

@@ -25,6 +25,8 @@ constexpr int kMargin = 178;
 // Eight lines of 50 dots between the margins: a page holds its three
 // header lines and five records.
 constexpr PrinterSetting kFiveRecordPage{{2 * kMargin + 8 * kLineHeight, kLineHeight, 0}};
+// Nine lines: the header, one record and the footer's five lines.
+constexpr PrinterSetting kNineLinePage{{2 * kMargin + 9 * kLineHeight, kLineHeight, 0}};
 
 const std::string kHeading = "Kat-Nr Kennung Erhaltung  Menge   KAT-Preis EK-Preis  VK-Preis  Kennz.";
 const std::string kUnderline(70, '-');
@@ -64,8 +66,8 @@ TEST_F(PrintTest, AllEightColumnsMakeSeventyCharacterLinesUnderThePageHeaderAndT
         PrintedLines(run),
         ElementsAre(Line(1, 1, Header(1)), Line(1, 2, kHeading), Line(1, 3, kUnderline), Line(1, 4, data),
                     Line(1, 5, kUnderline), Line(1, 6, "Summe: 1 Datensatz, Menge 5"),
-                    Line(1, 7, "Katalogwert 62,50, Einkaufswert 40,00, Verkaufswert 50,00"),
-                    Line(1, 8, kPrintedOn)));
+                    Line(1, 7, "Katalogwert 62,50, Marktwert 31,25"),
+                    Line(1, 8, "Einkaufswert 40,00, Verkaufswert 50,00"), Line(1, 9, kPrintedOn)));
     for (const std::string& line : {data, kHeading, kUnderline}) EXPECT_EQ(line.size(), 70u);
     EXPECT_THAT(PrintEscapes(run), ElementsAre("print start \"Drucken\"", "print newframe", "print end"));
     // What went where is told; the collection stays open.
@@ -110,8 +112,8 @@ TEST_F(PrintTest, AnEmptyCollectionGivesOnePageWithItsHeaderAndZeroTotals) {
     EXPECT_THAT(PrintedLines(run),
                 ElementsAre(Line(1, 1, Header(1)), Line(1, 2, kHeading), Line(1, 3, kUnderline),
                             Line(1, 4, kUnderline), Line(1, 5, "Summe: 0 Datensätze, Menge 0"),
-                            Line(1, 6, "Katalogwert 0,00, Einkaufswert 0,00, Verkaufswert 0,00"),
-                            Line(1, 7, kPrintedOn)));
+                            Line(1, 6, "Katalogwert 0,00, Marktwert 0,00"),
+                            Line(1, 7, "Einkaufswert 0,00, Verkaufswert 0,00"), Line(1, 8, kPrintedOn)));
     EXPECT_THAT(PrintEscapes(run), ElementsAre("print start \"Drucken\"", "print newframe", "print end"));
     EXPECT_THAT(run.boxes.size(), 1u);
 }
@@ -120,12 +122,13 @@ TEST_F(PrintTest, AFullPageIsFollowedByAPageWithTheFooterUnderItsHeader) {
     MakeCollection("LISTE", NumberedStamps(5));
     const ProgramRun run = RunWithPrinter(OutputScript(kPrint, {0}), kFiveRecordPage);
     const std::vector<PrintedLine> lines = PrintedLines(run);
-    ASSERT_EQ(lines.size(), 15u);
+    ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[7], Line(1, 8, "5     "));
     EXPECT_EQ(lines[8], Line(2, 1, Header(2)));
     EXPECT_EQ(lines[11], Line(2, 4, "------"));
     EXPECT_EQ(lines[12], Line(2, 5, "Summe: 5 Datensätze, Menge 10"));
-    EXPECT_EQ(lines[13], Line(2, 6, "Katalogwert 10,00, Einkaufswert 20,00, Verkaufswert 30,00"));
+    EXPECT_EQ(lines[13], Line(2, 6, "Katalogwert 10,00, Marktwert 6,00"));
+    EXPECT_EQ(lines[14], Line(2, 7, "Einkaufswert 20,00, Verkaufswert 30,00"));
     EXPECT_THAT(PrintEscapes(run),
                 ElementsAre("print start \"Drucken\"", "print newframe", "print newframe", "print end"));
 }
@@ -139,12 +142,12 @@ TEST_F(PrintTest, AFooterThatDoesNotFitUnderTheRecordsGoesOnTheNextPage) {
         std::filesystem::remove("LISTE.ZBK");
         std::filesystem::remove("LISTE.IDX");
         MakeCollection("LISTE", NumberedStamps(c.records));
-        const ProgramRun run = RunWithPrinter(OutputScript(kPrint, {0}), kFiveRecordPage);
+        const ProgramRun run = RunWithPrinter(OutputScript(kPrint, {0}), kNineLinePage);
         const std::vector<PrintedLine> lines = PrintedLines(run);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().page, c.footer_page) << c.records;
         EXPECT_EQ(lines.back().text, kPrintedOn) << c.records;
-        EXPECT_LE(lines.back().y + kLineHeight, kFiveRecordPage.size.page_height - kMargin) << c.records;
+        EXPECT_LE(lines.back().y + kLineHeight, kNineLinePage.size.page_height - kMargin) << c.records;
     }
 }
 
@@ -154,13 +157,15 @@ TEST_F(PrintTest, RecordsGoOnNextPageUnderANewHeaderInCatalogueNumberOrder) {
     MakeCollection("LISTE", stamps);
     const ProgramRun run = RunWithPrinter(OutputScript(kPrint, {0, 1}), kFiveRecordPage);
     const std::vector<PrintedLine> lines = PrintedLines(run);
-    ASSERT_EQ(lines.size(), 16u);
+    // The footer's five lines do not fit under the sixth record.
+    ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[3], Line(1, 4, "1      K1     "));
     EXPECT_EQ(lines[7], Line(1, 8, "5      K5     "));
     EXPECT_EQ(lines[8], Line(2, 1, Header(2)));
     EXPECT_EQ(lines[9], Line(2, 2, "Kat-Nr Kennung"));
     EXPECT_EQ(lines[11], Line(2, 4, "6      K6     "));
-    EXPECT_EQ(lines[12], Line(2, 5, "--------------"));
+    EXPECT_EQ(lines[12], Line(3, 1, Header(3)));
+    EXPECT_EQ(lines[15], Line(3, 4, "--------------"));
 }
 
 TEST_F(PrintTest, TheFooterNamesTheOwnerAndGroupsTheThousandsOfItsTotals) {
@@ -170,10 +175,10 @@ TEST_F(PrintTest, TheFooterNamesTheOwnerAndGroupsTheThousandsOfItsTotals) {
         "LISTE", owner, {{1, "", "", "1000", "", "1234.50", ".5", "7"}, {2, "", "", "234", "", "1", "", ""}});
     const ProgramRun run = RunWithPrinter(OutputScript(kPrint, {0}));
     const std::vector<PrintedLine> lines = PrintedLines(run);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3].text, "Summe: 2 Datensätze, Menge 1.234");
-    EXPECT_EQ(lines[lines.size() - 2].text,
-              "Katalogwert 1.234.734,00, Einkaufswert 500,00, Verkaufswert 7.000,00");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4].text, "Summe: 2 Datensätze, Menge 1.234");
+    EXPECT_EQ(lines[lines.size() - 3].text, "Katalogwert 1.234.734,00, Marktwert 1.234.734,00");
+    EXPECT_EQ(lines[lines.size() - 2].text, "Einkaufswert 500,00, Verkaufswert 7.000,00");
     EXPECT_EQ(lines.back().text, "Anna Müller, gedruckt am 05.03.1994");
 }
 

@@ -173,8 +173,8 @@ TEST_F(OpeningSafelyTest, ACollectionOnAReadOnlyMediumOpensForViewingAndRefusesC
     ASSERT_EQ(run.boxes.size(), 6u);
     EXPECT_EQ(run.boxes[4].text, run.boxes[0].text);
     EXPECT_NE(run.boxes[5].text.find("gedruckt"), std::string::npos) << run.boxes[5].text;
-    EXPECT_EQ(LinesStartingWith(run, "print line").size(), 9u)
-        << "header, headings, underline, two entries, the footer's four lines";
+    EXPECT_EQ(LinesStartingWith(run, "print line").size(), 10u)
+        << "header, headings, underline, two entries, the footer's five lines";
 }
 
 // Printing and export change no entry and no owner data of the collection.
