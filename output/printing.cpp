@@ -10,6 +10,7 @@
 #include "output/abort_dialog.h"
 #include "output/field_selection.h"
 #include "output/print_footer.h"
+#include "output/print_job.h"
 #include "output/print_page.h"
 #include "output/record_walk.h"
 #include "platform/graphics.h"
@@ -20,7 +21,6 @@
 #include "stamps/list_columns.h"
 #include "stamps/value_totals.h"
 #include "ui/condition_weights_profile.h"
-#include "ui/host_failure_texts.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
@@ -35,17 +35,6 @@ std::string NextEntryPart(std::string_view& rest, bool up_to_comma) {
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     return part;
-}
-
-bool IsPdfDriver(std::string_view driver) {
-    return driver.size() == 3 && (driver[0] | 0x20) == 'p' && (driver[1] | 0x20) == 'd' &&
-           (driver[2] | 0x20) == 'f';
-}
-
-// Where a printout goes, as the user is told it: the printer, or the PDF file.
-std::string PrintDestination(const DeviceEntry& entry) {
-    return IsPdfDriver(entry.driver) ? FormatText(texts::kPrintedToPdf, entry.port.c_str())
-                                     : FormatText(texts::kPrintedOnPrinter, entry.device.c_str());
 }
 
 // The record loop; false when it stopped through a failing page feed or
@@ -80,71 +69,29 @@ bool PrintList(WindowHandle dialog, PrintPage& page, RecordWalk& walk) {
     return page.PrintLast(lines, footer) && !PrintAborted;
 }
 
-void ShowPrintError(WindowHandle dialog, const char* text) { ShowErrorBox(dialog, text, nullptr); }
+// The records and the footer of the open collection.
+class CollectionBody : public PrintBody {
+public:
+    explicit CollectionBody(RecordWalk& walk) : walk_(walk) {}
+    bool Print(WindowHandle dialog, PrintPage& page) override { return PrintList(dialog, page, walk_); }
+    bool Complete() const override { return walk_.Complete(); }
+    // A list that lacks records is not put out; the document is dropped with
+    // the printer context.
+    void TellIncomplete(WindowHandle dialog) const override {
+        ShowErrorBox(dialog,
+                     FormatText(texts::kPrintStopped.For(walk_.Held()), walk_.Read(), walk_.Held()).c_str(),
+                     nullptr);
+    }
 
-// The printer's reason for a failure, where it gave one.
-std::string PrintFailureText(DrawContext printer) {
-    const int reason = PrinterFailureReason(printer);
-    if (reason == 0) return texts::kPrintStartRefused;
-    const std::string because =
-        reason == kPrintOutputIncomplete ? texts::kPrintOutputIncomplete : HostErrorText(reason);
-    char text[sizeof texts::kPrintFailedBecause + 256];
-    std::snprintf(text, sizeof text, texts::kPrintFailedBecause, because.c_str());
-    return text;
-}
+private:
+    RecordWalk& walk_;
+};
 
-// The pages went out and the document is closed; a printer that fails at
-// the end has not printed the list, which the user is told. True when the
-// printer took the whole document.
-bool FinishDocument(WindowHandle dialog, DrawContext printer) {
-    if (EndPage(printer) >= 0 && EndDocument(printer) >= 0) return true;
-    ShowPrintError(dialog, PrintFailureText(printer).c_str());
-    return false;
-}
-
-void TellPrinted(WindowHandle dialog, const RecordWalk& walk, const DeviceEntry& entry) {
+void TellPrinted(WindowHandle dialog, const RecordWalk& walk, const std::string& destination) {
     ShowInformationBox(dialog,
                        FormatText(texts::kPrinted.For(walk.Read()), walk.Read(),
-                                  Program().print_export_name.c_str(), PrintDestination(entry).c_str()),
+                                  Program().print_export_name.c_str(), destination.c_str()),
                        texts::kCaptionInformationFile);
-}
-
-// A list that lacks records is not put out; the document is dropped with
-// the printer context.
-void TellPrintStopped(WindowHandle dialog, const RecordWalk& walk) {
-    ShowPrintError(dialog,
-                   FormatText(texts::kPrintStopped.For(walk.Held()), walk.Read(), walk.Held()).c_str());
-}
-
-void PrintOnPrinter(WindowHandle dialog, DrawContext printer, const DeviceEntry& entry,
-                    CursorShape saved_cursor, RecordWalk& walk) {
-    SetAbortProcedure(printer, ABORTPROC);
-    if (StartDocument(printer, texts::kPrintDocumentName) < 0) {
-        SetCursorShape(saved_cursor);
-        ShowPrintError(dialog, texts::kPrintStartRefused);
-        return;
-    }
-    PrintAborted = false;
-    const WindowHandle abort_dialog = OpenAbortDialog(dialog);
-    if (abort_dialog == 0) {
-        SetCursorShape(saved_cursor);
-        ShowPrintError(dialog, texts::kPrintAbortDialogFailed);
-        return;
-    }
-    EnableWindow(dialog, false);
-    SetCursorShape(saved_cursor);
-    PrintPage page(printer);
-    bool printed = false;
-    if (!PrintList(dialog, page, walk)) {
-        if (!PrintAborted) ShowPrintError(dialog, texts::kPrintStartRefused);
-    } else if (!walk.Complete()) {
-        TellPrintStopped(dialog, walk);
-    } else {
-        printed = FinishDocument(dialog, printer);
-    }
-    EnableWindow(dialog, true);
-    DestroyAppWindow(abort_dialog);
-    if (printed) TellPrinted(dialog, walk, entry);
 }
 
 }  // namespace
@@ -165,22 +112,16 @@ DrawContext OpenDefaultPrinter(const DeviceEntry& entry) {
 }
 
 void PrintCollection(WindowHandle dialog) {
-    const CursorShape saved_cursor = SetCursorShape(CursorShape::kWait);
     RecordWalk walk;
-    if (!walk.Start(dialog)) {
+    {
+        const CursorShape saved_cursor = SetCursorShape(CursorShape::kWait);
+        const bool started = walk.Start(dialog);
         SetCursorShape(saved_cursor);
-        return;
+        if (!started) return;
     }
-    const DeviceEntry entry = ProfileDeviceEntry();
-    const DrawContext printer = OpenDefaultPrinter(entry);
-    if (printer == 0) {
-        SetCursorShape(saved_cursor);
-        ShowPrintError(dialog, FormatText(texts::kNoPrinter, Program().print_export_name.c_str()).c_str());
-        return;
-    }
-    PrintOnPrinter(dialog, printer, entry, saved_cursor, walk);
-    // Deleting the context also drops a document that was not ended.
-    DeleteContext(printer);
+    CollectionBody body(walk);
+    std::string destination;
+    if (PrintOnDefaultPrinter(dialog, body, destination)) TellPrinted(dialog, walk, destination);
     Program().print_export_name.clear();
 }
 
