@@ -4,19 +4,6 @@
 #include "stamps/amount_texts.h"
 #include "ui/texts.h"
 
-namespace {
-
-// Vorname and Nachname, as far as the owner data give them.
-std::string OwnerName(const OwnerDataBlock& owner) {
-    std::string name(OwnerText(owner.vorname));
-    const std::string_view nachname = OwnerText(owner.nachname);
-    if (!name.empty() && !nachname.empty()) name += ' ';
-    name += nachname;
-    return name;
-}
-
-}  // namespace
-
 std::vector<std::string> PrintFooterLines(const ValueTotals& totals, const OwnerDataBlock& owner,
                                           const CalendarDate& day, size_t rule_width) {
     const std::string name = OwnerName(owner);

@@ -56,6 +56,7 @@ constexpr MenuItem kReportMenu[] = {
 
 constexpr MenuItem kBoerseMenu[] = {
     {"&Listenvergleich", kCompareLists},
+    {"&Tauschvorschlag...", kTradeProposal},
 };
 
 constexpr MenuItem kListenMenu[] = {

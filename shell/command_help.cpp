@@ -27,6 +27,7 @@ constexpr CommandPage kPages[] = {
     {kMissingNumbers, kMissingNumbers, 9206},
     {kReportAll, kReportSale, 9600},
     {kCompareLists, kCompareLists, 9300},
+    {kTradeProposal, kTradeProposal, 9310},
     {kOfferSaleList, kSearchPurchaseList, 9400},
     {kPrint, kExport, 9500},
     {kCsvExport, kCsvImport, 9510},

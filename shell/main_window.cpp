@@ -43,6 +43,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kSearch, 9205},
     {help_code::kMissingNumbers, 9206},
     {help_code::kConditionWeights, 9610},
+    {help_code::kTradeProposal, 9310},
 };
 
 // A title picture that cannot be loaded leaves PalettePresent clear.

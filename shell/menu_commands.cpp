@@ -13,6 +13,7 @@
 #include "output/csv_exchange.h"
 #include "output/printing.h"
 #include "output/text_export.h"
+#include "output/trade_proposal.h"
 #include "pictures/picture_display.h"
 #include "platform/help.h"
 #include "platform/windows.h"
@@ -155,6 +156,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {command::kReportSale, Needs::kCollection,
      [](WindowHandle main_window) { Report(main_window, ReportKind::kSaleValue); }},
     {command::kCompareLists, Needs::kNothing, [](WindowHandle) { CompareListsCommand(); }},
+    {command::kTradeProposal, Needs::kNothing, [](WindowHandle) { TradeProposalCommand(); }},
     {command::kOfferSaleList, Needs::kNothing,
      [](WindowHandle) { FilterListCommand(ListKind::kOfferForSale); }},
     {command::kOfferExchangeList, Needs::kNothing,

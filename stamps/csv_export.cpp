@@ -117,7 +117,7 @@ private:
 
     void PutUnusualText(std::string_view cp1252) {
         std::string field;
-        AppendCsvField(field, codepage::Cp1252ToUtf8(cp1252), dialect_.separator);
+        AppendCp1252CsvField(field, cp1252, dialect_.separator);
         Put(field);
     }
 
@@ -129,6 +129,17 @@ private:
 };
 
 }  // namespace
+
+void AppendCp1252CsvField(std::string& line, std::string_view cp1252, char separator) {
+    // CP1252 bytes below 0x80 are the same in UTF-8.
+    bool ascii = true;
+    for (const char c : cp1252) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        AppendCsvField(line, cp1252, separator);
+    } else {
+        AppendCsvField(line, codepage::Cp1252ToUtf8(cp1252), separator);
+    }
+}
 
 std::string CsvHeaderLine(CsvForm form) {
     const CsvDialect dialect = DialectOf(form);

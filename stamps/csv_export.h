@@ -11,6 +11,9 @@
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_entry.h"
 
+// Appends a text of the collection (CP1252) as one field in UTF-8.
+void AppendCp1252CsvField(std::string& line, std::string_view cp1252, char separator);
+
 // The header line, with its line end.
 std::string CsvHeaderLine(CsvForm form);
 

@@ -2,6 +2,8 @@
 // display forms of its codes.
 #pragma once
 
+#include <string_view>
+
 // The picture name of an entry without a picture: the single byte 0xF8.
 inline constexpr char NoPictureMarker[] = "\xF8";
 
@@ -27,3 +29,7 @@ void UpperCaseMarks(char* text);
 // the printed list, the export and the code reference window; " " for a
 // character outside '0' to '8'.
 const char* ErhaltungDisplayText(char code);
+// The symbol of a whole Erhaltung text; empty for an empty one.
+inline const char* ErhaltungSymbol(std::string_view erhaltung) {
+    return erhaltung.empty() ? "" : ErhaltungDisplayText(erhaltung[0]);
+}

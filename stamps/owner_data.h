@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct OwnerDataBlock {
@@ -37,4 +38,13 @@ std::string_view OwnerText(const char (&field)[N]) {
     size_t length = 0;
     while (length < N && field[length] != '\0') ++length;
     return std::string_view(field, length);
+}
+
+// Vorname and Nachname, as far as the owner data give them.
+inline std::string OwnerName(const OwnerDataBlock& owner) {
+    std::string name(OwnerText(owner.vorname));
+    const std::string_view nachname = OwnerText(owner.nachname);
+    if (!name.empty() && !nachname.empty()) name += ' ';
+    name += nachname;
+    return name;
 }

@@ -24,6 +24,7 @@ inline constexpr int kReportCatalogue = 128;
 inline constexpr int kReportPurchase = 129;
 inline constexpr int kReportSale = 130;
 inline constexpr int kCompareLists = 140;
+inline constexpr int kTradeProposal = 141;
 inline constexpr int kOfferSaleList = 150;
 inline constexpr int kOfferExchangeList = 151;
 inline constexpr int kSearchExchangeList = 152;

@@ -32,6 +32,8 @@
 // - collections/restore_backup.cpp: the backups the restore dialog lists.
 // - output/abort_dialog.cpp: whether the user stopped the printout, which
 //   the printer's abort procedure reports.
+// - output/trade_proposal_dialog.cpp: the trade proposal the dialog shows,
+//   from which the user takes lines out.
 // - pictures/picture_state.cpp: the one loaded picture and its palette,
 //   which the main window's palette messages and every picture area draw.
 struct ProgramState {
@@ -160,6 +162,7 @@ inline constexpr int kCsvExchange = 16;
 inline constexpr int kSearch = 17;
 inline constexpr int kMissingNumbers = 18;
 inline constexpr int kConditionWeights = 19;
+inline constexpr int kTradeProposal = 20;
 }  // namespace help_code
 
 // Sends a help request of a dialog's "Hilfe" button to the main window.

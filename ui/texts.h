@@ -547,6 +547,42 @@ inline constexpr const char* kConditionMeanings[] = {
     "(rundgestempelt)", "(vollst\xE4ndiger Brief)", "(Vollstempel)",
     "(Ersttagsbrief)",  "(Ersttagsblatt)",          "",
 };
+// The trade proposal (Börse, Tauschvorschlag). The file boxes' titles,
+// in the order they are asked.
+inline constexpr char kTradePartnerOffersTitle[] = "Angebotsliste des Partners w\xE4hlen...";
+inline constexpr char kTradePartnerWishesTitle[] = "Suchliste des Partners w\xE4hlen...";
+inline constexpr char kTradeOwnOffersTitle[] = "Eigene Bestandsliste oder Angebotsliste w\xE4hlen...";
+inline constexpr char kTradeOwnWishesTitle[] = "Eigene Suchliste w\xE4hlen...";
+// A file that is not the kind of list its box asked for. Format: the file's name.
+inline constexpr char kTradeNeedsOfferList[] =
+    "Die Datei %s ist keine Angebotsliste.\nW\xE4hlen Sie hier eine Angebotsliste (Verkauf oder Tausch).";
+inline constexpr char kTradeNeedsSearchList[] =
+    "Die Datei %s ist keine Suchliste.\nW\xE4hlen Sie hier eine Suchliste (Tausch oder Ankauf).";
+inline constexpr char kTradeNeedsOwnOffers[] =
+    "Die Datei %s ist weder eine eigene Bestandsliste noch eine Angebotsliste.\n"
+    "W\xE4hlen Sie hier Ihre Bestandsliste mit den Kennzeichen oder Ihre Angebotsliste.";
+// The dialog's headings: with the partner's name from his list, and without.
+inline constexpr char kTradeGetFrom[] = "Sie erhalten von %s:";
+inline constexpr const char* kTradeGet = "Sie erhalten:";
+inline constexpr char kTradeGiveTo[] = "Sie geben an %s:";
+inline constexpr const char* kTradeGive = "Sie geben:";
+// A side's totals. Format: the stamps, their market value.
+inline constexpr CountedText kTradeSideTotals{"Summe: %s Marke, Marktwert %s",
+                                              "Summe: %s Marken, Marktwert %s"};
+// Format: what the user gets less what he gives, in market value.
+inline constexpr char kTradeBalance[] = "Saldo (erhalten - geben): %s";
+// The CSV file's default name beside the own list. Format: the partner's offer list's name.
+inline constexpr char kTradeCsvName[] = "Tauschvorschlag_%s.csv";
+// Format: the CSV file's path.
+inline constexpr char kTradeCsvWritten[] = "Der Tauschvorschlag wurde in die Datei\n%s\ngeschrieben.";
+inline constexpr char kTradePrintTitle[] = "Tauschvorschlag";
+// Format: where the printout went (kPrintedOnPrinter, kPrintedToPdf).
+inline constexpr char kTradePrinted[] = "Der Tauschvorschlag wurde gedruckt.\nAusgabe: %s";
+// The printout's columns, and the titles formed with them.
+inline constexpr char kTradePrintLine[] = "%-6s %-8s %-9s %-9s %7s %10s %10s";
+inline constexpr const char* kTradePrintTitles[] = {"Kat-Nr", "Kennung",   "Erhaltung", "gesucht",
+                                                    "Menge",  "KAT-Preis", "Marktwert"};
+
 // The help window's buttons and search field.
 inline constexpr char kHelpBack[] =
     "Zur\xFC"

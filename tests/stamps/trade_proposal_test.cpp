@@ -16,6 +16,7 @@
 #include "stamps/trade_proposal.h"
 #include "stamps/trade_reading.h"
 #include "tests/stamps/stamp_core_test.h"
+#include "tests/support/trade_model.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ TEST(MatchTradeTest, ValuesEachLineByTheOfferedConditionAndBalancesTheSides) {
 
 // --- against a model that trades stamp by stamp --------------------------------------------
 
-struct Unit {
-    uint32_t number;
-    std::string kennung, erhaltung, price;
-};
+using trade_model::Unit;
 
 std::vector<Unit> Units(const std::vector<TradeItem>& items) {
     std::vector<Unit> units;
@@ -131,43 +129,6 @@ std::vector<Unit> Units(const std::vector<TradeItem>& items) {
     return units;
 }
 
-// The rule as the help states it, written out: grades 0 to 3 rank best to
-// worst, everything else meets itself only.
-bool ModelMeets(const std::string& offered, const std::string& wanted) {
-    const auto grade = [](const std::string& e) { return e.size() == 1 && e[0] >= '0' && e[0] <= '3'; };
-    if (grade(offered) && grade(wanted)) return offered[0] <= wanted[0];
-    return offered == wanted;
-}
-
-// Wish by wish, the most demanding grade first; each takes the unused offer
-// of the nearest grade.
-std::vector<std::pair<Unit, std::string>> ModelTrade(const std::vector<TradeItem>& offers,
-                                                     const std::vector<TradeItem>& wishes) {
-    std::vector<Unit> offered = Units(offers), wanted = Units(wishes);
-    const auto demand = [](const Unit& u) { return u.erhaltung[0] <= '3' ? u.erhaltung[0] : '4'; };
-    std::stable_sort(wanted.begin(), wanted.end(), [&](const Unit& a, const Unit& b) {
-        return std::tie(a.number, a.kennung) < std::tie(b.number, b.kennung) ||
-               (std::tie(a.number, a.kennung) == std::tie(b.number, b.kennung) && demand(a) < demand(b));
-    });
-    std::vector<bool> used(offered.size());
-    std::vector<std::pair<Unit, std::string>> traded;
-    for (const Unit& wish : wanted) {
-        int best = -1;
-        for (size_t i = 0; i < offered.size(); ++i) {
-            const Unit& o = offered[i];
-            if (used[i] || o.number != wish.number || o.kennung != wish.kennung ||
-                !ModelMeets(o.erhaltung, wish.erhaltung))
-                continue;
-            if (best < 0 || o.erhaltung[0] > offered[static_cast<size_t>(best)].erhaltung[0])
-                best = static_cast<int>(i);
-        }
-        if (best < 0) continue;
-        used[static_cast<size_t>(best)] = true;
-        traded.emplace_back(offered[static_cast<size_t>(best)], wish.erhaltung);
-    }
-    return traded;
-}
-
 // The largest number of stamps any assignment trades (augmenting paths).
 size_t MostTradable(const std::vector<TradeItem>& offers, const std::vector<TradeItem>& wishes) {
     const std::vector<Unit> offered = Units(offers), wanted = Units(wishes);
@@ -175,7 +136,7 @@ size_t MostTradable(const std::vector<TradeItem>& offers, const std::vector<Trad
     std::function<bool(size_t, std::vector<bool>&)> assign = [&](size_t w, std::vector<bool>& seen) {
         for (size_t o = 0; o < offered.size(); ++o) {
             if (seen[o] || offered[o].number != wanted[w].number || offered[o].kennung != wanted[w].kennung ||
-                !ModelMeets(offered[o].erhaltung, wanted[w].erhaltung))
+                !trade_model::Meets(offered[o].erhaltung, wanted[w].erhaltung))
                 continue;
             seen[o] = true;
             if (taken_by[o] < 0 || assign(static_cast<size_t>(taken_by[o]), seen)) {
@@ -220,7 +181,7 @@ TEST(MatchTradeTest, TradesWhatAStampByStampModelTradesAndAsMuchAsAnyAssignment)
         const std::vector<TradeLine> lines = MatchTrade(offers, wishes, kWeights);
         std::map<LineKey, long> expected;
         double expected_value = 0;
-        for (const auto& [unit, wanted] : ModelTrade(offers, wishes)) {
+        for (const auto& [unit, wanted] : trade_model::Trade(Units(offers), Units(wishes))) {
             ++expected[{unit.number, unit.kennung, unit.erhaltung, wanted}];
             expected_value += std::stod(unit.price) *
                               kWeights.percent[static_cast<size_t>(unit.erhaltung[0] - '0')] / 100.0;
