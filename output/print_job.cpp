@@ -81,6 +81,15 @@ bool PrintOnPrinter(WindowHandle dialog, DrawContext printer, CursorShape saved_
 
 }  // namespace
 
+bool PrintedTextBody::Print(WindowHandle, PrintPage& page) {
+    for (const std::string& line : lines_) {
+        if (page.HeaderDue()) page.PrintHeader(columns_);
+        page.Print(line);
+        if (page.EndPageWhenFull() < 0 || PrintAborted) return false;
+    }
+    return true;
+}
+
 bool PrintOnDefaultPrinter(WindowHandle dialog, PrintBody& body, std::string& destination) {
     const CursorShape saved_cursor = SetCursorShape(CursorShape::kWait);
     const DeviceEntry entry = ProfileDeviceEntry();

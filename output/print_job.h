@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/print_page.h"
 #include "platform/types.h"
@@ -18,6 +20,19 @@ public:
     // out, and says so itself.
     virtual bool Complete() const { return true; }
     virtual void TellIncomplete(WindowHandle) const {}
+};
+
+// Lines of text, one after the other, under the page header and `columns`
+// (their heading and rule) on every page.
+class PrintedTextBody : public PrintBody {
+public:
+    PrintedTextBody(PrintedLines columns, std::vector<std::string> lines)
+        : columns_(std::move(columns)), lines_(std::move(lines)) {}
+    bool Print(WindowHandle dialog, PrintPage& page) override;
+
+private:
+    PrintedLines columns_;
+    std::vector<std::string> lines_;
 };
 
 // Prints `body` on the profile's default printer; `dialog` owns the boxes

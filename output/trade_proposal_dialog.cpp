@@ -8,7 +8,6 @@
 
 #include "collections/collection_files.h"
 #include "common/format_text.h"
-#include "output/abort_dialog.h"
 #include "output/print_job.h"
 #include "output/replacing_file.h"
 #include "output/trade_proposal.h"
@@ -84,24 +83,12 @@ void WriteCsv(WindowHandle dialog) {
                        texts::kCaptionInformationFile);
 }
 
-class TradeBody : public PrintBody {
-public:
-    bool Print(WindowHandle, PrintPage& page) override {
-        PrintedLines columns;
-        columns.heading = TradePrintTitles();
-        columns.underline.assign(columns.heading.size(), '-');
-        for (const std::string& line : TradePrintLines(*g_session)) {
-            if (page.HeaderDue()) page.PrintHeader(columns);
-            page.Print(line);
-            if (page.EndPageWhenFull() < 0 || PrintAborted) return false;
-        }
-        return true;
-    }
-};
-
 void PrintProposal(WindowHandle dialog) {
     Program().print_export_name = g_session->partner_list;
-    TradeBody body;
+    PrintedLines columns;
+    columns.heading = TradePrintTitles();
+    columns.underline.assign(columns.heading.size(), '-');
+    PrintedTextBody body(columns, TradePrintLines(*g_session));
     std::string destination;
     if (PrintOnDefaultPrinter(dialog, body, destination))
         ShowInformationBox(dialog, FormatText(texts::kTradePrinted, destination.c_str()),

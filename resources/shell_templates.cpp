@@ -52,6 +52,9 @@ constexpr MenuItem kReportMenu[] = {
     {"&Katalogwert", kReportCatalogue},
     {"&Einkaufswert", kReportPurchase},
     {"&Verkaufswert", kReportSale},
+    {"&\xDC"
+     "bersicht",
+     kOverview},
 };
 
 constexpr MenuItem kBoerseMenu[] = {

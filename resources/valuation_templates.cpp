@@ -40,7 +40,27 @@ constexpr ControlTemplate kWeightsControls[] = {
     {kHelp, ControlKind::kPushButton, "Hilfe", 182, 156, 42, 14},
 };
 
+constexpr ControlTemplate kOverviewControls[] = {
+    {overview_dialog::kChart, ControlKind::kWindow, nullptr, 4, 4, 308, 208, 0, overview_dialog::kChartClass},
+    {overview_dialog::kPrint, ControlKind::kPushButton, "drucken", 40, 218, 60, 14},
+    {overview_dialog::kClose, ControlKind::kDefaultButton,
+     "schlie\xDF"
+     "en",
+     128, 218, 60, 14},
+    {overview_dialog::kHelp, ControlKind::kPushButton, "Hilfe", 216, 218, 60, 14},
+};
+
 }  // namespace
+
+const DialogTemplate UEBERSICHT{"UEBERSICHT",
+                                "\xDC"
+                                "bersicht der Sammlung",
+                                0,
+                                0,
+                                316,
+                                236,
+                                kDialogSystemMenu,
+                                kOverviewControls};
 
 const DialogTemplate BEWERTUNG{
     "BEWERTUNG", "Bewertung nach Erhaltung...", 40, 20, 232, 178, kDialogSystemMenu, kWeightsControls};

@@ -13,4 +13,14 @@ inline constexpr int kCancel = 1412;
 inline constexpr int kHelp = 1413;
 }  // namespace weights_dialog
 
+namespace overview_dialog {
+inline constexpr int kChart = 1600;
+inline constexpr int kPrint = 1601;
+inline constexpr int kClose = 1602;
+inline constexpr int kHelp = 1603;
+// The window class that draws the chart.
+inline constexpr const char* kChartClass = "Uebersicht";
+}  // namespace overview_dialog
+
 extern const DialogTemplate BEWERTUNG;
+extern const DialogTemplate UEBERSICHT;

@@ -26,6 +26,7 @@ constexpr CommandPage kPages[] = {
     {kSearch, kSearchNext, 9205},
     {kMissingNumbers, kMissingNumbers, 9206},
     {kReportAll, kReportSale, 9600},
+    {kOverview, kOverview, 9620},
     {kCompareLists, kCompareLists, 9300},
     {kTradeProposal, kTradeProposal, 9310},
     {kOfferSaleList, kSearchPurchaseList, 9400},

@@ -44,6 +44,7 @@ constexpr HelpTopic kHelpTopics[] = {
     {help_code::kMissingNumbers, 9206},
     {help_code::kConditionWeights, 9610},
     {help_code::kTradeProposal, 9310},
+    {help_code::kOverview, 9620},
 };
 
 // A title picture that cannot be loaded leaves PalettePresent clear.

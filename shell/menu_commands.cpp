@@ -11,6 +11,7 @@
 #include "collections/recent_collections.h"
 #include "engine/db.h"
 #include "output/csv_exchange.h"
+#include "output/overview_dialog.h"
 #include "output/printing.h"
 #include "output/text_export.h"
 #include "output/trade_proposal.h"
@@ -80,14 +81,20 @@ void BrowseRecords(WindowHandle main_window, Colour colour, void (*run_dialog)(W
     ReloadTitleIfPending(main_window);
 }
 
-void Report(WindowHandle main_window, ReportKind kind) {
+// The reports and the chart sum an own stock list that holds entries.
+bool RefuseReport(WindowHandle main_window) {
     if (CollectionEmpty(Program().collection)) {
         Refuse(main_window, texts::kRefuseEmptyCollection, texts::kCaptionFileError);
     } else if (ListKindOf(Program().collection.Owner().list_kind) != ListKind::kOwnStock) {
         Refuse(main_window, texts::kRefuseFilterFileReport, texts::kCaptionNotice);
     } else {
-        ValueReport(main_window, kind);
+        return false;
     }
+    return true;
+}
+
+void Report(WindowHandle main_window, ReportKind kind) {
+    if (!RefuseReport(main_window)) ValueReport(main_window, kind);
 }
 
 void WriteOwnerDataCommand(WindowHandle main_window) {
@@ -155,6 +162,10 @@ constexpr MenuCommand kMenuCommands[] = {
      [](WindowHandle main_window) { Report(main_window, ReportKind::kPurchaseValue); }},
     {command::kReportSale, Needs::kCollection,
      [](WindowHandle main_window) { Report(main_window, ReportKind::kSaleValue); }},
+    {command::kOverview, Needs::kCollection,
+     [](WindowHandle main_window) {
+         if (!RefuseReport(main_window)) OverviewCommand(main_window);
+     }},
     {command::kCompareLists, Needs::kNothing, [](WindowHandle) { CompareListsCommand(); }},
     {command::kTradeProposal, Needs::kNothing, [](WindowHandle) { TradeProposalCommand(); }},
     {command::kOfferSaleList, Needs::kNothing,

@@ -1,4 +1,6 @@
 #include "shell/program.h"
+#include "output/overview_dialog.h"
+#include "resources/valuation_templates.h"
 
 #include <cstdio>
 
@@ -34,6 +36,7 @@ bool RegisterWindowClasses() {
         {"Bild", CTRLBILDPROC},
         {"kennung", KENNUNGWNDPROC},
         {"kennzeichen", KENNZEICHENWNDPROC},
+        {overview_dialog::kChartClass, UEBERSICHTPROC},
     };
     bool registered = false;
     for (const WindowClass& window_class : classes) registered = RegisterWindowClass(window_class);

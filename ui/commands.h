@@ -23,6 +23,7 @@ inline constexpr int kReportAll = 127;
 inline constexpr int kReportCatalogue = 128;
 inline constexpr int kReportPurchase = 129;
 inline constexpr int kReportSale = 130;
+inline constexpr int kOverview = 131;
 inline constexpr int kCompareLists = 140;
 inline constexpr int kTradeProposal = 141;
 inline constexpr int kOfferSaleList = 150;

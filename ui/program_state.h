@@ -34,6 +34,7 @@
 //   the printer's abort procedure reports.
 // - output/trade_proposal_dialog.cpp: the trade proposal the dialog shows,
 //   from which the user takes lines out.
+// - output/overview_dialog.cpp: the figures the chart dialog draws.
 // - pictures/picture_state.cpp: the one loaded picture and its palette,
 //   which the main window's palette messages and every picture area draw.
 struct ProgramState {
@@ -163,6 +164,7 @@ inline constexpr int kSearch = 17;
 inline constexpr int kMissingNumbers = 18;
 inline constexpr int kConditionWeights = 19;
 inline constexpr int kTradeProposal = 20;
+inline constexpr int kOverview = 21;
 }  // namespace help_code
 
 // Sends a help request of a dialog's "Hilfe" button to the main window.

@@ -583,6 +583,23 @@ inline constexpr char kTradePrintLine[] = "%-6s %-8s %-9s %-9s %7s %10s %10s";
 inline constexpr const char* kTradePrintTitles[] = {"Kat-Nr", "Kennung",   "Erhaltung", "gesucht",
                                                     "Menge",  "KAT-Preis", "Marktwert"};
 
+// The chart of the collection (Report, Übersicht): the titles of its two
+// parts, the row of entries without a condition, a row's figures (entries
+// and market value; market value), a band's numbers.
+inline constexpr const char* kOverviewHeading =
+    "\xDC"
+    "bersicht der Sammlung";
+inline constexpr const char* kOverviewByCondition = "Marktwert nach Erhaltung";
+inline constexpr const char* kOverviewByNumber = "Marktwert nach Katalognummern";
+inline constexpr const char* kOverviewNoCondition = "ohne Erhaltung";
+inline constexpr CountedText kOverviewConditionFigures{"%s Eintrag, %s", "%s Eintr\xE4ge, %s"};
+inline constexpr char kOverviewBand[] = "%lu - %lu";
+// The printed row: its label, its bar, its figures.
+inline constexpr char kOverviewPrintRow[] = "%-23s %-24s %s";
+inline constexpr char kOverviewPrinted[] =
+    "Die \xDC"
+    "bersicht wurde gedruckt.\nAusgabe: %s";
+
 // The help window's buttons and search field.
 inline constexpr char kHelpBack[] =
     "Zur\xFC"

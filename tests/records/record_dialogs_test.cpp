@@ -19,6 +19,7 @@
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/record_damage.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/stamp_collections.h"
 
 namespace {
@@ -157,33 +158,9 @@ TEST_F(RecordDialogTest, APictureChosenForOneEntryIsNotGivenToTheNext) {
 
 // --- the code reference windows ---------------------------------------------------
 
-struct Pixel {
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
-
-struct Snapshot {
-    int width = 0, height = 0;
-    std::string pixels;
-    Pixel At(int x, int y) const {
-        const size_t i = 3 * (static_cast<size_t>(y) * width + x);
-        return {static_cast<uint8_t>(pixels[i]), static_cast<uint8_t>(pixels[i + 1]),
-                static_cast<uint8_t>(pixels[i + 2])};
-    }
-};
-
-Snapshot ReadSnapshot(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    Snapshot s;
-    in >> magic >> s.width >> s.height >> maximum;
-    in.get();
-    s.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    EXPECT_EQ(magic, "P6");
-    EXPECT_EQ(s.pixels.size(), 3u * s.width * s.height) << path;
-    return s;
-}
+using snapshot_testing::Pixel;
+using snapshot_testing::ReadSnapshot;
+using snapshot_testing::Snapshot;
 
 TEST_F(RecordDialogTest, ReferenceWindowsStandOutAgainstTheirDialog) {
     MakeCollection({Numbered(5)});
