@@ -36,14 +36,12 @@ OverviewRun OverviewOf(StampCollection& collection, const ConditionWeights& weig
     run.failure = RewindEntries(collection);
     StampEntry entry{};
     while (run.failure == kDbOk) {
-        const EntryStep step = StepEntries(collection, 1);
+        const EntryStep step = ReadNextEntry(collection, entry);
         if (step.result == StepResult::kEndOfFile) break;
         if (step.result == StepResult::kUnreadable) {
             run.failure = step.failure;
             break;
         }
-        entry.Clear();
-        run.failure = LoadEntry(collection.Handle(), collection.Main(), entry);
         const auto number = static_cast<uint32_t>(std::strtoul(entry.katalognummer, nullptr, 10));
         const double value =
             WeightedPrice(weights, entry.erhaltung,

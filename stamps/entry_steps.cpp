@@ -97,6 +97,14 @@ EntryStep StepEntries(StampCollection& collection, int32_t count) {
     return BackFromTheEnd(collection, count <= 0 ? 1 : -1);
 }
 
+EntryStep ReadNextEntry(StampCollection& collection, StampEntry& entry) {
+    const EntryStep step = StepEntries(collection, 1);
+    if (step.result != StepResult::kRead) return step;
+    entry.Clear();
+    const EngineStatus loaded = LoadEntry(collection.Handle(), collection.Main(), entry);
+    return loaded == kDbOk ? step : EntryStep{StepResult::kUnreadable, loaded};
+}
+
 EngineStatus RewindEntries(StampCollection& collection) {
     return DbRewind(collection.Handle(), OrderKey(collection.StepOrder()));
 }

@@ -63,6 +63,9 @@ struct EntryStep {
 // Moves the step cursor by `count` and reads the record there into Main().
 // Past either end the cursor comes back to the nearest record.
 EntryStep StepEntries(StampCollection& collection, int32_t count);
+// Steps one record forward and loads it whole into `entry`. A record whose
+// fields do not all read counts as unreadable, with the first failure.
+EntryStep ReadNextEntry(StampCollection& collection, StampEntry& entry);
 // Puts the step cursor before the first record.
 EngineStatus RewindEntries(StampCollection& collection);
 
