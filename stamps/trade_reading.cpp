@@ -46,6 +46,8 @@ long LettersIn(std::string_view marks, TradeMark mark) {
 }  // namespace
 
 EngineStatus ReadListItems(StampCollection& list, std::vector<TradeItem>& items) {
+    long held = 0;
+    if (CountEntries(list, held) == kDbOk) items.reserve(items.size() + static_cast<size_t>(held));
     return WalkRecords(list, [&] {
         TradeItem item;
         item.quantity = 1;
