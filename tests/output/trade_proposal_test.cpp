@@ -287,6 +287,38 @@ TEST_F(TradeProposalTest, AFileOfTheWrongKindIsRefusedWithItsNameAndNothingIsPro
     }
 }
 
+// A list that cannot be read whole would give a proposal that lacks stamps.
+TEST_F(TradeProposalTest, AListWithALockedRecordIsReportedAndNothingIsProposed) {
+    std::vector<Stamp> offered;
+    for (uint32_t n = 1; n <= 50; ++n) offered.push_back({n, "", "0", " ", " ", "1.00", "", ""});
+    MakeList("P_ANGEBOT", Owner("", "", '2'), offered);
+    testing_program::DamageRecord("P_ANGEBOT", 20, testing_program::RecordDamage::kLockBit);
+    const ProgramRun run = RunWithPrinter("menu 141\n" + Choose("P_ANGEBOT") + "caption\n");
+    ASSERT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Dateifehler");
+    EXPECT_EQ(run.boxes[0].text, "Datensatz ist gesperrt");
+    EXPECT_THAT(run.transcript, testing::Not(testing::Contains(HasSubstr("Suchliste des Partners"))));
+    EXPECT_THAT(run.transcript, testing::Contains("caption \"VELMARO\""));
+}
+
+TEST_F(TradeProposalTest, ACsvFileThatCannotBeWrittenIsNamedAndTheDialogStays) {
+    MakeList("P_ANGEBOT", Owner("", "", '2'), {});
+    MakeList("P_SUCHE", Owner("", "", '3'), {});
+    MakeList("EIGEN", Owner("", "", '0'), {});
+    const std::string missing = (Here() / "fehlt" / "v.csv").string();
+    const ProgramRun run = RunWithPrinter("menu 141\n" + Choose("P_ANGEBOT") + Choose("P_SUCHE") +
+                                          Choose("EIGEN") + "type 1522 \"" + missing +
+                                          "\"\nclick 1531\ntype 1522 \"\"\nclick 1531\n"
+                                          "click 1532\n");
+    ASSERT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[0].caption, "Fehler (Datei)");
+    EXPECT_THAT(run.boxes[0].text, HasSubstr(missing));
+    EXPECT_EQ(run.boxes[1].text, "Bitte geben Sie einen gültigen Dateinamen ein.");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(TradeProposalTest, ThePrintoutHoldsBothSidesTheirTotalsAndTheBalance) {
     MakeList("P_ANGEBOT", Owner("", "Brandt", '2'), {{5, "a", "0", " ", " ", "10.00", "", ""}});
     MakeList("P_SUCHE", Owner("", "Brandt", '3'), {{9, "", "4", " ", " ", "3.00", "", ""}});
