@@ -1,5 +1,7 @@
 #include "stamps/collection_overview.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -30,9 +32,10 @@ int ConditionIndex(const char* erhaltung) {
 OverviewRun OverviewOf(StampCollection& collection, const ConditionWeights& weights) {
     OverviewRun run;
     CollectionOverview& overview = run.overview;
-    // The value of each catalogue number, in key order: the bands are known
-    // only once the highest number has been read.
+    // The value of each catalogue number: the bands are known only once the
+    // lowest and the highest number have been read.
     std::vector<std::pair<uint32_t, double>> by_number;
+    uint32_t lowest = UINT32_MAX, highest = 0;
     run.failure = RewindEntries(collection);
     StampEntry entry{};
     while (run.failure == kDbOk) {
@@ -51,11 +54,13 @@ OverviewRun OverviewOf(StampCollection& collection, const ConditionWeights& weig
         ++condition.entries;
         condition.value += value;
         ++overview.entries;
+        lowest = std::min(lowest, number);
+        highest = std::max(highest, number);
         if (by_number.empty() || by_number.back().first != number) by_number.emplace_back(number, 0.0);
         by_number.back().second += value;
     }
     if (by_number.empty()) return run;
-    overview.bands = NumberBands::Over(by_number.front().first, by_number.back().first);
+    overview.bands = NumberBands::Over(lowest, highest);
     for (const auto& [number, value] : by_number)
         overview.band_values[static_cast<size_t>(overview.bands.BandOf(number))] += value;
     return run;

@@ -29,6 +29,8 @@ EngineStatus ReadItem(StampCollection& collection, TradeItem& item) {
 // Walks the collection from its start; `take` handles each record in Main().
 template <typename Take>
 EngineStatus WalkRecords(StampCollection& collection, Take take) {
+    // The matching merges the lists by catalogue number.
+    collection.SetStepOrder(EntryOrder::kCatalogueNumber);
     EngineStatus status = RewindEntries(collection);
     while (status == kDbOk) {
         const EntryStep step = StepEntries(collection, 1);

@@ -1,6 +1,7 @@
 // Reading the lists of a trade: a filter list names each stamp once per
 // record; an own stock list offers and seeks its entries by their trading
-// marks, once per letter. Both are read in catalogue-number order.
+// marks, once per letter. Both are read in catalogue-number order, which
+// becomes the collection's step order.
 #pragma once
 
 #include <vector>

@@ -34,8 +34,10 @@ TEST(NumberBandsTest, SplitTheRangeIntoTenBandsOrFewerWhenItIsSmall) {
 }
 
 class CollectionOverviewTest : public StampCoreTest {};
+class CollectionOverviewOrderTest : public CollectionOverviewTest,
+                                    public testing::WithParamInterface<EntryOrder> {};
 
-TEST_F(CollectionOverviewTest, SumsEntriesAndMarketValuePerConditionAndPerBand) {
+TEST_P(CollectionOverviewOrderTest, SumsEntriesAndMarketValuePerConditionAndPerBand) {
     ASSERT_NO_FATAL_FAILURE(Open(collection_, "SAMMLUNG"));
     const ConditionWeights weights{{100, 50, 25, 40, 200, 10, 70, 30, 0}};
     std::mt19937 generator(9);
@@ -59,6 +61,8 @@ TEST_F(CollectionOverviewTest, SumsEntriesAndMarketValuePerConditionAndPerBand) 
         by_condition[c].second += value;
         by_number[number] += value;
     }
+    // Walked in any order the figures are the same.
+    collection_.SetStepOrder(GetParam());
     const OverviewRun run = OverviewOf(collection_, weights);
     ASSERT_EQ(run.failure, kDbOk);
     EXPECT_EQ(run.overview.entries, 200);
@@ -76,6 +80,10 @@ TEST_F(CollectionOverviewTest, SumsEntriesAndMarketValuePerConditionAndPerBand) 
     for (int b = 0; b < kNumberBands; ++b)
         EXPECT_NEAR(run.overview.band_values[static_cast<size_t>(b)], bands[b], 1e-6) << b;
 }
+
+INSTANTIATE_TEST_SUITE_P(StepOrders, CollectionOverviewOrderTest,
+                         testing::Values(EntryOrder::kCatalogueNumber, EntryOrder::kKennung,
+                                         EntryOrder::kErhaltung));
 
 TEST_F(CollectionOverviewTest, AnEmptyCollectionHasNoBands) {
     ASSERT_NO_FATAL_FAILURE(Open(collection_, "LEER"));
