@@ -173,11 +173,11 @@ TEST_F(ProgramTest, AnswersEveryHelpCodeWithItsContext) {
         for (uintptr_t code = 0; code <= 22; ++code) SendToWindow(main, WM_SHOWHELP, code, 0);
         return 0;
     });
-    EXPECT_THAT(session.Host().Transcript(),
-                ElementsAre("help 9101", "help 9102", "help 9104", "help 9201", "help 9202", "help 9203",
-                            "help 9204", "help 9400", "help 9500", "help 9103", "help 9560", "help 9570",
-                            "help 9300", "help 9105", "help 9510", "help 9205", "help 9206",
-                            "help 9610", "help 9310", "help 9620"));
+    EXPECT_THAT(
+        session.Host().Transcript(),
+        ElementsAre("help 9101", "help 9102", "help 9104", "help 9201", "help 9202", "help 9203", "help 9204",
+                    "help 9400", "help 9500", "help 9103", "help 9560", "help 9570", "help 9300", "help 9105",
+                    "help 9510", "help 9205", "help 9206", "help 9610", "help 9310", "help 9620"));
 }
 
 // --- menu ---------------------------------------------------------------------------
