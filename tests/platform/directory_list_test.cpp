@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -36,9 +38,8 @@ class DirectoryListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        root_ = fs::temp_directory_path() /
-                ("velmaro-dirlist-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("velmaro-dirlist-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "Sammlung" / "alt");
         fs::create_directories(root_ / "bilder");
