@@ -135,6 +135,7 @@ TEST_P(StoredBytesTest, WrittenFilesReadBackInKeyOrder) {
     ASSERT_EQ(DbClose(handle_), kDbOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(CacheSizes, StoredBytesTest, ::testing::Values(uint16_t{10}, uint16_t{32}, uint16_t{127}));
+INSTANTIATE_TEST_SUITE_P(CacheSizes, StoredBytesTest,
+                         ::testing::Values(uint16_t{10}, uint16_t{32}, uint16_t{127}));
 
 }  // namespace
