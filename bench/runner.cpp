@@ -46,7 +46,7 @@ struct Options {
 [[noreturn]] void Usage() {
     std::fprintf(
         stderr,
-        "usage: engine-bench N [--buffers 10..127] [--stores velmaro,sqlite,bdb,lmdb] [--rounds 1..20] "
+        "usage: engine-bench N [--buffers 10..65535] [--stores velmaro,sqlite,bdb,lmdb] [--rounds 1..20] "
         "[--dir PATH]\n");
     std::exit(2);
 }
@@ -63,7 +63,7 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--buffers" && i + 1 < argc)
-            options.buffers = static_cast<uint16_t>(Number(argv[++i], 10, 127));
+            options.buffers = static_cast<uint16_t>(Number(argv[++i], 10, 65535));
         else if (arg == "--dir" && i + 1 < argc)
             options.directory = argv[++i];
         else if (arg == "--stores" && i + 1 < argc)

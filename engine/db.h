@@ -165,7 +165,7 @@ using RecordCipherHook = EngineStatus (*)(uint8_t* target, const uint8_t* source
 // Read by DbInit; an embedding program may change them before the first
 // engine call.
 struct EngineSettings {
-    uint16_t bufferCount = 32;         // 512-byte cache buffers, 10..127
+    uint16_t bufferCount = 16384;      // 512-byte cache buffers (8 MB), 10..65535
     uint16_t handleTableSize = 6;      // initial handle slots, 2..255
     void* callerBufferArea = nullptr;  // bufferCount * 512 bytes, never freed by the engine
     uint16_t growthUnit = 2;           // blocks, when a file entry gives 0
@@ -180,9 +180,9 @@ EngineSettings& DbSettings();
 
 // Starts the engine from DbSettings().  A second call rebuilds the engine
 // state; files still open are lost.
-// Statuses: kDbIllegalParameter for settings out of range (more than 127
-// buffers, fewer than 10 with a caller's area, more than 255 handle slots;
-// nothing is allocated); kSysOutOfMemory when the cache or tables cannot be
+// Statuses: kDbIllegalParameter for settings out of range (fewer than 10
+// buffers with a caller's area, more than 255 handle slots; nothing is
+// allocated); kSysOutOfMemory when the cache or tables cannot be
 // had (the engine is left not initialised).
 EngineStatus DbInit();
 // Closes every open file and releases the engine state.  Always 0: a file

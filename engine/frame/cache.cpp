@@ -1,5 +1,6 @@
 #include "engine/frame/cache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/frame/checked_pages.h"
@@ -95,17 +96,19 @@ List Unpinned(FileControlBlock* fcb) {
 FileControlBlock* OwnerOf(uint16_t buffer) { return g_engine.handles[D(buffer).owner].fcb; }
 
 // The cached pages by file and position: open addressing with linear
-// probing, at most half full (the pool has at most 126 pages).
-constexpr size_t kIndexSlots = 256;
-uint16_t g_pageIndex[kIndexSlots];
+// probing, sized at start-up to at least twice the pool so that it stays
+// at most half full.
+constexpr size_t kMaxIndexSlots = size_t{1} << 17;  // twice the largest pool
+uint16_t g_pageIndex[kMaxIndexSlots];
+size_t g_indexMask = 0;
 
 size_t IndexHome(uint16_t handle, uint32_t position) {
     uint32_t key = (position / kBlockSize) * 0x9E3779B1u ^ handle * 0x85EBCA6Bu;
-    return (key ^ (key >> 16)) & (kIndexSlots - 1);
+    return (key ^ (key >> 16)) & g_indexMask;
 }
 
 uint16_t IndexFind(uint16_t handle, uint32_t position) {
-    for (size_t i = IndexHome(handle, position);; i = (i + 1) & (kIndexSlots - 1)) {
+    for (size_t i = IndexHome(handle, position);; i = (i + 1) & g_indexMask) {
         uint16_t b = g_pageIndex[i];
         if (b == 0 || (D(b).owner == handle && D(b).position == position)) return b;
     }
@@ -113,16 +116,16 @@ uint16_t IndexFind(uint16_t handle, uint32_t position) {
 
 void IndexAdd(uint16_t b) {
     size_t i = IndexHome(D(b).owner, D(b).position);
-    while (g_pageIndex[i] != 0) i = (i + 1) & (kIndexSlots - 1);
+    while (g_pageIndex[i] != 0) i = (i + 1) & g_indexMask;
     g_pageIndex[i] = b;
 }
 
 // Removes page b and moves later members of its probe run back into the gap.
 void IndexRemove(uint16_t b) {
     size_t i = IndexHome(D(b).owner, D(b).position);
-    while (g_pageIndex[i] != b) i = (i + 1) & (kIndexSlots - 1);
+    while (g_pageIndex[i] != b) i = (i + 1) & g_indexMask;
     g_pageIndex[i] = 0;
-    for (size_t j = (i + 1) & (kIndexSlots - 1); g_pageIndex[j] != 0; j = (j + 1) & (kIndexSlots - 1)) {
+    for (size_t j = (i + 1) & g_indexMask; g_pageIndex[j] != 0; j = (j + 1) & g_indexMask) {
         uint16_t moved = g_pageIndex[j];
         size_t home = IndexHome(D(moved).owner, D(moved).position);
         bool reachable = i < j ? (home > i && home <= j) : (home > i || home <= j);
@@ -171,14 +174,7 @@ void Unpin(uint16_t b, bool leastRecent) {
 // no status; the file remembers them (kStateWriteLost) for its close.
 void WriteBack(uint16_t* queue, size_t count, bool drop) {
     if (count == 0) return;
-    // Queues are short (a victim and its batch, or one file's pages): each
-    // page goes in before the first one whose position is not smaller.
-    for (size_t i = 1; i < count; ++i) {
-        const uint16_t page = queue[i];
-        size_t j = i;
-        for (; j > 0 && D(queue[j - 1]).position > D(page).position; --j) queue[j] = queue[j - 1];
-        queue[j] = page;
-    }
+    std::sort(queue, queue + count, [](uint16_t a, uint16_t b) { return D(a).position < D(b).position; });
     FileControlBlock* fcb = OwnerOf(queue[0]);
     uint32_t nodeSize = fcb->unitSize();
     size_t i = 0;
@@ -207,12 +203,13 @@ void WriteBack(uint16_t* queue, size_t count, bool drop) {
     }
 }
 
-constexpr size_t kMaxPages = 128;  // more than the pool can ever hold
+// The pages of one write-back; a pool holds fewer pages than buffers.
+uint16_t g_writeQueue[size_t{1} << 16];
 
 // Lets a dirty victim give way: it and the dirty pages among the least
 // recently used of its file go to disk together and stay cached, clean.
 void WriteBackVictim(uint16_t victim) {
-    uint16_t queue[kMaxPages];
+    uint16_t* queue = g_writeQueue;
     size_t count = 0;
     queue[count++] = victim;
     const uint16_t batch = DbSettings().writeBackBatch;
@@ -234,22 +231,22 @@ void RebuildFreeRuns() {
         }
         uint16_t start = b;
         while (b <= g_engine.lastBuffer && D(b).state == 0) b = static_cast<uint16_t>(b + D(b).runLength);
-        D(start).runLength = static_cast<uint8_t>(b - start);
+        D(start).runLength = static_cast<uint16_t>(b - start);
         freeRuns.PushTail(start);
     }
 }
 
 // First fit in buffer order; 0 when no free run is long enough.
-uint16_t TakeFreeRun(uint8_t k) {
+uint16_t TakeFreeRun(uint16_t k) {
     List freeRuns = FreeRuns();
     for (uint16_t b = g_engine.freeRunHead; b != 0; b = D(b).globalNext) {
-        uint8_t length = D(b).runLength;
+        uint16_t length = D(b).runLength;
         if (length < k) continue;
         if (length == k) {
             freeRuns.Unlink(b);
         } else {
             uint16_t rest = static_cast<uint16_t>(b + k);
-            D(rest).runLength = static_cast<uint8_t>(length - k);
+            D(rest).runLength = static_cast<uint16_t>(length - k);
             D(rest).state = 0;
             freeRuns.Replace(b, rest);
         }
@@ -260,20 +257,20 @@ uint16_t TakeFreeRun(uint8_t k) {
 
 // Puts a free run back into the list in buffer order, merged into the run
 // before it when that one ends where this one starts.
-void InsertFreeRun(uint16_t start, uint8_t length) {
+void InsertFreeRun(uint16_t start, uint16_t length) {
     D(start).state = 0;
     D(start).runLength = length;
     uint16_t before = 0;
     for (uint16_t b = g_engine.freeRunHead; b != 0 && b < start; b = D(b).globalNext) before = b;
     if (before != 0 && before + D(before).runLength == start) {
-        D(before).runLength = static_cast<uint8_t>(D(before).runLength + length);
+        D(before).runLength = static_cast<uint16_t>(D(before).runLength + length);
         return;
     }
     FreeRuns().InsertAfter(before, start);
 }
 
 // Takes the least recently used page of at least k buffers; 0 when none.
-uint16_t TakeVictim(uint8_t k) {
+uint16_t TakeVictim(uint16_t k) {
     uint16_t victim = g_engine.lruTail;
     while (victim != 0 && D(victim).runLength < k) victim = D(victim).globalPrev;
     if (victim == 0) return 0;
@@ -281,21 +278,21 @@ uint16_t TakeVictim(uint8_t k) {
     Unpinned(OwnerOf(victim)).Unlink(victim);
     Lru().Unlink(victim);
     IndexRemove(victim);
-    uint8_t r = D(victim).runLength;
+    uint16_t r = D(victim).runLength;
     if (r == k) return victim;
     uint16_t behind = static_cast<uint16_t>(victim + r);
     if (behind <= g_engine.lastBuffer && D(behind).state == 0) {
         uint16_t moved = static_cast<uint16_t>(victim + k);
-        D(moved).runLength = static_cast<uint8_t>(D(behind).runLength + r - k);
+        D(moved).runLength = static_cast<uint16_t>(D(behind).runLength + r - k);
         D(moved).state = 0;
         FreeRuns().Replace(behind, moved);
         return victim;
     }
-    InsertFreeRun(victim, static_cast<uint8_t>(r - k));
+    InsertFreeRun(victim, static_cast<uint16_t>(r - k));
     return static_cast<uint16_t>(victim + r - k);
 }
 
-uint16_t AllocateBuffers(uint8_t k) {
+uint16_t AllocateBuffers(uint16_t k) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         uint16_t b = TakeFreeRun(k);
         if (b == 0) b = TakeVictim(k);
@@ -314,10 +311,13 @@ uint16_t AllocateBuffers(uint8_t k) {
 void ResetCacheLists() {
     std::memset(g_engine.descriptors, 0, sizeof(BufferDescriptor) * (g_engine.lastBuffer + 1u));
     D(0).runLength = 1;
-    D(1).runLength = static_cast<uint8_t>(g_engine.lastBuffer);
+    D(1).runLength = static_cast<uint16_t>(g_engine.lastBuffer);
     g_engine.freeRunHead = g_engine.freeRunTail = 1;
     g_engine.lruHead = g_engine.lruTail = 0;
-    std::memset(g_pageIndex, 0, sizeof g_pageIndex);
+    size_t slots = 2;
+    while (slots < 2u * (g_engine.lastBuffer + 1u)) slots *= 2;
+    g_indexMask = slots - 1;
+    std::memset(g_pageIndex, 0, slots * sizeof g_pageIndex[0]);
 }
 
 EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
@@ -335,7 +335,7 @@ EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
     if (b == 0) {
         FileControlBlock* fcb = ControlBlockOf(handle);
         if (fcb == nullptr || fcb->unitSize() < kBlockSize) return kDbIllegalParameter;
-        const auto k = static_cast<uint8_t>(fcb->unitSize() / kBlockSize);
+        const auto k = static_cast<uint16_t>(fcb->unitSize() / kBlockSize);
         b = AllocateBuffers(k);
         if (b == 0) return kDbOverflow;
         BufferDescriptor& d = D(b);
@@ -417,7 +417,7 @@ void MakeMostRecent(uint16_t buffer) {
 void FlushPages(uint16_t handle, unsigned flags) {
     FileControlBlock* fcb = ControlBlockOf(handle);
     if (fcb == nullptr) return;
-    uint16_t queue[kMaxPages];
+    uint16_t* queue = g_writeQueue;
     size_t count = 0;
     if (flags & (kFlushDiscard | kFlushDropAll)) ForgetChecked(fcb);
     if (flags & kFlushDiscard) {

@@ -16,7 +16,7 @@
 
 struct BufferDescriptor {
     uint32_t position;
-    uint8_t runLength;
+    uint16_t runLength;
     uint8_t state;   // kPage... bits; 0 = free
     uint16_t owner;  // index file handle; the queue link while queued for write-back
     uint16_t fileNext, filePrev;

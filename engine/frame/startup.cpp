@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint16_t kMinBuffers = 10;
-constexpr uint16_t kMaxBuffers = 127;
 constexpr uint16_t kMinHandles = 2;
 constexpr uint16_t kMaxHandles = 255;
 
@@ -41,7 +40,6 @@ EngineStatus CheckSettings(EngineSettings& s) {
         if (s.callerBufferArea != nullptr) return kDbIllegalParameter;
         s.bufferCount = kMinBuffers;
     }
-    if (s.bufferCount > kMaxBuffers) return kDbIllegalParameter;
     if (s.handleTableSize > kMaxHandles) return kDbIllegalParameter;
     return kDbOk;
 }

@@ -64,12 +64,11 @@ TEST_P(SettingsRules, InitAppliesTheRuleOfEachSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, SettingsRules,
-    ::testing::Values(SettingsCase{"Defaults", 32, false, 6, 2, kDbOk, 32, 6, 2},
+    ::testing::Values(SettingsCase{"Defaults", 16384, false, 6, 2, kDbOk, 16384, 6, 2},
                       SettingsCase{"NineBuffersRaisedToTen", 9, false, 6, 2, kDbOk, 10, 6, 2},
                       SettingsCase{"NineBuffersWithCallerArea", 9, true, 6, 2, kDbIllegalParameter, 0, 0, 0},
                       SettingsCase{"CallerAreaUsed", 20, true, 6, 2, kDbOk, 20, 6, 2},
-                      SettingsCase{"MostBuffers", 127, false, 6, 2, kDbOk, 127, 6, 2},
-                      SettingsCase{"TooManyBuffers", 128, false, 6, 2, kDbIllegalParameter, 0, 0, 0},
+                      SettingsCase{"MostBuffers", 65535, false, 6, 2, kDbOk, 65535, 6, 2},
                       SettingsCase{"MostHandles", 32, false, 255, 2, kDbOk, 32, 255, 2},
                       SettingsCase{"TooManyHandles", 32, false, 256, 2, kDbIllegalParameter, 0, 0, 0},
                       SettingsCase{"OneHandleRaisedToTwo", 32, false, 1, 2, kDbOk, 32, 2, 2},
