@@ -1,28 +1,37 @@
-// export-bench: the text export of a collection against the engine's own
-// scan of the same records in catalogue-number order. The export reads
-// every record the same way and then formats and writes its line, so its
-// time is held against the scan's: the target is at most twice the scan.
+// export-bench: the text export of a collection against SQLite doing the
+// same work: stepping a SELECT over the same entries in catalogue-number
+// order and writing the same lines (the export's own line form) to a file.
+// The target is an export at least 1.5 times as fast as SQLite's.
 //
 //   export-bench [N] [--rounds K]
 //
 // Makes a collection of N entries (default 1000000) with every field
-// filled in a fresh temporary folder, then runs K rounds (default 3) of a
-// scan and an export of all columns, and reports the least time of each,
-// their ratio, and whether the ratio is within 2. Exit code 1 when it is not.
+// filled, and the same entries in a SQLite table, in a fresh temporary
+// folder; then runs K rounds (default 3) of the engine's scan, the record
+// texts alone, the export of all columns and SQLite's export, and reports
+// the least time of each.  The two export files must be equal.  Exit code
+// 1 when they are not or the target is missed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench/bench_run.h"
+#include "bench/sqlite_stamps.h"
 #include "collections/collection_files.h"
 #include "engine/db.h"
 #include "output/field_selection.h"
 #include "output/text_export.h"
+#include "platform/scripted/session.h"
 #include "records/record_steps.h"
 #include "stamps/entry_checks.h"
+#include "stamps/list_columns.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
@@ -31,35 +40,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kTargetRatio = 2.0;
+constexpr double kTargetRatio = 1.5;  // SQLite's time over ours, at least
 
 void Put(uint16_t id, const void* value, size_t length) {
     RecordBuffer field{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
     Check("DbPutField", DbPutField(Program().collection.Handle(), id, &Program().collection.Main(), &field));
 }
 
-void PutText(uint16_t id, const std::string& text) { Put(id, text.c_str(), text.size()); }
+void PutText(uint16_t id, const char* text) { Put(id, text, std::strlen(text)); }
 
-// Entries as a collector's stock list holds them: ascending catalogue
-// numbers, every text field in use.
-void FillCollection(uint32_t count) {
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+    std::snprintf(field, N, "%s", text.c_str());
+}
+
+// An entry as a collector's stock list holds it: every text field in use.
+StampEntry EntryOf(uint32_t number) {
     static const char* const kKennungen[] = {"Michel", "Block 3", "Zd 12",
                                              "Sch\xE4"
                                              "fer",
                                              "A"};
     static const char* const kMarks[] = {"T", "V", "G", "A"};
+    StampEntry e{};
+    SetText(e.katalognummer, std::to_string(number));
+    SetText(e.kennung, kKennungen[number % 5]);
+    SetText(e.erhaltung, std::string(1, static_cast<char>('0' + number % 9)));
+    SetText(e.menge, std::to_string(number % 20));
+    SetText(e.kennzeichen, kMarks[number % 4]);
+    SetText(e.katalogpreis, std::to_string(number % 1000) + ".50");
+    SetText(e.einkaufspreis, std::to_string(number % 300) + ".00");
+    SetText(e.verkaufspreis, std::to_string(number % 700) + ".25");
+    SetText(e.bild, "\xF8");
+    return e;
+}
+
+// Entries 1..count, ascending, into the open collection and the table.
+void FillCollection(uint32_t count, SqliteStamps& sqlite) {
     for (uint32_t number = 1; number <= count; ++number) {
+        const StampEntry e = EntryOf(number);
         Put(field::kKatalognummer, &number, sizeof number);
-        PutText(field::kKennung, kKennungen[number % 5]);
-        PutText(field::kErhaltung, std::string(1, static_cast<char>('0' + number % 9)));
-        PutText(field::kMenge, std::to_string(number % 20));
-        PutText(field::kKennzeichen, kMarks[number % 4]);
-        PutText(field::kKatalogpreis, std::to_string(number % 1000) + ".50");
-        PutText(field::kEinkaufspreis, std::to_string(number % 300) + ".00");
-        PutText(field::kVerkaufspreis, std::to_string(number % 700) + ".25");
-        PutText(field::kBild, "\xF8");
+        PutText(field::kKennung, e.kennung);
+        PutText(field::kErhaltung, e.erhaltung);
+        PutText(field::kMenge, e.menge);
+        PutText(field::kKennzeichen, e.kennzeichen);
+        PutText(field::kKatalogpreis, e.katalogpreis);
+        PutText(field::kEinkaufspreis, e.einkaufspreis);
+        PutText(field::kVerkaufspreis, e.verkaufspreis);
+        PutText(field::kBild, e.bild);
         Check("DbInsert", DbInsert(Program().collection.Handle(), &Program().collection.Main()));
+        sqlite.Add(e);
     }
+    sqlite.Commit();
 }
 
 double Seconds(std::chrono::steady_clock::duration elapsed) {
@@ -88,9 +119,71 @@ void LoadAll() {
     }
 }
 
-void Export() {
-    Check("DbRewind", RewindEntries(Program().collection));
-    ExportText(0);
+// The export as the dialog runs it, on the scripted backend that takes its
+// closing message box; returns its seconds.
+double Export() {
+    double seconds = 0;
+    platform::ScriptedSession session("");
+    const int exit_code = session.Run([&seconds] {
+        const auto start = std::chrono::steady_clock::now();
+        Check("DbRewind", RewindEntries(Program().collection));
+        ExportText(0);
+        seconds = Seconds(std::chrono::steady_clock::now() - start);
+        return 0;
+    });
+    if (exit_code != 0) Fail("the scripted run", static_cast<EngineStatus>(exit_code));
+    return seconds;
+}
+
+// SQLite's export: the rows in catalogue-number order, each as the export's
+// line, gathered into blocks of 64 KiB written to `path`.
+void SqliteExport(sqlite3* db, const FieldFlags& selection, const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) Fail("fopen", 0);
+    sqlite3_stmt* select = nullptr;
+    CheckSqlite(
+        db, "prepare SELECT",
+        sqlite3_prepare_v2(db,
+                           "SELECT katalognummer, kennung, erhaltung, menge, kennzeichen, katalogpreis, "
+                           "einkaufspreis, verkaufspreis, bild FROM stamp ORDER BY katalognummer",
+                           -1, &select, nullptr));
+    constexpr size_t kBlockBytes = size_t{1} << 16;
+    std::vector<char> block(kBlockBytes + kExportLineRoom + 2);
+    char* end = block.data();
+    StampEntry entry{};
+    char* const fields[] = {entry.katalognummer, entry.kennung,       entry.erhaltung,
+                            entry.menge,         entry.kennzeichen,   entry.katalogpreis,
+                            entry.einkaufspreis, entry.verkaufspreis, entry.bild};
+    const size_t sizes[] = {sizeof entry.katalognummer, sizeof entry.kennung,       sizeof entry.erhaltung,
+                            sizeof entry.menge,         sizeof entry.kennzeichen,   sizeof entry.katalogpreis,
+                            sizeof entry.einkaufspreis, sizeof entry.verkaufspreis, sizeof entry.bild};
+    int result;
+    while ((result = sqlite3_step(select)) == SQLITE_ROW) {
+        for (int column = 0; column < 9; ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+            const size_t length = std::min<size_t>(static_cast<size_t>(sqlite3_column_bytes(select, column)),
+                                                   sizes[column] - 1);
+            if (length != 0) std::memcpy(fields[column], text, length);
+            fields[column][length] = 0;
+        }
+        end = WriteExportLine(entry, selection, end);
+        *end++ = '\r';
+        *end++ = '\n';
+        if (static_cast<size_t>(end - block.data()) >= kBlockBytes) {
+            std::fwrite(block.data(), 1, static_cast<size_t>(end - block.data()), file);
+            end = block.data();
+        }
+    }
+    CheckSqlite(db, "SELECT", result, SQLITE_DONE);
+    sqlite3_finalize(select);
+    std::fwrite(block.data(), 1, static_cast<size_t>(end - block.data()), file);
+    if (std::fclose(file) != 0) Fail("fclose", 0);
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
 // Counts the lines and checks that each ends with CR LF.
@@ -118,7 +211,8 @@ int main(int argc, char** argv) {
     Check("DbClose", DbClose(created));
     if (!OpenCollection(0, run.data.c_str(), run.index.c_str())) Fail("OpenCollection", 0);
     std::fprintf(stderr, "filling %u entries...\n", run.count);
-    FillCollection(run.count);
+    SqliteStamps sqlite((run.folder / "export.sqlite").string(), SqliteColumns::kAsStored);
+    FillCollection(run.count, sqlite);
     // Both runs start from the collection as a later session finds it.
     CloseCollection();
     if (!OpenCollection(0, run.data.c_str(), run.index.c_str())) Fail("OpenCollection", 0);
@@ -126,7 +220,8 @@ int main(int argc, char** argv) {
     Program().field_selection.fill(1);
     Program().print_export_name = run.data;
     Program().export_name = (run.folder / "BENCH.txt").string();
-    double best_scan = 1e300, best_load = 1e300, best_export = 1e300;
+    const fs::path sqlite_export = run.folder / "SQLITE.txt";
+    double best_scan = 1e300, best_load = 1e300, best_export = 1e300, best_sqlite = 1e300;
     for (int round = 1; round <= run.rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
         const uint32_t scanned = Scan();
@@ -134,22 +229,28 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         LoadAll();
         const double loaded = Seconds(std::chrono::steady_clock::now() - start);
+        const double exported = Export();
         start = std::chrono::steady_clock::now();
-        Export();
-        const double exported = Seconds(std::chrono::steady_clock::now() - start);
+        SqliteExport(sqlite.Db(), Program().field_selection, sqlite_export);
+        const double peer = Seconds(std::chrono::steady_clock::now() - start);
         const uint64_t lines = ExportLines(Program().export_name);
         if (scanned != run.count || lines != run.count) {
             std::fprintf(stderr, "export-bench: round %d read %u records and wrote %llu lines of %u\n", round,
                          scanned, static_cast<unsigned long long>(lines), run.count);
             return 2;
         }
-        std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s\n", round, scan,
-                     loaded, exported);
+        if (!SameBytes(Program().export_name, sqlite_export)) {
+            std::fprintf(stderr, "export-bench: WRONG RESULT: SQLite's export differs from ours\n");
+            return 1;
+        }
+        std::fprintf(stderr, "round %d: scan %.3f s, record texts %.3f s, export %.3f s, SQLite %.3f s\n",
+                     round, scan, loaded, exported, peer);
         best_scan = std::min(best_scan, scan);
         best_load = std::min(best_load, loaded);
         best_export = std::min(best_export, exported);
+        best_sqlite = std::min(best_sqlite, peer);
     }
-    const double ratio = best_export / best_scan;
+    const double ratio = best_sqlite / best_export;
     std::printf("entries        %u\n", run.count);
     std::printf("export file    %llu bytes\n",
                 static_cast<unsigned long long>(fs::file_size(Program().export_name)));
@@ -157,11 +258,12 @@ int main(int argc, char** argv) {
     std::printf("record texts   %.3f s (%.0f records/s): the export's share in the shared record steps\n",
                 best_load, run.count / best_load);
     std::printf("text export    %.3f s (%.0f records/s)\n", best_export, run.count / best_export);
-    std::printf("ratio          %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "NOT met");
+    std::printf("SQLite export  %.3f s (%.0f records/s)\n", best_sqlite, run.count / best_sqlite);
+    std::printf("ratio          %.2fx faster than SQLite (target at least %.1f): %s\n", ratio, kTargetRatio,
+                ratio >= kTargetRatio ? "met" : "NOT met");
 
     CloseCollection();
     DbShutdown();
     fs::remove_all(run.folder);
-    return ratio <= kTargetRatio ? 0 : 1;
+    return ratio >= kTargetRatio ? 0 : 1;
 }

@@ -7,7 +7,9 @@
 //   numbers 1..N/2 with "**" and "o" (N entries, default 100000) against
 //   DbInsert of the same N records, prepared beforehand;
 // - report: ValueReport of all values over M entries (default 1000000)
-//   against a DbStep walk that reads the same records.
+//   against SQLite summing the same entries in one aggregate query (the
+//   target: at least 1.5 times faster), and beside a DbStep walk that reads
+//   the same records, to show where the report's time goes.
 // Each measurement runs K times (default 3), the least time counts.  The
 // files are those of a fresh folder under the temporary directory (or
 // PATH), removed at the end.  Exit status 1 when a result is wrong.
@@ -23,10 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/sqlite_stamps.h"
 #include "engine/db.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_commands.h"
+#include "stamps/amount_texts.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/program_state.h"
 
@@ -36,7 +40,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using RecordImage = std::array<uint8_t, kStampRecordLength>;
 
-constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRatio = 1.5;        // numbering: at most this times DbInsert
+constexpr double kSqliteTargetRatio = 1.5;  // report: at least this times faster than SQLite
 
 [[noreturn]] void Fail(const std::string& what, long code) {
     std::fprintf(stderr, "records-bench: %s failed (%ld)\n", what.c_str(), code);
@@ -148,7 +153,7 @@ double DialogNumbering(const fs::path& base, uint32_t count) {
                                "\"\ncheck 352 1\ncheck 355 1\nclick 361\nclick 324\n";
     std::string box;
     const double seconds = TimeOnScriptedBackend(script, RunNumberingDialog, box);
-    const std::string expected = "Es wurden " + std::to_string(count) + " Datens\xC3\xA4tze angelegt !";
+    const std::string expected = "Es wurden " + std::to_string(count) + " Datens\xC3\xA4tze angelegt.";
     if (box != expected || pair.Count() != count) {
         std::fprintf(stderr, "WRONG RESULT numbering: \"%s\", %u records\n", box.c_str(), pair.Count());
         numbering_wrong = true;
@@ -156,8 +161,9 @@ double DialogNumbering(const fs::path& base, uint32_t count) {
     return seconds;
 }
 
-// Entries 1..count with Menge i % 7 and the same three prices.
-void MakeReportCollection(const fs::path& base, uint32_t count) {
+// Entries 1..count with Menge i % 7 and the same three prices, in the
+// collection and in the SQLite table.
+void MakeReportCollection(const fs::path& base, uint32_t count, SqliteStamps& sqlite) {
     RemovePair(base);
     Pair pair(base);
     for (uint32_t number = 1; number <= count; ++number) {
@@ -172,7 +178,43 @@ void MakeReportCollection(const fs::path& base, uint32_t count) {
         Put(pair.Handle(), image, field::kBild, "\xF8", 0);
         RecordBuffer record{0, image.data(), static_cast<uint16_t>(image.size()), 0, 0};
         Check("DbInsert", DbInsert(pair.Handle(), &record));
+
+        StampEntry entry{};
+        std::snprintf(entry.katalognummer, sizeof entry.katalognummer, "%u", number);
+        std::snprintf(entry.menge, sizeof entry.menge, "%s", menge.c_str());
+        std::snprintf(entry.erhaltung, sizeof entry.erhaltung, "1");
+        std::snprintf(entry.katalogpreis, sizeof entry.katalogpreis, "12.50");
+        std::snprintf(entry.einkaufspreis, sizeof entry.einkaufspreis, "3.5");
+        std::snprintf(entry.verkaufspreis, sizeof entry.verkaufspreis, "20.00");
+        std::snprintf(entry.bild, sizeof entry.bild, "\xF8");
+        sqlite.Add(entry);
     }
+    sqlite.Commit();
+}
+
+// The report's sums in one query; checked against what the entries hold.
+double SqliteReport(sqlite3* db, uint32_t count) {
+    const Clock::time_point start = Clock::now();
+    sqlite3_stmt* query = nullptr;
+    CheckSqlite(db, "prepare SELECT",
+                sqlite3_prepare_v2(db,
+                                   "SELECT count(*), total(menge), total(menge * katalogpreis), "
+                                   "total(menge * einkaufspreis), total(menge * verkaufspreis) FROM stamp",
+                                   -1, &query, nullptr));
+    CheckSqlite(db, "SELECT", sqlite3_step(query), SQLITE_ROW);
+    const int64_t entries = sqlite3_column_int64(query, 0);
+    const double quantity = sqlite3_column_double(query, 1), sale = sqlite3_column_double(query, 4);
+    sqlite3_finalize(query);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    uint64_t expected_quantity = 0;
+    for (uint32_t number = 1; number <= count; ++number) expected_quantity += number % 7;
+    if (entries != count || quantity != static_cast<double>(expected_quantity) ||
+        sale != 20.0 * static_cast<double>(expected_quantity)) {
+        std::fprintf(stderr, "WRONG RESULT SQLite report: %lld entries, quantity %.0f\n",
+                     static_cast<long long>(entries), quantity);
+        std::exit(1);
+    }
+    return seconds;
 }
 
 // The fields the report of all values sums, as it reads them per entry.
@@ -208,7 +250,7 @@ double Report(const fs::path& base, uint32_t count) {
     std::string box;
     const double seconds = TimeOnScriptedBackend(
         "", [](WindowHandle main) { ValueReport(main, ReportKind::kAllValues); }, box);
-    const std::string entries = "\n\n" + std::to_string(count) + " S\xC3\xA4tze berechnet";
+    const std::string entries = "\n\n" + GroupedCount(count) + " S\xC3\xA4tze berechnet";
     if (box.size() < entries.size() ||
         box.compare(box.size() - entries.size(), entries.size(), entries) != 0) {
         std::fprintf(stderr, "WRONG RESULT report: \"%s\"\n", box.c_str());
@@ -225,6 +267,22 @@ void PrintLine(const char* what, uint32_t count, const char* engine_name, double
                 wrong                   ? "WRONG RESULT"
                 : ratio <= kTargetRatio ? "within 1.5x"
                                         : "MISSED 1.5x");
+}
+
+void PrintAgainstSqlite(const char* what, uint32_t count, const char* sqlite_name, double sqlite,
+                        const char* ours_name, double ours, bool wrong) {
+    const double ratio = sqlite / ours;
+    std::printf("%-10s %8u entries  %-14s %8.3f s  %-20s %8.3f s  %5.2fx faster  %s\n", what, count,
+                sqlite_name, sqlite, ours_name, ours, ratio,
+                wrong                         ? "WRONG RESULT"
+                : ratio >= kSqliteTargetRatio ? "target 1.5x met"
+                                              : "MISSED 1.5x");
+}
+
+void PrintShare(const char* what, uint32_t count, const char* engine_name, double engine,
+                const char* ours_name, double ours) {
+    std::printf("%-10s %8u entries  %-14s %8.3f s  %-20s %8.3f s  ratio %5.2f\n", what, count, engine_name,
+                engine, ours_name, ours, ours / engine);
 }
 
 }  // namespace
@@ -267,22 +325,26 @@ int main(int argc, char** argv) {
         dialog_seconds = std::min(dialog_seconds, DialogNumbering(numbering, numbered));
     }
     std::fprintf(stderr, "making the report collection of %u entries\n", reported);
-    MakeReportCollection(report, reported);
-    double scan_seconds = 1e300, fields_seconds = 1e300, report_seconds = 1e300;
+    fs::remove(directory / "report.sqlite");
+    SqliteStamps sqlite((directory / "report.sqlite").string(), SqliteColumns::kNumeric);
+    MakeReportCollection(report, reported, sqlite);
+    double scan_seconds = 1e300, fields_seconds = 1e300, report_seconds = 1e300, sqlite_seconds = 1e300;
     for (unsigned i = 0; i < rounds; ++i) {
         scan_seconds = std::min(scan_seconds, EngineScan(report, reported, false));
         fields_seconds = std::min(fields_seconds, EngineScan(report, reported, true));
         report_seconds = std::min(report_seconds, Report(report, reported));
+        sqlite_seconds = std::min(sqlite_seconds, SqliteReport(sqlite.Db(), reported));
     }
     DbShutdown();
     if (own_directory) fs::remove_all(directory);
 
     PrintLine("numbering", numbered, "DbInsert", insert_seconds, "NUMERIERUNGDLG", dialog_seconds,
               numbering_wrong);
-    PrintLine("report", reported, "DbStep walk", scan_seconds, "ValueReport", report_seconds, report_wrong);
-    // Where the time of a report goes: the engine's walk that also gets the
+    PrintAgainstSqlite("report", reported, "SQLite sums", sqlite_seconds, "ValueReport", report_seconds,
+                       report_wrong);
+    // Where the time of a report goes: the engine's walk alone and with the
     // four fields the report sums.
-    PrintLine("report", reported, "+4 DbGetField", fields_seconds, "ValueReport", report_seconds,
-              report_wrong);
+    PrintShare("report", reported, "DbStep walk", scan_seconds, "ValueReport", report_seconds);
+    PrintShare("report", reported, "+4 DbGetField", fields_seconds, "ValueReport", report_seconds);
     return numbering_wrong || report_wrong ? 1 : 0;
 }
