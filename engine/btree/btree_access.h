@@ -60,6 +60,24 @@ uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
 // SearchKey for the key `tree` describes, which the request names.
 [[nodiscard]] EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind,
                                       DescentPath* path);
+// Where an insertion of (value, position) goes when it belongs behind the
+// last entry of the tree: the last leaf, the slot behind its last entry and
+// the new entry's ordinal, with the path down the last children; what
+// SearchTree(Insert) gives then, found without searching a node.
+struct AppendPoint {
+    EngineStatus status;  // kDbWildcardNotFound, or kDbRejected behind an equal value
+    uint32_t leaf;
+    uint16_t slot;
+    uint32_t ordinal;
+};
+// False when the pair does not belong there, the tree is empty, or a node
+// on the way cannot be had (a search then says why).
+bool FindAppendPoint(const Tree& tree, const RecordBuffer& value, uint32_t position, DescentPath& path,
+                     AppendPoint& point);
+// Whether slot `slot` of `leaf`, reached by `path`, lies behind the last
+// entry of the tree, as far as the cache tells without reading a node.
+bool BehindLastEntry(const Tree& tree, const DescentPath& path, uint32_t leaf, unsigned slot);
+
 // The first entry not below (value, position) with FindInNode's status.
 NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);
 

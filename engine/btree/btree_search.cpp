@@ -157,6 +157,51 @@ EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path
     return status == kDbOk ? SearchTree(tree, request, kind, path) : status;
 }
 
+bool FindAppendPoint(const Tree& tree, const RecordBuffer& value, uint32_t position, DescentPath& path,
+                     AppendPoint& point) {
+    path.depth = 0;
+    uint32_t at = tree.key->root;
+    uint32_t total = kTotalUnknown;
+    uint32_t ordinal = 0;
+    for (unsigned depth = 0; at != 0 && depth < kMaxTreeDepth; ++depth) {
+        PageRef page;
+        if (FetchNode(tree, at, 0, page) != kDbOk) return false;
+        const Node node = NodeOf(tree, page);
+        const unsigned n = node.count();
+        if (node.interior()) {
+            ordinal += OrdinalInNode(node, n, total);
+            path.steps[path.depth++] = {at, static_cast<uint16_t>(n)};
+            total = node.childCount(n);
+            at = node.child(n);
+            continue;
+        }
+        // The last entry of the last leaf is the greatest of the tree.
+        if (n == 0) return false;
+        const uint8_t* last = node.key(n);
+        const uint16_t lastLength = node.keyLength(n);
+        const int valueOrder =
+            tree.compare(static_cast<const uint8_t*>(value.data), value.length, last,
+                         tree.orderStopsAtZero ? lastLength : ValueLength(tree, last, lastLength));
+        if (valueOrder < 0 || (valueOrder == 0 && (!tree.duplicates || position <= node.record(n))))
+            return false;
+        point = {valueOrder == 0 ? kDbRejected : kDbWildcardNotFound, at, static_cast<uint16_t>(n + 1),
+                 ordinal + n + 1};
+        return true;
+    }
+    return false;
+}
+
+bool BehindLastEntry(const Tree& tree, const DescentPath& path, uint32_t leaf, unsigned slot) {
+    PageRef page;
+    page.position = leaf;
+    if (!PeekPage(tree.handle, page) || slot != NodeOf(tree, page).count() + 1u) return false;
+    for (unsigned i = 0; i < path.depth; ++i) {
+        page.position = path.steps[i].node;
+        if (!PeekPage(tree.handle, page) || path.steps[i].child != NodeOf(tree, page).count()) return false;
+    }
+    return true;
+}
+
 EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind, DescentPath* path) {
     if (request.a.data == nullptr) return kDbIllegalParameter;
     KeyCursor& cursor = *tree.cursor;

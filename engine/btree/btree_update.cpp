@@ -1,6 +1,8 @@
 // Inserting and deleting entries of one key's tree.
 #include "engine/btree/btree_change.h"
 
+#include <algorithm>
+
 namespace {
 
 // Stores `count` as the subtree count of the child at `childPosition` in its
@@ -255,7 +257,24 @@ EngineStatus InsertKey(RequestBlock& request) {
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
     DescentPath path;
-    status = SearchTree(tree, request, SearchKind::Insert, &path);
+    // Keys entered in ascending order go behind the last entry, which is
+    // found without searching: the place a search would give.  A key whose
+    // insertions only now and then go there is not tried.
+    AppendPoint end{};
+    const bool behindLast =
+        cursor.insertionsAtEnd >= 2 && FindAppendPoint(tree, request.a, pair.position, path, end);
+    uint32_t ordinal = end.ordinal, leaf = end.leaf;
+    unsigned slot = end.slot;
+    bool atEnd = behindLast;
+    if (behindLast) {
+        status = end.status;
+    } else {
+        status = SearchTree(tree, request, SearchKind::Insert, &path);
+        ordinal = cursor.ordinal;
+        leaf = cursor.nodePosition;
+        slot = cursor.slot;
+        atEnd = tree.key->root == 0 || (NoSuchPair(status) && BehindLastEntry(tree, path, leaf, slot));
+    }
     request.b = pair;
     if (status == kDbOk || (status == kDbRejected && !tree.duplicates))
         status = kDbRejected;
@@ -278,9 +297,6 @@ EngineStatus InsertKey(RequestBlock& request) {
     static PendingEntry pending;
     pending.SetValue(request.a.data, request.a.length, tree.variable ? request.a.length : tree.keyLength,
                      pair.position);
-    uint32_t ordinal = cursor.ordinal;
-    uint32_t leaf = cursor.nodePosition;
-    unsigned slot = cursor.slot;
     if (tree.key->root == 0) {
         PinnedNode root(tree);
         status = AllocateTreeNode(tree, false, root);
@@ -299,6 +315,7 @@ EngineStatus InsertKey(RequestBlock& request) {
     ClearCursor(cursor);
     cursor.state = kCursorOrdinal | kCursorOnEntry;
     cursor.ordinal = ordinal;
+    cursor.insertionsAtEnd = atEnd ? static_cast<uint8_t>(std::min(before.insertionsAtEnd + 1, 2)) : 0;
     TreeChanged(tree);
     WriteThrough(tree);
     return status;

@@ -31,6 +31,9 @@ struct KeyCursor {
     uint32_t nodePosition = 0;
     uint32_t ordinal = 0;  // 1-based number of the current entry in key order
     uint16_t state = 0;
+    // How many insertions in a row went behind the tree's last entry (at
+    // most 2): keys entered in ascending order.  A hint, never a position.
+    uint8_t insertionsAtEnd = 0;
 };
 
 struct HandleSlot {

@@ -45,12 +45,24 @@ struct Written {
     size_t dataSize, indexSize;
 };
 
-class StoredBytesTest : public FilePairTest, public ::testing::WithParamInterface<uint16_t> {
+enum class Order { kRandom, kAscending };
+
+struct BytesCase {
+    const char* name;
+    uint16_t bufferCount;
+    Order order;
+    Written expected;  // from the earlier engine
+};
+
+constexpr Written kRandomFiles{15909025371963433650ull, 17855451498717228909ull, 1634304, 389120};
+constexpr Written kAscendingFiles{11758856602546056300ull, 15127543902901807036ull, 1634304, 380928};
+
+class StoredBytesTest : public FilePairTest, public ::testing::WithParamInterface<BytesCase> {
 protected:
     void SetUp() override {
         DbShutdown();
         DbSettings() = EngineSettings{};
-        DbSettings().bufferCount = GetParam();
+        DbSettings().bufferCount = GetParam().bufferCount;
         ASSERT_EQ(DbInit(), kDbOk);
         dictionary_ = enginetest::FreshStampDictionary();
         ASSERT_EQ(DbRegisterDictionary(dictionary_.data(), 1), 1);
@@ -67,9 +79,11 @@ protected:
         ASSERT_EQ(DbPutField(handle_, field::kErhaltung, &record, &value), kDbOk);
     }
 
-    // Inserts in random order, deletes every third record, changes the keys
+    // Inserts in the case's order (ascending: runs of equal catalogue
+    // numbers and Kennungen), deletes every third record, changes the keys
     // of every seventh of the rest, and closes the pair.
     void WriteCollection() {
+        const bool ascending = GetParam().order == Order::kAscending;
         ASSERT_EQ(OpenCollection("BYTES", &handle_), kDbOk);
         RecordBuffer record{};
         ASSERT_EQ(DbAllocBuffer(handle_, 0, &record), kDbOk);
@@ -77,10 +91,15 @@ protected:
         std::vector<uint32_t> positions;
         for (uint32_t i = 0; i < kInserted; ++i) {
             std::string kennung;
-            for (uint64_t letters = random.Next() % 9; letters > 0; --letters)
-                kennung += static_cast<char>((random.Next() % 2 ? 'a' : 'A') + random.Next() % 26);
-            PutRecord(record, static_cast<uint32_t>(random.Next() % 50000), kennung,
-                      static_cast<char>('0' + i % 9));
+            uint32_t number = i / 3 + 1;
+            if (ascending) {
+                kennung = std::to_string(100000 + i / 2);
+            } else {
+                for (uint64_t letters = random.Next() % 9; letters > 0; --letters)
+                    kennung += static_cast<char>((random.Next() % 2 ? 'a' : 'A') + random.Next() % 26);
+                number = static_cast<uint32_t>(random.Next() % 50000);
+            }
+            PutRecord(record, number, kennung, static_cast<char>('0' + i % 9));
             ASSERT_EQ(DbInsert(handle_, &record), kDbOk);
             positions.push_back(record.position);
         }
@@ -109,10 +128,11 @@ protected:
 TEST_P(StoredBytesTest, FilesMatchTheEarlierEnginesBytes) {
     WriteCollection();
     const Written written = Digests();
-    EXPECT_EQ(written.dataSize, 1634304u);
-    EXPECT_EQ(written.indexSize, 389120u);
-    EXPECT_EQ(written.data, 15909025371963433650ull);
-    EXPECT_EQ(written.index, 17855451498717228909ull);
+    const Written& expected = GetParam().expected;
+    EXPECT_EQ(written.dataSize, expected.dataSize);
+    EXPECT_EQ(written.indexSize, expected.indexSize);
+    EXPECT_EQ(written.data, expected.data);
+    EXPECT_EQ(written.index, expected.index);
 }
 
 // The earlier engine's files read back whole, in key order.
@@ -136,6 +156,13 @@ TEST_P(StoredBytesTest, WrittenFilesReadBackInKeyOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheSizes, StoredBytesTest,
-                         ::testing::Values(uint16_t{10}, uint16_t{32}, uint16_t{127}));
+                         ::testing::Values(BytesCase{"RandomSmallestCache", 10, Order::kRandom, kRandomFiles},
+                                           BytesCase{"RandomDefaultCache", EngineSettings{}.bufferCount,
+                                                     Order::kRandom, kRandomFiles},
+                                           BytesCase{"AscendingSmallestCache", 10, Order::kAscending,
+                                                     kAscendingFiles},
+                                           BytesCase{"AscendingDefaultCache", EngineSettings{}.bufferCount,
+                                                     Order::kAscending, kAscendingFiles}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
