@@ -51,8 +51,9 @@ struct DescentPath;
 [[nodiscard]] EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path = nullptr);
 
 // The record position of the entry `distance` entries from the cursor's
-// entry (backwards when negative) when that entry lies in the cursor's leaf;
-// 0 otherwise.  Lets a walk announce the record it will read next.
+// entry (backwards when negative) when that entry lies in the cursor's leaf
+// and the leaf is still cached; 0 otherwise.  Lets a walk announce the
+// record it will read next.
 uint32_t RecordAhead(RequestBlock& request, int distance);
 
 struct NodeSearch {

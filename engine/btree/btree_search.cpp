@@ -96,6 +96,14 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
     return kDbOk;
 }
 
+// The node the cursor stands in: from the cache without the fetch's work
+// when it is there unpinned and checked, as the cursor left it.
+EngineStatus FetchCursorNode(const Tree& tree, const KeyCursor& cursor, PageRef& page) {
+    page.position = cursor.nodePosition;
+    if (PeekPage(tree.handle, page) && (g_engine.descriptors[page.buffer].state & kPageChecked)) return kDbOk;
+    return FetchNode(tree, cursor.nodePosition, kFetchLeastRecent, page);
+}
+
 }  // namespace
 
 EngineStatus KeyValue(RequestBlock& request, KeyUse use) {
@@ -237,15 +245,16 @@ EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind
 }
 
 uint32_t RecordAhead(RequestBlock& request, int distance) {
-    Tree tree;
-    if (TreeOf(request, tree) != kDbOk) return 0;
-    const KeyCursor& cursor = *tree.cursor;
+    const KeyCursor* cursor = request.cursor;
+    if (request.index == nullptr || cursor == nullptr || (cursor->state & kCursorNode) == 0) return 0;
+    // The cursor's leaf was just read and checked; when it has left the
+    // cache meanwhile, the hint is not worth reading it again.
     PageRef page;
-    if ((cursor.state & kCursorNode) == 0 ||
-        FetchNode(tree, cursor.nodePosition, kFetchLeastRecent, page) != kDbOk)
+    page.position = cursor->nodePosition;
+    if (!PeekPage(request.indexHandle, page) || !(g_engine.descriptors[page.buffer].state & kPageChecked))
         return 0;
-    const Node node = NodeOf(tree, page);
-    const int64_t slot = static_cast<int64_t>(cursor.slot) + distance;
+    const Node node(page.data, request.index->unitSize());
+    const int64_t slot = static_cast<int64_t>(cursor->slot) + distance;
     return !node.interior() && slot >= 1 && slot <= node.count() ? node.record(static_cast<unsigned>(slot))
                                                                  : 0;
 }
@@ -281,7 +290,7 @@ EngineStatus StepCursor(RequestBlock& request, int32_t count) {
 
     PageRef page;
     if ((cursor.state & kCursorPositioned) == kCursorPositioned &&
-        FetchNode(tree, cursor.nodePosition, kFetchLeastRecent, page) == kDbOk) {
+        FetchCursorNode(tree, cursor, page) == kDbOk) {
         const Node node = NodeOf(tree, page);
         const int64_t slot = static_cast<int64_t>(cursor.slot) + count;
         if (!node.interior() && slot >= 1 && slot <= node.count()) {
