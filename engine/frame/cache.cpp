@@ -95,24 +95,22 @@ List Unpinned(FileControlBlock* fcb) {
 
 FileControlBlock* OwnerOf(uint16_t buffer) { return g_engine.handles[D(buffer).owner].fcb; }
 
+}  // namespace
+
 // The cached pages by file and position: open addressing with linear
 // probing, sized at start-up to at least twice the pool so that it stays
 // at most half full.
-constexpr size_t kMaxIndexSlots = size_t{1} << 17;  // twice the largest pool
+namespace cache_detail {
 uint16_t g_pageIndex[kMaxIndexSlots];
 size_t g_indexMask = 0;
+}  // namespace cache_detail
 
-size_t IndexHome(uint16_t handle, uint32_t position) {
-    uint32_t key = (position / kBlockSize) * 0x9E3779B1u ^ handle * 0x85EBCA6Bu;
-    return (key ^ (key >> 16)) & g_indexMask;
-}
+namespace {
 
-uint16_t IndexFind(uint16_t handle, uint32_t position) {
-    for (size_t i = IndexHome(handle, position);; i = (i + 1) & g_indexMask) {
-        uint16_t b = g_pageIndex[i];
-        if (b == 0 || (D(b).owner == handle && D(b).position == position)) return b;
-    }
-}
+using cache_detail::g_indexMask;
+using cache_detail::g_pageIndex;
+using cache_detail::IndexFind;
+using cache_detail::IndexHome;
 
 void IndexAdd(uint16_t b) {
     size_t i = IndexHome(D(b).owner, D(b).position);
@@ -392,14 +390,6 @@ void MarkChecked(uint16_t buffer) {
 }
 
 void MarkUnchecked(uint16_t buffer) { D(buffer).state &= static_cast<uint8_t>(~kPageChecked); }
-
-bool PeekPage(uint16_t handle, PageRef& page) {
-    const uint16_t b = IndexFind(handle, page.position);
-    if (b == 0 || (D(b).state & kPagePinned)) return false;
-    page.buffer = b;
-    page.data = BufferBytes(b);
-    return true;
-}
 
 void MakeMostRecent(uint16_t buffer) {
     if (buffer == 0 || (D(buffer).state & kPagePinned)) return;

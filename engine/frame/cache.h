@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/db.h"
+#include "engine/frame/frame.h"
 
 struct BufferDescriptor {
     uint32_t position;
@@ -72,8 +73,9 @@ void MarkChecked(uint16_t buffer);
 void MarkUnchecked(uint16_t buffer);
 // When the page at page.position is cached and not pinned, fills in buffer
 // and data as FetchPage without flags would on that hit (which moves
-// nothing), without the rest of a fetch's work; false otherwise.
-bool PeekPage(uint16_t handle, PageRef& page);
+// nothing), without the rest of a fetch's work; false otherwise.  Inline:
+// the tree code peeks at every step and at every level it counts.
+inline bool PeekPage(uint16_t handle, PageRef& page);
 // Moves an unpinned page to the most recently used ends of its lists: where
 // pinning it and releasing it with kReleaseRecent would leave it, without
 // the two moves through the pinned list.
@@ -91,3 +93,33 @@ void WillReadAt(uint32_t position, uint16_t slot);
 [[nodiscard]] EngineStatus WriteHeader(uint16_t handle);
 // Reads the header image again; an index file's cached pages are dropped.
 [[nodiscard]] EngineStatus ReloadHeader(uint16_t handle);
+
+// The page index the cache keeps, for PeekPage's look-up in the callers.
+namespace cache_detail {
+constexpr size_t kMaxIndexSlots = size_t{1} << 17;  // twice the largest pool
+extern uint16_t g_pageIndex[kMaxIndexSlots];
+extern size_t g_indexMask;
+
+inline size_t IndexHome(uint16_t handle, uint32_t position) {
+    uint32_t key = (position / kBlockSize) * 0x9E3779B1u ^ handle * 0x85EBCA6Bu;
+    return (key ^ (key >> 16)) & g_indexMask;
+}
+
+// The buffer of the cached page, 0 when it is not cached.
+inline uint16_t IndexFind(uint16_t handle, uint32_t position) {
+    for (size_t i = IndexHome(handle, position);; i = (i + 1) & g_indexMask) {
+        const uint16_t b = g_pageIndex[i];
+        if (b == 0 ||
+            (g_engine.descriptors[b].owner == handle && g_engine.descriptors[b].position == position))
+            return b;
+    }
+}
+}  // namespace cache_detail
+
+inline bool PeekPage(uint16_t handle, PageRef& page) {
+    const uint16_t b = cache_detail::IndexFind(handle, page.position);
+    if (b == 0 || (g_engine.descriptors[b].state & kPagePinned)) return false;
+    page.buffer = b;
+    page.data = g_engine.bufferArea + static_cast<size_t>(b) * kBlockSize;
+    return true;
+}
