@@ -7,9 +7,10 @@
 //   numbers 1..N/2 with "**" and "o" (N entries, default 100000) against
 //   DbInsert of the same N records, prepared beforehand;
 // - report: ValueReport of all values over M entries (default 1000000)
-//   against SQLite summing the same entries in one aggregate query (the
-//   target: at least 1.5 times faster), and beside a DbStep walk that reads
-//   the same records, to show where the report's time goes.
+//   against SQLite summing the same entries, market value included, in one
+//   aggregate query (the target: at least 1.5 times faster), and beside a
+//   DbStep walk that reads the same records, to show where the report's
+//   time goes.
 // Each measurement runs K times (default 3), the least time counts.  The
 // files are those of a fresh folder under the temporary directory (or
 // PATH), removed at the end.  Exit status 1 when a result is wrong.
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "platform/windows.h"
 #include "records/record_commands.h"
 #include "stamps/amount_texts.h"
+#include "stamps/condition_weights.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/program_state.h"
 
@@ -192,34 +195,49 @@ void MakeReportCollection(const fs::path& base, uint32_t count, SqliteStamps& sq
     sqlite.Commit();
 }
 
-// The report's sums in one query; checked against what the entries hold.
+// The report's sums in one query, the market value (the catalogue value
+// at each condition's share, the presets the report takes when the profile
+// sets none) included; checked against what the entries hold.
+std::string ReportQuery() {
+    const ConditionWeights weights = DefaultConditionWeights();
+    std::string query =
+        "SELECT count(*), total(menge), total(menge * katalogpreis), total(menge * einkaufspreis), "
+        "total(menge * verkaufspreis), total(menge * katalogpreis * CASE substr(erhaltung, 1, 1)";
+    for (int code = 0; code < kConditionCodeCount; ++code) {
+        query.append(" WHEN '").append(1, static_cast<char>('0' + code)).append("' THEN ");
+        query.append(std::to_string(weights.percent[static_cast<size_t>(code)])).append(" / 100.0");
+    }
+    return query.append(" ELSE 1.0 END) FROM stamp");
+}
+
 double SqliteReport(sqlite3* db, uint32_t count) {
+    static const std::string text = ReportQuery();
     const Clock::time_point start = Clock::now();
     sqlite3_stmt* query = nullptr;
-    CheckSqlite(db, "prepare SELECT",
-                sqlite3_prepare_v2(db,
-                                   "SELECT count(*), total(menge), total(menge * katalogpreis), "
-                                   "total(menge * einkaufspreis), total(menge * verkaufspreis) FROM stamp",
-                                   -1, &query, nullptr));
+    CheckSqlite(db, "prepare SELECT", sqlite3_prepare_v2(db, text.c_str(), -1, &query, nullptr));
     CheckSqlite(db, "SELECT", sqlite3_step(query), SQLITE_ROW);
     const int64_t entries = sqlite3_column_int64(query, 0);
-    const double quantity = sqlite3_column_double(query, 1), sale = sqlite3_column_double(query, 4);
+    const double quantity = sqlite3_column_double(query, 1), sale = sqlite3_column_double(query, 4),
+                 market = sqlite3_column_double(query, 5);
     sqlite3_finalize(query);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     uint64_t expected_quantity = 0;
     for (uint32_t number = 1; number <= count; ++number) expected_quantity += number % 7;
+    const double expected_market =
+        12.5 * static_cast<double>(expected_quantity) * DefaultConditionWeights().ShareOf("1");
     if (entries != count || quantity != static_cast<double>(expected_quantity) ||
-        sale != 20.0 * static_cast<double>(expected_quantity)) {
-        std::fprintf(stderr, "WRONG RESULT SQLite report: %lld entries, quantity %.0f\n",
-                     static_cast<long long>(entries), quantity);
+        sale != 20.0 * static_cast<double>(expected_quantity) ||
+        std::abs(market - expected_market) > 1e-6 * expected_market) {
+        std::fprintf(stderr, "WRONG RESULT SQLite report: %lld entries, quantity %.0f, market %.2f\n",
+                     static_cast<long long>(entries), quantity, market);
         std::exit(1);
     }
     return seconds;
 }
 
 // The fields the report of all values sums, as it reads them per entry.
-constexpr uint16_t kFieldIds[] = {field::kMenge, field::kKatalogpreis, field::kEinkaufspreis,
-                                  field::kVerkaufspreis};
+constexpr uint16_t kFieldIds[] = {field::kMenge, field::kKatalogpreis, field::kErhaltung,
+                                  field::kEinkaufspreis, field::kVerkaufspreis};
 
 // A DbStep walk over all records; with `get_fields` each record's summed
 // fields are fetched too.
@@ -343,8 +361,8 @@ int main(int argc, char** argv) {
     PrintAgainstSqlite("report", reported, "SQLite sums", sqlite_seconds, "ValueReport", report_seconds,
                        report_wrong);
     // Where the time of a report goes: the engine's walk alone and with the
-    // four fields the report sums.
+    // five fields the report reads.
     PrintShare("report", reported, "DbStep walk", scan_seconds, "ValueReport", report_seconds);
-    PrintShare("report", reported, "+4 DbGetField", fields_seconds, "ValueReport", report_seconds);
+    PrintShare("report", reported, "+5 DbGetField", fields_seconds, "ValueReport", report_seconds);
     return numbering_wrong || report_wrong ? 1 : 0;
 }
