@@ -1,5 +1,5 @@
 // Loading, drawing and releasing the one picture (PictureState): Windows
-// DIB and BMP files of 1, 4, 8 or 24 bits, uncompressed, RLE8 or RLE4.
+// DIB and BMP files of every kind, RLE files, PNG, JPEG, WebP, TIFF and GIF.
 // Every failure shows its message (picture_messages.h) and leaves
 // PictureState empty.
 #pragma once
@@ -7,12 +7,18 @@
 #include <cstdint>
 
 #include "pictures/picture_state.h"
+#include "platform/picture_reader.h"
 #include "platform/types.h"
 
-// Loads the shown picture for `window`: reads its headers,
-// makes its palette and its device bitmap. 1 when loaded; 0 after a
-// message, PictureState then empty.
+// Loads the shown picture for `window`, fitted into its client area: reads
+// its headers, makes its palette and its device bitmap. 1 when loaded; 0
+// after a message naming the file and the reason, PictureState then empty.
 uint16_t LoadPicture(WindowHandle window);
+// The same, fitted into `room`. A picture of the formats the program's own
+// decoder reads is held as it is in the file; a larger BMP file and every
+// other format are decoded at the size that fits (never enlarged) and held
+// as a 24-bit DIB.
+uint16_t LoadPictureFor(PictureRoom room);
 
 // Releases the palette, the device bitmap and both blocks; clears
 // PalettePresent and the palette-indices flag. Harmless when empty.

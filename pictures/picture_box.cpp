@@ -4,6 +4,7 @@
 
 #include "pictures/picture.h"
 #include "pictures/picture_display.h"
+#include "pictures/picture_messages.h"
 #include "pictures/shown_picture.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -18,12 +19,18 @@ using namespace picture_box;
 
 namespace {
 
-// The box's file pattern, kept for the rest of the run. A typed pattern is
-// kept whole: names here are longer than the 8.3 names it was made for.
-std::string Pattern = "*.BMP";
+// The box's file pattern, kept for the rest of the run: every format the
+// program reads, in either letter case. A typed pattern is kept whole: names
+// here are longer than the 8.3 names it was made for.
+std::string Pattern = "*.bmp;*.dib;*.rle;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif";
 
-// Invalidated when a preview has been loaded, in client pixels.
+// Where the preview is drawn, in client pixels; a picture is fitted into it.
 constexpr Rect kPreviewArea{3, 3, 201, 299};
+constexpr PictureRoom kPreviewRoom{kPreviewArea.right, kPreviewArea.bottom};
+
+// The name whose picture the preview shows; empty while it shows none. The
+// preview goes as soon as the name field names another file.
+std::string PreviewedName;
 
 // Picture names of an entry hold at most this many characters.
 constexpr int kPictureNameLength = sizeof Program().entry.bild - 1;
@@ -58,12 +65,25 @@ void ChangeListing(WindowHandle dialog, const std::string& name) {
     FillLists(dialog);
 }
 
-void Preview(WindowHandle dialog, const char* name) {
-    const ShownPictureLoad load = LoadShownPicture(dialog, name);
-    if (load == ShownPictureLoad::kFileMissing) return;
-    Program().title_reload_pending = true;
-    if (load == ShownPictureLoad::kLoaded) InvalidateArea(dialog, &kPreviewArea, true);
+// Takes the preview away: the box shows no picture under another name.
+void ClearPreview(WindowHandle dialog) {
+    if (PreviewedName.empty() && !Program().title_reload_pending) return;
+    PreviewedName.clear();
+    FreePicture();
+    InvalidateArea(dialog, &kPreviewArea, true);
+}
+
+// Loads `name` into the preview; a file that cannot be read leaves none.
+ShownPictureLoad Preview(WindowHandle dialog, const std::string& name) {
+    ClearPreview(dialog);
+    const ShownPictureLoad load = LoadShownPicture(name.c_str(), kPreviewRoom);
+    if (load != ShownPictureLoad::kFileMissing) Program().title_reload_pending = true;
+    if (load == ShownPictureLoad::kLoaded) {
+        PreviewedName = name;
+        InvalidateArea(dialog, &kPreviewArea, true);
+    }
     UpdateNow(dialog);
+    return load;
 }
 
 // "zeigen", Enter and a double click in a list.
@@ -74,7 +94,7 @@ void Show(WindowHandle dialog) {
     } else if (name.empty()) {
         ShowErrorBox(dialog, texts::kNoFileNameChosen, nullptr);
     } else {
-        Preview(dialog, name.c_str());
+        Preview(dialog, name);
     }
 }
 
@@ -109,19 +129,25 @@ void Attach(const std::string& name) {
     Program().picture_chosen = true;
 }
 
-// "speichern": a pattern or an empty name chooses no file. The box ends
+// "speichern": a pattern or an empty name chooses no file, and a file that
+// cannot be shown is not attached (its message says why). The box ends
 // either way.
 void Save(WindowHandle dialog) {
     const std::string name = ControlText(dialog, kName);
     if (name.empty() || name.find('*') != std::string::npos) {
         ShowErrorBox(MainWindow(), texts::kNoFileChosen, texts::kCaptionWarning);
-    } else {
+    } else if (name == PreviewedName) {
         Attach(name);
+    } else {
+        const ShownPictureLoad load = Preview(dialog, name);
+        if (load == ShownPictureLoad::kFileMissing) ShowPictureError(texts::kPictureCannotOpen, name.c_str());
+        if (load == ShownPictureLoad::kLoaded) Attach(name);
     }
     EndModalDialog(dialog, Program().picture_chosen ? 1 : 0);
 }
 
 void Open(WindowHandle dialog) {
+    PreviewedName.clear();
     Program().remembered_directory.clear();
     Program().title_reload_pending = false;
     Program().picture_chosen = false;
@@ -145,6 +171,11 @@ bool Command(WindowHandle dialog, int id, intptr_t notification) {
         case kDirectories:
             if (notification == kNotifyListSelectionChanged) TakeListSelection(dialog, id);
             if (notification == kNotifyListDoubleClicked) Show(dialog);
+            return true;
+        case kName:
+            if (notification == kNotifyEditChanged && ControlText(dialog, kName) != PreviewedName) {
+                ClearPreview(dialog);
+            }
             return true;
         case kShow:
             Show(dialog);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pictures/dib_file.h"
+#include "platform/picture_reader.h"
 #include "platform/types.h"
 
 struct PictureStateData {
@@ -24,6 +25,8 @@ struct PictureStateData {
     uint16_t drawn_width = 0;
     uint16_t drawn_height = 0;
     std::string drawn_name;
+    // What the loaded file holds: its format, size, colour depth and length.
+    PictureFacts facts;
 };
 
 extern PictureStateData PictureState;

@@ -8,10 +8,15 @@
 void SetShownPicture(const char* name) { Program().shown_picture = name; }
 
 ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name) {
+    const Rect client = ClientArea(window);
+    return LoadShownPicture(name, PictureRoom{client.Width(), client.Height()});
+}
+
+ShownPictureLoad LoadShownPicture(const char* name, PictureRoom room) {
     SetShownPicture(name);
     if (!CanOpenForReading(Program().shown_picture.c_str())) return ShownPictureLoad::kFileMissing;
     const CursorShape previous = SetCursorShape(CursorShape::kWait);
-    const uint16_t loaded = LoadPicture(window);
+    const uint16_t loaded = LoadPictureFor(room);
     SetCursorShape(previous);
     return loaded ? ShownPictureLoad::kLoaded : ShownPictureLoad::kFailed;
 }

@@ -2,6 +2,7 @@
 // do: a file that is not there shows nothing and no message.
 #pragma once
 
+#include "platform/picture_reader.h"
 #include "platform/types.h"
 
 enum class ShownPictureLoad { kFileMissing, kFailed, kLoaded };
@@ -13,3 +14,5 @@ void SetShownPicture(const char* name);
 // that file can be opened for reading, loads it under the wait cursor. A
 // failed load has shown its message and left PalettePresent clear.
 ShownPictureLoad LoadShownPicture(WindowHandle window, const char* name);
+// The same, fitted into `room` rather than the window's client area.
+ShownPictureLoad LoadShownPicture(const char* name, PictureRoom room);

@@ -131,7 +131,8 @@ void ListSetRedraw(WindowHandle dialog, int id, bool redraw);
 // entered. Listings leave out names that have no CP1252 form.
 bool ListSubdirectories(WindowHandle dialog, int id, const char* directory, int path_id);
 // Adds the ordinary files of the current directory whose names match
-// `pattern` ('*', '?'; letter case ignored), sorted by name.
+// `pattern` ('*', '?'; several separated by ';'; letter case ignored),
+// sorted by name.
 void ListAddMatchingFiles(WindowHandle dialog, int id, const char* pattern);
 // The selected line as a path: a file by its name, a directory entry as its
 // name with a '/' behind ("../" for "[..]"). True when it is a directory.

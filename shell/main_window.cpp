@@ -49,7 +49,8 @@ constexpr HelpTopic kHelpTopics[] = {
 
 // A title picture that cannot be loaded leaves PalettePresent clear.
 void LoadTitle(WindowHandle window) {
-    if (LoadShownPicture(window, Program().title_picture_path.c_str()) == ShownPictureLoad::kLoaded) {
+    if (LoadShownPicture(Program().title_picture_path.c_str(),
+                         PictureRoom{kTitleArea.right, kTitleArea.bottom}) == ShownPictureLoad::kLoaded) {
         InvalidateArea(window, &kTitleArea, true);
     }
 }

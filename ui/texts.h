@@ -91,7 +91,17 @@ inline constexpr const char* kCollectionNowEmpty = "Die Datei ist jetzt leer.";
 inline constexpr char kPictureCannotOpen[] =
     "Die Datei \x84%s\x93 kann nicht ge\xF6"
     "ffnet werden.";
-inline constexpr char kPictureNotADib[] = "%s ist keine DIB-Grafikdatei.";
+// Format: the file name and the reason, one of the three below.
+inline constexpr char kPictureUnreadable[] = "Die Grafik \x84%s\x93 kann nicht gezeigt werden:\n%s";
+inline constexpr char kPictureReasonUnknownFormat[] =
+    "Sie ist keine Grafikdatei der Formate BMP, DIB, RLE, PNG, JPEG, WebP, TIFF oder GIF.";
+// Format: width and height as the file gives them, the most millions of pixels.
+inline constexpr char kPictureReasonTooLarge[] =
+    "Sie ist mit %d x %d Bildpunkten zu gro\xDF (h\xF6"
+    "chstens %d Millionen).";
+inline constexpr char kPictureReasonDamaged[] =
+    "Die Datei ist besch\xE4"
+    "digt oder unvollst\xE4ndig.";
 inline constexpr char kPictureNoPalette[] = "Die Farbpalette des Bildes kann nicht angelegt werden.";
 inline constexpr char kPictureRleUnreadable[] = "Die RLE-Datei kann nicht gelesen werden.";
 inline constexpr char kPictureNoBitmap[] = "Das Bild kann nicht angelegt werden.";

@@ -35,9 +35,16 @@ bool Matches(std::string_view pattern, std::string_view name) {
     return Matches(pattern.substr(1), name.substr(1));
 }
 
-// As on the system the program was made for, "*.*" names every file.
+// As on the system the program was made for, "*.*" names every file. A
+// pattern may name several, separated by ';' ("*.png;*.jpg").
 bool MatchesFileName(std::string_view pattern, std::string_view name) {
-    return pattern == "*.*" || Matches(pattern, name);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(pattern.find(';', start), pattern.size());
+        const std::string_view one = pattern.substr(start, end - start);
+        if (one == "*.*" || (!one.empty() && Matches(one, name))) return true;
+        if (end == pattern.size()) return false;
+        start = end + 1;
+    }
 }
 
 std::vector<std::string> SortedNames(bool directories, std::string_view pattern) {

@@ -1,6 +1,6 @@
 // What becomes of every file of the BMP suite: loaded (and, where the suite
 // has a reference picture, converted pixel-exact against it), or refused
-// with the message it ends in.
+// with the reason its message gives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +12,18 @@
 
 struct SuiteCase {
     const char* file;
-    const char* reference;  // PNG under ref/, or null
-    const char* message;    // the message of a refused file, or null when it loads
+    const char* reference;   // PNG under ref/, or null
+    const char* reason;      // why a refused file cannot be shown, or null when it loads
+    bool by_reader = false;  // read by the platform's picture reader, not the program's own decoder
+    // How far a channel may differ from the reference: 16-bit colours are
+    // widened to 8 bits by another rounding than the suite's.
+    int tolerance = 0;
 };
+
+// b/reallybig.bmp claims 3000000 x 2000000 pixels.
+inline constexpr char kReallyBigReason[] =
+    "Sie ist mit 3000000 x 2000000 Bildpunkten zu gro\xDF (h\xF6"
+    "chstens 100 Millionen).";
 
 inline constexpr SuiteCase kSuiteCases[] = {
     // Good files in our formats.
@@ -36,16 +45,17 @@ inline constexpr SuiteCase kSuiteCases[] = {
     {"g/pal8os2.bmp", "pal8.png", nullptr},
     {"g/rgb24.bmp", "rgb24.png", nullptr},
     {"g/rgb24pal.bmp", "rgb24.png", nullptr},
-    // Good files outside our formats: larger headers, 16 and 32 bits.
-    {"g/pal8v4.bmp", nullptr, texts::kPictureNotADib},
-    {"g/pal8v5.bmp", nullptr, texts::kPictureNotADib},
-    {"g/rgb16.bmp", nullptr, texts::kPictureNoPalette},
-    {"g/rgb16bfdef.bmp", nullptr, texts::kPictureNoPalette},
-    {"g/rgb16-565.bmp", nullptr, texts::kPictureNoPalette},
-    {"g/rgb16-565pal.bmp", nullptr, texts::kPictureNoBitmap},  // has a palette, but 16 bits
-    {"g/rgb32.bmp", nullptr, texts::kPictureNoPalette},
-    {"g/rgb32bf.bmp", nullptr, texts::kPictureNoPalette},
-    {"g/rgb32bfdef.bmp", nullptr, texts::kPictureNoPalette},
+    // Good files the platform's picture reader reads: V4 and V5 headers, 16
+    // and 32 bits with bit fields.
+    {"g/pal8v4.bmp", "pal8.png", nullptr, true},
+    {"g/pal8v5.bmp", "pal8.png", nullptr, true},
+    {"g/rgb16.bmp", "rgb16.png", nullptr, true, 8},
+    {"g/rgb16bfdef.bmp", "rgb16.png", nullptr, true, 8},
+    {"g/rgb16-565.bmp", "rgb16-565.png", nullptr, true, 8},
+    {"g/rgb16-565pal.bmp", "rgb16-565.png", nullptr, true, 8},  // has a palette, but 16 bits
+    {"g/rgb32.bmp", "rgb24.png", nullptr, true},
+    {"g/rgb32bf.bmp", "rgb24.png", nullptr, true},
+    {"g/rgb32bfdef.bmp", "rgb24.png", nullptr, true},
 
     // Questionable files with one sound reading load: a palette of a single
     // entry, short (core header) or of more than 256 entries, unused bytes
@@ -63,48 +73,50 @@ inline constexpr SuiteCase kSuiteCases[] = {
     {"q/pal8os2-hs.bmp", "pal8.png", nullptr},
     {"q/pal8os2v2-40sz.bmp", "pal8.png", nullptr},
     {"q/rgb24largepal.bmp", "rgb24.png", nullptr},
-    // Questionable files outside our formats are refused: larger headers,
-    // 2, 16, 32 and 64 bits.
-    {"q/pal1huffmsb.bmp", nullptr, texts::kPictureNotADib},
-    {"q/pal2.bmp", nullptr, texts::kPictureNoBitmap},  // 2 bits: palette, but no conversion
-    {"q/pal2color.bmp", nullptr, texts::kPictureNoBitmap},
-    {"q/pal8os2v2.bmp", nullptr, texts::kPictureNotADib},
-    {"q/pal8os2v2-16.bmp", nullptr, texts::kPictureNotADib},
-    {"q/pal8os2v2-sz.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb16-231.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgb16-3103.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgb16faketrns.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgba16-1924.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba16-4444.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba16-5551.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb24jpeg.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb24png.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb24lprof.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb24rle24.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb32-111110.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgb32-7187.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgb32-xbgr.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgb32fakealpha.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgb32h52.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba32-1.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba32-1010102.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba32-2.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba32-61754.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba32-81284.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba32abf.bmp", nullptr, texts::kPictureNoPalette},
-    {"q/rgba32h56.bmp", nullptr, texts::kPictureNotADib},
-    {"q/rgba64.bmp", nullptr, texts::kPictureNoPalette},
+    // Questionable files of other kinds: those with bit fields, alpha and
+    // OS/2 headers load (bit fields of unusual widths are widened to 8 bits
+    // otherwise than the suite's references do, so they are not compared);
+    // Huffman, 2-bit, 64-bit, embedded JPEG or PNG and 24-bit RLE are refused.
+    {"q/pal1huffmsb.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/pal2.bmp", nullptr, texts::kPictureReasonDamaged},  // 2 bits: palette, but no conversion
+    {"q/pal2color.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/pal8os2v2.bmp", "pal8.png", nullptr, true},
+    {"q/pal8os2v2-16.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/pal8os2v2-sz.bmp", "pal8.png", nullptr, true},
+    {"q/rgb16-231.bmp", nullptr, nullptr, true},
+    {"q/rgb16-3103.bmp", nullptr, nullptr, true},
+    {"q/rgb16faketrns.bmp", nullptr, nullptr, true},
+    {"q/rgba16-1924.bmp", nullptr, nullptr, true},
+    {"q/rgba16-4444.bmp", nullptr, nullptr, true},
+    {"q/rgba16-5551.bmp", nullptr, nullptr, true},
+    {"q/rgb24jpeg.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/rgb24png.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/rgb24lprof.bmp", "rgb24.png", nullptr, true},
+    {"q/rgb24rle24.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/rgb32-111110.bmp", nullptr, nullptr, true},
+    {"q/rgb32-7187.bmp", nullptr, nullptr, true},
+    {"q/rgb32-xbgr.bmp", "rgb24.png", nullptr, true},
+    {"q/rgb32fakealpha.bmp", "rgb24.png", nullptr, true},
+    {"q/rgb32h52.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/rgba32-1.bmp", "rgba32.png", nullptr, true},
+    {"q/rgba32-1010102.bmp", nullptr, nullptr, true},
+    {"q/rgba32-2.bmp", "rgba32.png", nullptr, true},
+    {"q/rgba32-61754.bmp", nullptr, nullptr, true},
+    {"q/rgba32-81284.bmp", nullptr, nullptr, true},
+    {"q/rgba32abf.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/rgba32h56.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"q/rgba64.bmp", nullptr, texts::kPictureReasonDamaged},
 
-    // Bad files. Refused where the damage is in what we read.
-    {"b/badbitcount.bmp", nullptr, texts::kPictureNoBitmap},  // its palette is fine
-    {"b/badheadersize.bmp", nullptr, texts::kPictureNotADib},
-    {"b/badpalettesize.bmp", nullptr, texts::kPictureNotADib},  // colour table beyond the file
-    {"b/badplanes.bmp", nullptr, texts::kPictureNoBitmap},
-    {"b/badwidth.bmp", nullptr, texts::kPictureNoBitmap},
-    {"b/reallybig.bmp", nullptr, texts::kPictureNoBitmap},
-    {"b/rgb16-880.bmp", nullptr, texts::kPictureNoPalette},
-    {"b/rletopdown.bmp", nullptr, texts::kPictureNoBitmap},
-    {"b/shortfile.bmp", nullptr, texts::kPictureNoBitmap},
+    // Bad files. Refused where the damage is in what is read.
+    {"b/badbitcount.bmp", nullptr, texts::kPictureReasonDamaged},  // its palette is fine
+    {"b/badheadersize.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"b/badpalettesize.bmp", nullptr, texts::kPictureReasonDamaged},  // colour table beyond the file
+    {"b/badplanes.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"b/badwidth.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"b/reallybig.bmp", nullptr, kReallyBigReason},
+    {"b/rgb16-880.bmp", "rgb16-880.png", nullptr, true},
+    {"b/rletopdown.bmp", nullptr, texts::kPictureReasonDamaged},
+    {"b/shortfile.bmp", nullptr, texts::kPictureReasonDamaged},
     // Loaded where the damage lies in fields we do not use (densities, the
     // file and image size fields: the bits are read as far as the file
     // holds them), in pixel indices beyond the palette (black), or in RLE

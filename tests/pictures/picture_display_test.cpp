@@ -254,7 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ShowCase{"EmptyName", "type 401 \"\"\nclick 409\n", "Es wurde kein Dateiname eingegeben.", "error"},
         ShowCase{"MissingFile", "type 401 \"fehlt.bmp\"\nclick 409\n", nullptr, nullptr},
-        ShowCase{"NotAPicture", "type 401 \"text.bmp\"\nkey ENTER\n", "text.bmp ist keine DIB-Grafikdatei.",
+        ShowCase{"NotAPicture", "type 401 \"text.bmp\"\nkey ENTER\n",
+                 "Die Grafik „text.bmp“ kann nicht gezeigt werden:\nSie ist keine Grafikdatei der Formate "
+                 "BMP, DIB, "
+                 "RLE, PNG, JPEG, WebP, TIFF oder GIF.",
                  "warning"},
         ShowCase{"PreviewThenCancel", "type 401 \"demo.rle\"\nclick 409\n", nullptr, nullptr},
         ShowCase{"PreviewThenEscape", "type 401 \"demo.rle\"\nclick 409\nkey ESCAPE\n", nullptr, nullptr}),
@@ -267,7 +270,10 @@ TEST_F(PictureDisplayTest, EmptyNameBoxIsOwnedByTheBox) {
     EXPECT_EQ(Boxes()[0].style.icon, BoxIcon::kStop);
 }
 
-TEST_F(PictureDisplayTest, OpeningListsBmpFilesAndDirectoriesWithThePatternSelected) {
+// Every format the program reads, in either letter case.
+constexpr char kDefaultPattern[] = "*.bmp;*.dib;*.rle;*.png;*.jpg;*.jpeg;*.webp;*.tif;*.tiff;*.gif";
+
+TEST_F(PictureDisplayTest, OpeningListsPictureFilesAndDirectoriesWithThePatternSelected) {
     Program().remembered_directory = "bilder/";
     Program().title_reload_pending = true;
     Program().picture_chosen = true;
@@ -275,11 +281,13 @@ TEST_F(PictureDisplayTest, OpeningListsBmpFilesAndDirectoriesWithThePatternSelec
     EXPECT_FALSE(Program().title_reload_pending);
     EXPECT_FALSE(Program().picture_chosen);
     EXPECT_EQ(fs::current_path(), dir_) << "the remembered directory is forgotten on opening";
-    EXPECT_TRUE(Recorded("text 401 \"*.BMP\""));
+    EXPECT_TRUE(Recorded(std::string("text 401 \"") + kDefaultPattern + "\""));
     EXPECT_TRUE(Recorded("text 403 \"" + dir_.string() + "\""));
-    EXPECT_TRUE(Recorded("list 404 2")) << TranscriptText();
+    EXPECT_TRUE(Recorded("list 404 4")) << TranscriptText();
+    EXPECT_TRUE(Recorded("  \"demo.rle\""));
     EXPECT_TRUE(Recorded("  \"marke.bmp\""));
     EXPECT_TRUE(Recorded("  \"märke.bmp\""));
+    EXPECT_TRUE(Recorded("  \"zweite.RLE\""));
     EXPECT_TRUE(Recorded("list 406 2"));
     EXPECT_TRUE(Recorded("  \"[bilder]\""));
     EXPECT_EQ(ControlId(FocusedWindow()), 401);
@@ -290,7 +298,8 @@ TEST_F(PictureDisplayTest, TypedPatternListsItsFilesAndIsKeptForTheNextOpening) 
         "type 401 \"*.RLE\"\nclick 409\ndump 404\nclick 2\n"
         "dump 401\n"
         // Back to the first pattern, for the tests that follow in this process.
-        "type 401 \"*.BMP\"\nclick 409\nclick 2\n",
+        "type 401 \"" +
+            std::string(kDefaultPattern) + "\"\nclick 409\nclick 2\n",
         2);
     EXPECT_TRUE(Recorded("list 404 2")) << TranscriptText();
     EXPECT_TRUE(Recorded("  \"demo.rle\""));
@@ -303,7 +312,8 @@ TEST_F(PictureDisplayTest, LongTypedPatternIsKeptWhole) {
     WriteFile((dir_ / "briefmarke_1849.bmp").string(), BuildDibFile(kStampPicture));
     RunBox(
         "type 401 \"briefmarke_18*.bmp\"\nclick 409\ndump 404\nclick 2\n"
-        "dump 401\ntype 401 \"*.BMP\"\nclick 409\nclick 2\n",
+        "dump 401\ntype 401 \"" +
+            std::string(kDefaultPattern) + "\"\nclick 409\nclick 2\n",
         2);
     EXPECT_TRUE(Recorded("list 404 1")) << TranscriptText();
     EXPECT_TRUE(Recorded("  \"briefmarke_1849.bmp\""));
@@ -311,14 +321,14 @@ TEST_F(PictureDisplayTest, LongTypedPatternIsKeptWhole) {
 }
 
 TEST_F(PictureDisplayTest, ListSelectionsFillTheNameFieldAndDoubleClicksShow) {
-    // File list: marke.bmp, märke.bmp. Directory list: [..], [bilder].
+    // File list: demo.rle, marke.bmp, märke.bmp, zweite.RLE. Directory list: [..], [bilder].
     RunBox(
-        "select 404 0\ndump 401\n"
+        "select 404 1\ndump 401\n"
         "select 406 1\ndump 401\n"
         "dblclick 406 1\ndump 403\ndump 404\n"
         "dblclick 404 0\n");
     EXPECT_TRUE(Recorded("text 401 \"marke.bmp\""));
-    EXPECT_TRUE(Recorded("text 401 \"bilder/*.BMP\""));
+    EXPECT_TRUE(Recorded("text 401 \"bilder/" + std::string(kDefaultPattern) + "\""));
     EXPECT_TRUE(Recorded("text 403 \"" + (dir_ / "bilder").string() + "\"")) << TranscriptText();
     EXPECT_TRUE(Recorded("  \"blau.bmp\""));
     EXPECT_EQ(fs::current_path(), dir_ / "bilder");
@@ -383,6 +393,71 @@ TEST_F(PictureDisplayTest, SaveAfterPreviewAttachesThePictureInTheCurrentDirecto
     EXPECT_TRUE(Program().title_reload_pending) << "the main window reloads its title after the box";
 }
 
+// A file that cannot be shown is never attached: its message says why.
+struct UnreadableCase {
+    const char* name;
+    const char* script;
+    const char* box_text;  // UTF-8
+};
+
+class PictureBoxUnreadableTest : public PictureDisplayTest,
+                                 public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(PictureBoxUnreadableTest, SaveAttachesNothingAndSaysWhy) {
+    WriteFile((dir_ / "text.png").string(), std::vector<uint8_t>(60, 'x'));
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
+    RunBox(GetParam().script);
+    ASSERT_EQ(Boxes().size(), 1u) << TranscriptText();
+    EXPECT_EQ(Boxes()[0].text, GetParam().box_text);
+    EXPECT_TRUE(Recorded("end OPEN 0"));
+    EXPECT_FALSE(Program().picture_chosen);
+    EXPECT_EQ(Program().chosen_picture, "");
+    EXPECT_STREQ(Program().entry.bild, "\xF8");
+    EXPECT_EQ(PalettePresent, 0) << "no picture is left to show under its name";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureBoxUnreadableTest,
+    testing::Values(
+        UnreadableCase{"NotAPicture", "type 401 \"text.png\"\nclick 408\n",
+                       "Die Grafik „text.png“ kann nicht gezeigt werden:\nSie ist keine Grafikdatei der "
+                       "Formate BMP, DIB, RLE, PNG, JPEG, WebP, TIFF oder GIF."},
+        UnreadableCase{"AfterAPreviewOfAnother",
+                       "type 401 \"demo.rle\"\nclick 409\ntype 401 \"text.png\"\nclick 408\n",
+                       "Die Grafik „text.png“ kann nicht gezeigt werden:\nSie ist keine Grafikdatei der "
+                       "Formate BMP, DIB, RLE, PNG, JPEG, WebP, TIFF oder GIF."},
+        UnreadableCase{"Missing", "type 401 \"fehlt.png\"\nclick 408\n",
+                       "Die Datei „fehlt.png“ kann nicht geöffnet werden."}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+// The preview goes as soon as the name field names another file, and a
+// file that cannot be shown leaves none: no picture under another's name.
+struct PreviewChangeCase {
+    const char* name;
+    const char* change;
+};
+
+class PreviewChangeTest : public PictureDisplayTest, public testing::WithParamInterface<PreviewChangeCase> {};
+
+TEST_P(PreviewChangeTest, ThePreviewGoesWithItsName) {
+    WriteFile((dir_ / "text.bmp").string(), std::vector<uint8_t>(60, 'x'));
+    RunBox(std::string("type 401 \"demo.rle\"\nclick 409\n") + GetParam().change);
+    WindowObject& box = *platform::TopDialog();
+    EXPECT_EQ(PalettePresent, 0);
+    const dib::Image shown = session_->Host().Snapshot(box);
+    const dib::Image demo = Decoded(dir_ / "demo.rle");
+    EXPECT_NE(shown.At(50, 50), demo.At(50, 50));
+    EXPECT_EQ(shown.At(50, 50), shown.At(3, 3)) << "the preview area is blank";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PreviewChangeTest,
+    testing::Values(PreviewChangeCase{"AnotherFileSelected", "select 404 1\n"},
+                    PreviewChangeCase{"AnotherNameTyped", "type 401 \"marke.bmp\"\n"},
+                    PreviewChangeCase{"AMissingFileShown", "type 401 \"fehlt.bmp\"\nclick 409\n"},
+                    PreviewChangeCase{"AFileThatCannotBeShown", "type 401 \"text.bmp\"\nclick 409\n"}),
+    [](const testing::TestParamInfo<PreviewChangeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PictureDisplayTest, SaveTakesAnAbsoluteNameAsItIs) {
     const std::string name = (dir_ / "bilder" / "blau.bmp").string();
     RunBox("type 401 \"" + name + "\"\nclick 408\n");
@@ -401,6 +476,7 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
         Program().picture_chosen = false;
         std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
         const std::string name = std::string(length - 4, 'a') + ".bmp";
+        WriteFile((dir_ / name).string(), BuildDibFile(kStampPicture));
         RunBox("type 401 \"" + name + "\"\nclick 408\n");
         if (length == room) {
             EXPECT_TRUE(Boxes().empty());

@@ -120,11 +120,15 @@ TEST_F(PictureModuleTest, DibWithoutFileHeaderLoadsLikeABmp) {
     EXPECT_TRUE(ShowsPicture(Paint(window), 0, 0, Decoded(bmp)));
 }
 
-TEST_F(PictureModuleTest, TextFileNamedBmpIsNoDib) {
+TEST_F(PictureModuleTest, TextFileNamedBmpIsNoPicture) {
     const std::string path = Write("NOTIZ.BMP", {'K', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd', '.', '\n'});
     const WindowHandle window = MakeWindow(10, 10, false);
     EXPECT_EQ(Load(window, path), 0);
-    ExpectWarning(texts::kPictureNotADib, path);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes().front().text,
+              "Die Grafik „" + path +
+                  "“ kann nicht gezeigt werden:\nSie ist keine Grafikdatei der Formate BMP, "
+                  "DIB, RLE, PNG, JPEG, WebP, TIFF oder GIF.");
     ExpectEmptyState();
 }
 
@@ -194,10 +198,60 @@ INSTANTIATE_TEST_SUITE_P(
     Placements, PicturePlacementTest,
     testing::Values(PlacementCase{"SmallerCentred", 300, 200, 127, 64, true, 86, 68},
                     PlacementCase{"SmallerNotCentred", 300, 200, 127, 64, false, 0, 0},
-                    PlacementCase{"LargerCentredStaysAtOrigin", 100, 50, 127, 64, true, 0, 0},
-                    PlacementCase{"NarrowerOnlyCentredAcross", 300, 50, 127, 64, true, 86, 0},
-                    PlacementCase{"LowerOnlyCentredDown", 100, 200, 127, 64, true, 0, 68}),
+                    PlacementCase{"AsLargeAsTheAreaFillsIt", 127, 64, 127, 64, true, 0, 0}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+struct FitCase {
+    const char* name;
+    int client_width, client_height;
+    int width, height;  // the picture as fitted in
+    int x, y;           // its top left corner, centred
+};
+
+class PictureFitTest : public PictureModuleTest, public testing::WithParamInterface<FitCase> {};
+
+// A BMP larger than the area is made smaller to fit, its proportions kept,
+// and centred: the area letterboxes it.
+TEST_P(PictureFitTest, ALargerBmpIsFittedInAndCentred) {
+    const FitCase& c = GetParam();
+    const std::string path =
+        WriteDib("gross.bmp", {.width = 127, .height = 64, .bit_count = 24, .colours = {}});
+    const WindowHandle window = MakeWindow(c.client_width, c.client_height, true);
+    ASSERT_EQ(Load(window, path), 1);
+    EXPECT_TRUE(Boxes().empty());
+    const dib::Image shown = Paint(window);
+    EXPECT_EQ(PictureState.drawn_width, c.width);
+    EXPECT_EQ(PictureState.drawn_height, c.height);
+    EXPECT_EQ(PictureState.facts.width, 127);  // the file's own size stays known
+    EXPECT_EQ(PictureState.facts.height, 64);
+    // The bottom right corner is blue 126 + 63 in the file's pattern, whatever the scale.
+    const uint32_t corner = shown.At(c.x + c.width - 1, c.y + c.height - 1);
+    EXPECT_LE(
+        ChannelDistance(corner, dib::PackRgb(static_cast<uint8_t>(5 * 126), static_cast<uint8_t>(9 * 63),
+                                             static_cast<uint8_t>(126 + 63))),
+        24);
+    const uint32_t background = kBackground | dib::kBlack;
+    if (c.x > 0) {
+        EXPECT_EQ(shown.At(c.x - 1, c.y), background);
+    }
+    if (c.y > 0) {
+        EXPECT_EQ(shown.At(c.x, c.y - 1), background);
+    }
+    if (c.x + c.width < c.client_width) {
+        EXPECT_EQ(shown.At(c.x + c.width, c.y), background);
+    }
+    if (c.y + c.height < c.client_height) {
+        EXPECT_EQ(shown.At(c.x, c.y + c.height), background);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, PictureFitTest,
+                         testing::Values(FitCase{"Wider", 300, 50, 99, 50, 100, 0},
+                                         FitCase{"Higher", 100, 200, 100, 50, 0, 75},
+                                         FitCase{"SmallerEverywhere", 64, 64, 64, 32, 0, 16}),
+                         [](const testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct BandCase {
     const char* name;
@@ -243,7 +297,7 @@ class BandedDrawingFailureTest : public PictureModuleTest,
 
 TEST_P(BandedDrawingFailureTest, EndsInItsMessageOrABeep) {
     const BandFailureCase& c = GetParam();
-    const WindowHandle window = MakeWindow(40, 40, false);
+    const WindowHandle window = MakeWindow(40, 60, false);
     ASSERT_EQ(Load(window, WriteDib("band.bmp", {.width = 8, .height = 60, .colours = GreyColours(4)})), 1);
     DeleteBitmap(PictureState.device_bitmap);
     PictureState.device_bitmap = 0;

@@ -9,7 +9,9 @@ bool ReadPngReference(const std::string& path, dib::Image& image) {
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    png.format = PNG_FORMAT_RGB;
+    // Alpha is laid over black here, in the stored colour values, as the
+    // program does (libpng would compose in linear light).
+    png.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
         png_image_free(&png);
@@ -19,7 +21,9 @@ bool ReadPngReference(const std::string& path, dib::Image& image) {
     image.height = static_cast<int32_t>(png.height);
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
-        image.pixels[i] = dib::PackRgb(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+        const uint8_t* p = &rgb[4 * i];
+        const auto over_black = [a = p[3]](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+        image.pixels[i] = dib::PackRgb(over_black(p[0]), over_black(p[1]), over_black(p[2]));
     }
     return true;
 }

@@ -1,5 +1,5 @@
-// The decoder on its own: every suite file with a reference picture reads
-// whole and converts pixel-exact against it.
+// The program's own decoder: every suite file it reads that has a reference
+// picture reads whole and converts pixel-exact against it.
 #include <gtest/gtest.h>
 
 #include "pictures/dib_file.h"
@@ -11,11 +11,11 @@
 
 namespace {
 
-// Only the files that load and have a reference picture.
+// Only the files the own decoder loads that have a reference picture.
 std::vector<SuiteCase> ReferencedCases() {
     std::vector<SuiteCase> cases;
     for (const SuiteCase& c : kSuiteCases) {
-        if (c.reference) cases.push_back(c);
+        if (c.reference && !c.by_reader) cases.push_back(c);
     }
     return cases;
 }

@@ -1,9 +1,12 @@
 // LoadPicture and DrawPicture on every file of the BMP suite: a file either
-// loads and draws pixel-exact, or ends in its message with nothing loaded.
+// loads and draws as its reference shows it, or ends in its message with
+// nothing loaded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "common/codepages.h"
+#include "common/format_text.h"
 #include "tests/pictures/bmp_suite.h"
 #include "tests/pictures/bmp_suite_cases.h"
 #include "tests/pictures/image_compare.h"
@@ -20,9 +23,11 @@ TEST_P(SuitePictureTest, LoadsAndDrawsOrEndsInItsMessage) {
     const WindowHandle window = MakeWindow(200, 100, false);
     const std::string path = (BmpSuiteDir() / c.file).string();
 
-    if (c.message) {
+    if (c.reason) {
         EXPECT_EQ(Load(window, path), 0);
-        ExpectWarning(c.message, path);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes().front().text,
+                  codepage::Cp1252ToUtf8(FormatText(texts::kPictureUnreadable, path.c_str(), c.reason)));
         ExpectEmptyState();
         return;
     }
@@ -34,7 +39,7 @@ TEST_P(SuitePictureTest, LoadsAndDrawsOrEndsInItsMessage) {
     if (c.reference) {
         dib::Image reference;
         ASSERT_TRUE(ReadPngReference((BmpSuiteDir() / "ref" / c.reference).string(), reference));
-        EXPECT_TRUE(ShowsPicture(shown, 0, 0, reference));
+        EXPECT_TRUE(ShowsPicture(shown, 0, 0, reference, c.tolerance));
     }
 }
 
