@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "pictures/entry_picture.h"
 #include "pictures/picture.h"
 #include "pictures/picture_display.h"
 #include "pictures/picture_messages.h"
@@ -11,6 +12,7 @@
 #include "platform/windows.h"
 #include "resources/picture_templates.h"
 #include "stamps/entry_checks.h"
+#include "stamps/picture_names.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
@@ -31,6 +33,9 @@ constexpr PictureRoom kPreviewRoom{kPreviewArea.right, kPreviewArea.bottom};
 // The name whose picture the preview shows; empty while it shows none. The
 // preview goes as soon as the name field names another file.
 std::string PreviewedName;
+
+// The folder beside the collection a message suggests for its pictures.
+constexpr char kPictureFolderBeside[] = "Bilder/";
 
 // Picture names of an entry hold at most this many characters.
 constexpr int kPictureNameLength = sizeof Program().entry.bild - 1;
@@ -112,20 +117,23 @@ std::string FullPictureName(const std::string& name) {
     return path + name;
 }
 
-// Attaches the picture `name` to the entry. A name longer than the entry's
-// picture field would name another file once cut: it is refused.
+// Attaches the picture `name` to the entry: by its path from the
+// collection's folder when it lies there, else by its full path. A name
+// longer than the entry's picture field would name another file once cut:
+// it is refused.
 void Attach(const std::string& name) {
     const std::string path = FullPictureName(name);
     if (path.empty()) return;
-    if (path.size() > static_cast<size_t>(kPictureNameLength)) {
-        ShowErrorBox(MainWindow(), FormatText(texts::kPicturePathTooLong, kPictureNameLength),
+    const std::string folder = EntryPictureFolder();
+    const std::string stored = StoredPictureName(folder, path);
+    if (stored.size() > static_cast<size_t>(kPictureNameLength)) {
+        const std::string beside = (folder.empty() ? std::string("/") : folder) + kPictureFolderBeside;
+        ShowErrorBox(MainWindow(), FormatText(texts::kPicturePathTooLong, kPictureNameLength, beside.c_str()),
                      texts::kCaptionWarning);
         return;
     }
-    Program().chosen_picture = path;
-    // The name is no longer than the path, which fits.
-    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%.*s", kPictureNameLength,
-                  name.c_str());
+    Program().chosen_picture = stored;
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", stored.c_str());
     Program().picture_chosen = true;
 }
 

@@ -1,3 +1,7 @@
+#include <string>
+
+#include "common/format_text.h"
+#include "pictures/entry_picture.h"
 #include "pictures/picture.h"
 #include "pictures/picture_display.h"
 #include "pictures/shown_picture.h"
@@ -5,13 +9,25 @@
 #include "platform/windows.h"
 #include "stamps/entry_checks.h"
 #include "ui/program_state.h"
+#include "ui/texts.h"
 
 namespace {
 
-// The entry's own picture, or the demonstration picture for an entry without one.
-const char* PictureOfEntry() {
+bool HasOwnPicture() {
     const char* name = Program().entry.bild;
-    return name[0] == '\0' || name[0] == NoPictureMarker[0] ? Program().demo_picture_path.c_str() : name;
+    return name[0] != '\0' && name[0] != NoPictureMarker[0];
+}
+
+// The line at the foot of the area that names a picture file that is not there.
+void TellMissing(WindowHandle window, DrawContext context, const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string line = FormatText(texts::kPictureMissing, path.substr(slash + 1).c_str());
+    const Rect client = ClientArea(window);
+    SetTextColour(context, RgbColour(255, 255, 255));
+    SetTextBackground(context, RgbColour(0, 0, 0));
+    SetBackgroundMode(context, BackgroundMode::kOpaque);
+    const int height = CurrentTextMetrics(context).height;
+    DrawTextAt(context, 2, client.bottom - height - 2, line.c_str(), static_cast<int>(line.size()));
 }
 
 void Paint(WindowHandle window) {
@@ -20,9 +36,16 @@ void Paint(WindowHandle window) {
     FillArea(context, ClientArea(window), black);
     DeleteBrush(black);
     // Loaded again at every painting: another window may own the picture now.
-    if (Program().graphics_on &&
-        LoadShownPicture(window, PictureOfEntry()) != ShownPictureLoad::kFileMissing) {
-        DrawPicture(window, context, true);
+    if (Program().graphics_on) {
+        const std::string own = HasOwnPicture() ? EntryPicturePath(Program().entry.bild) : std::string();
+        ShownPictureLoad load = ShownPictureLoad::kFileMissing;
+        if (!own.empty()) load = LoadShownPicture(window, own.c_str());
+        // An entry without a picture, or whose file was moved or deleted,
+        // shows the demonstration picture.
+        const bool missing = !own.empty() && load == ShownPictureLoad::kFileMissing;
+        if (own.empty() || missing) load = LoadShownPicture(window, Program().demo_picture_path.c_str());
+        if (load != ShownPictureLoad::kFileMissing) DrawPicture(window, context, true);
+        if (missing) TellMissing(window, context, own);
     }
     EndPainting(window, context);
 }

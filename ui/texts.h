@@ -365,11 +365,15 @@ inline constexpr char kExportIncomplete[] =
 // --- Picture display: picture box, graphics switch, picture information ---
 inline constexpr const char* kNoFileNameChosen = "Es wurde kein Dateiname eingegeben.";
 inline constexpr const char* kNoFileChosen = "Es wurde keine Datei gew\xE4hlt.";
-// Format: the most characters a picture name may have.
+// Format: the most characters a picture name may have, and a folder beside
+// the collection whose pictures are named from the collection's folder.
 inline constexpr char kPicturePathTooLong[] =
     "Der Dateiname mit Verzeichnis ist l\xE4nger als die %d Zeichen des Feldes Bild.\nDie Grafik wird nicht "
     "\xFC"
-    "bernommen.";
+    "bernommen.\nLegen Sie die Bilder in einen Ordner neben der Sammlung, etwa %s: dort gespeichert, "
+    "wird nur ihr Name ab dem Ordner der Sammlung vermerkt.";
+// Format: the name of the picture file an entry names that is not there.
+inline constexpr char kPictureMissing[] = "Bild fehlt: %s";
 inline constexpr const char* kPictureDirectoryUnnamed =
     "Der Name des aktuellen Verzeichnisses ist nicht darstellbar.\nDie Grafik wird nicht \xFC"
     "bernommen.";

@@ -158,7 +158,7 @@ private:
 
 // --- the picture control ---------------------------------------------------
 
-enum class Shown { kBlack, kDemo, kStamp };
+enum class Shown { kBlack, kDemo, kStamp, kDemoSayingMissing };
 
 struct ControlCase {
     const char* name;
@@ -191,6 +191,17 @@ TEST_P(PictureControlTest, ShowsTheEntrysPictureCentredOnBlack) {
             EXPECT_EQ(image.At(0, 0), dib::kBlack);
             EXPECT_EQ(image.At(197, 255), dib::kBlack);
             break;
+        case Shown::kDemoSayingMissing: {
+            // The demonstration picture, with a white line at its foot that
+            // names the missing file.
+            dib::Image top = Decoded(dir_ / "demo.rle");
+            top.height = 200;
+            top.pixels.resize(198 * 200);
+            EXPECT_TRUE(ShowsPicture(image, 0, 0, top));
+            const auto white = std::count(image.pixels.begin() + 198 * 220, image.pixels.end(), 0xFFFFFFFFu);
+            EXPECT_GT(white, 20) << "the line is drawn";
+            break;
+        }
     }
     EXPECT_TRUE(Boxes().empty()) << "a missing picture shows no message";
 }
@@ -204,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ControlCase{"OwnPicture", true, "marke.bmp", Shown::kStamp},
                     ControlCase{"OtherLetterCase", true, "MARKE.BMP", Shown::kStamp},
                     ControlCase{"UmlautName", true, "M\xC4RKE.bmp", Shown::kStamp},
-                    ControlCase{"MissingFileShowsNothing", true, "fehlt.bmp", Shown::kBlack}),
+                    ControlCase{"MissingFileShowsTheDemoAndSaysSo", true, "/nirgends/fehlt.jpg",
+                                Shown::kDemoSayingMissing}),
     [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 // --- the picture box -------------------------------------------------------
@@ -389,7 +401,7 @@ TEST_F(PictureDisplayTest, SaveAfterPreviewAttachesThePictureInTheCurrentDirecto
     EXPECT_TRUE(Recorded("end OPEN 1"));
     EXPECT_TRUE(Program().picture_chosen);
     EXPECT_EQ(Program().chosen_picture, (dir_ / "demo.rle").string());
-    EXPECT_STREQ(Program().entry.bild, "demo.rle");
+    EXPECT_EQ(Program().entry.bild, (dir_ / "demo.rle").string()) << "no collection open: the full path";
     EXPECT_TRUE(Program().title_reload_pending) << "the main window reloads its title after the box";
 }
 
@@ -487,8 +499,8 @@ TEST_F(PictureDisplayTest, SaveRefusesAFullPathLongerThanTheEntryHolds) {
             EXPECT_EQ(
                 Boxes()[0].text,
                 "Der Dateiname mit Verzeichnis ist länger als die 70 Zeichen des Feldes Bild.\nDie Grafik "
-                "wird nicht "
-                "übernommen.");
+                "wird nicht übernommen.\nLegen Sie die Bilder in einen Ordner neben der Sammlung, etwa "
+                "/Bilder/: dort gespeichert, wird nur ihr Name ab dem Ordner der Sammlung vermerkt.");
             EXPECT_EQ(Boxes()[0].caption, "Warnung");
             EXPECT_EQ(Boxes()[0].kind, "error");
             EXPECT_FALSE(Program().picture_chosen);

@@ -145,14 +145,13 @@ TEST_F(RecordDialogTest, AWrongFieldIsReportedAndTheOtherFieldsKeepWhatWasTyped)
 TEST_F(RecordDialogTest, APictureChosenForOneEntryIsNotGivenToTheNext) {
     MakeCollection({});
     fs::copy_file(fs::path(VELMARO_RESOURCES_DIR) / "demo.rle", "posthorn.rle");
-    const std::string picture = (fs::canonical(scratch_.Path()) / "posthorn.rle").string();
     const ProgramRun run =
         Run("menu 121\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\ntype 301 \"1\"\n"
             "click 321\ntype 301 \"2\"\nclick 321\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     const std::vector<Stamp> stored = Stored();
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[0].bild, picture);
+    EXPECT_EQ(stored[0].bild, "posthorn.rle") << "named from the collection's folder, where it lies";
     EXPECT_EQ(stored[1].bild, "\xF8");
 }
 

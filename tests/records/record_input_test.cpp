@@ -163,14 +163,14 @@ TEST_F(RecordInputTest, APictureChosenForOneEntryStaysWithIt) {
     Stamp second = NumberOnlyEntry(2);
     second.bild = "/bilder/zwei.bmp";
     MakeCollection({NumberOnlyEntry(1), second});
-    const std::string picture = PictureFile("posthorn.rle");
+    PictureFile("posthorn.rle");
     const ProgramRun run =
         Run("menu 122\nclick 328\ntype 401 \"posthorn.rle\"\nclick 408\nclick 321\nclick 329\nclick 321\n"
             "click 330\nclick 321\nclick 324\n");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kChanged, kChanged, kChanged));
     Stamp first = NumberOnlyEntry(1);
-    first.bild = picture;
+    first.bild = "posthorn.rle";  // beside the collection
     EXPECT_THAT(Stored(), ElementsAre(first, second));
 }
 
