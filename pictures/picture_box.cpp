@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pictures/entry_picture.h"
+#include "pictures/larger_view.h"
 #include "pictures/picture.h"
 #include "pictures/picture_display.h"
 #include "pictures/picture_messages.h"
@@ -216,6 +217,10 @@ intptr_t OPENDLG(WindowHandle dialog, MessageId message, uintptr_t first, intptr
             return PaintPreview(dialog);
         case kMsgCommand:
             return Command(dialog, static_cast<int>(first), second);
+        case kMsgLeftButtonDoubleClick:
+            if (PreviewedName.empty() || !kPreviewArea.Contains(UnpackPoint(second))) return 0;
+            ShowLargerPicture(dialog, PreviewedName);
+            return 1;
         default:
             return 0;
     }

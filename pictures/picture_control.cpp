@@ -2,9 +2,11 @@
 
 #include "common/format_text.h"
 #include "pictures/entry_picture.h"
+#include "pictures/larger_view.h"
 #include "pictures/picture.h"
 #include "pictures/picture_display.h"
 #include "pictures/shown_picture.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/windows.h"
 #include "stamps/entry_checks.h"
@@ -30,6 +32,16 @@ void TellMissing(WindowHandle window, DrawContext context, const std::string& pa
     DrawTextAt(context, 2, client.bottom - height - 2, line.c_str(), static_cast<int>(line.size()));
 }
 
+// What the area shows: the entry's own picture, or the demonstration
+// picture for an entry without one or whose file is not there.
+std::string ShownPath() {
+    if (HasOwnPicture()) {
+        std::string own = EntryPicturePath(Program().entry.bild);
+        if (CanOpenForReading(own.c_str())) return own;
+    }
+    return Program().demo_picture_path;
+}
+
 void Paint(WindowHandle window) {
     const DrawContext context = BeginPainting(window);
     const Brush black = MakeSolidBrush(RgbColour(0, 0, 0));
@@ -53,7 +65,14 @@ void Paint(WindowHandle window) {
 }  // namespace
 
 intptr_t CTRLBILDPROC(WindowHandle window, MessageId message, uintptr_t first, intptr_t second) {
-    if (message != kMsgPaint) return DefaultWindowProcedure(window, message, first, second);
-    Paint(window);
-    return 0;
+    switch (message) {
+        case kMsgPaint:
+            Paint(window);
+            return 0;
+        case kMsgLeftButtonDoubleClick:
+            if (Program().graphics_on) ShowLargerPicture(ParentWindow(window), ShownPath());
+            return 0;
+        default:
+            return DefaultWindowProcedure(window, message, first, second);
+    }
 }

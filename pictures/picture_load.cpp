@@ -1,6 +1,5 @@
 #include <span>
 
-#include "common/format_text.h"
 #include "pictures/dib_palette.h"
 #include "pictures/photo_dib.h"
 #include "pictures/picture.h"
@@ -79,18 +78,6 @@ PictureFacts OwnDibFacts(const DibBlock& header_block, int64_t file_bytes) {
     return PictureFacts{format, h.width, h.height < 0 ? -h.height : h.height, h.bit_count, file_bytes};
 }
 
-std::string RefusalReason(PictureReadResult result, const PictureFacts& facts) {
-    switch (result) {
-        case PictureReadResult::kTooLarge:
-            return FormatText(texts::kPictureReasonTooLarge, facts.width, facts.height,
-                              static_cast<int>(kMaxPicturePixels / 1000000));
-        case PictureReadResult::kUnknownFormat:
-            return texts::kPictureReasonUnknownFormat;
-        default:
-            return texts::kPictureReasonDamaged;
-    }
-}
-
 // A picture of a format the program's own decoder does not read: decoded at
 // the size of `room`, held as a 24-bit DIB with the fixed palette.
 uint16_t LoadThroughReader(PictureRoom room) {
@@ -98,12 +85,8 @@ uint16_t LoadThroughReader(PictureRoom room) {
     dib::Image image;
     PictureFacts facts;
     const PictureReadResult result = ReadPictureFile(name, room, image, facts);
-    if (result == PictureReadResult::kCannotOpen) {
-        ShowPictureError(texts::kPictureCannotOpen, name);
-        return 0;
-    }
     if (result != PictureReadResult::kOk) {
-        ShowPictureError(texts::kPictureUnreadable, name, RefusalReason(result, facts).c_str());
+        ShowPictureRefusal(name, result, facts);
         return 0;
     }
     PictureState.whole_dib = PackedDib24(image);
@@ -180,8 +163,7 @@ uint16_t LoadPictureFor(PictureRoom room) {
     PictureState.device_bitmap = DibToBitmap(PictureState.whole_dib, PictureState.palette);
     if (!PictureState.device_bitmap) {
         // Its header was sound: its bits are what is wrong.
-        ShowPictureError(texts::kPictureUnreadable, Program().shown_picture.c_str(),
-                         texts::kPictureReasonDamaged);
+        ShowPictureRefusal(Program().shown_picture.c_str(), PictureReadResult::kDamaged, PictureState.facts);
         FreePicture();
         return 0;
     }

@@ -43,6 +43,8 @@ constexpr MessageId kMsgMenuHelp = 83;
 constexpr MessageId kMsgListKey = 46;
 // second: the point in client pixels, PackPoint.
 constexpr MessageId kMsgLeftButtonDown = 513;
+// The second press of a double click. second: the point, PackPoint.
+constexpr MessageId kMsgLeftButtonDoubleClick = 515;
 // A file was dropped on the window. second: its name (CP1252, zero-ended),
 // valid while the message is handled.
 constexpr MessageId kMsgDropFiles = 563;

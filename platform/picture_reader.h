@@ -30,7 +30,7 @@ inline constexpr int64_t kMaxPicturePixels = int64_t{100} * 1000 * 1000;
 // What the file holds, as the picture information tells it.
 struct PictureFacts {
     std::string format;  // "PNG", "JPEG", "WebP", "TIFF", "GIF", "BMP"
-    int width = 0;       // in the file, before any scaling or turning
+    int width = 0;       // as the file holds it, turned upright, before any scaling
     int height = 0;
     int depth = 0;  // bits per pixel of the stored colours
     int64_t file_bytes = 0;

@@ -28,6 +28,8 @@ WindowHandle CreateAppWindow(const WindowSpec& spec);
 // the windows below it.
 void DestroyAppWindow(WindowHandle window);
 bool IsAppWindow(WindowHandle window);
+// The parent of a child window or control, the owner of a dialog; 0 for none.
+WindowHandle ParentWindow(WindowHandle window);
 // The main window: the first top-level window created, 0 when none lives.
 WindowHandle MainWindow();
 

@@ -379,8 +379,13 @@ inline constexpr const char* kPictureDirectoryUnnamed =
     "bernommen.";
 inline constexpr const char* kGraphicsSwitchedOn = "eingeschaltet";
 inline constexpr const char* kGraphicsSwitchedOff = "ausgeschaltet";
-// Format: name, drawn width and height of the picture.
-inline constexpr char kPictureInfo[] = "Name: %s\nBildbreite: %d Pixel\nBildh\xF6he: %d Pixel";
+// Format: name, format, width and height in the file, colour depth, file
+// size (grouped), drawn width and height of the picture.
+inline constexpr char kPictureInfo[] =
+    "Name: %s\nFormat: %s\nBildbreite: %d Pixel\nBildh\xF6he: %d Pixel\nFarbtiefe: %d Bit\nDateigr\xF6\xDF"
+    "e: %s Bytes\nGezeigt: %d x %d Pixel";
+// Format: the file name, its width and height.
+inline constexpr char kPictureViewCaption[] = "%s  (%d x %d Bildpunkte)";
 
 // --- Filter lists and list comparison ---
 inline constexpr char kFilterBoxTitle[] = "Filterdatei erstellen...";

@@ -90,6 +90,9 @@ public:
                                                      std::string_view port) = 0;
     // The name (CP1252) of the system's default printer; empty when there is none.
     virtual std::string DefaultPrinterName() { return {}; }
+    // Shows `image` larger in a window of its own over `owner`, titled
+    // `caption` (CP1252); returns when the user closed it.
+    virtual void PictureView(WindowObject* owner, const dib::Image& image, std::string_view caption) = 0;
     // Today's date where the program runs.
     virtual CalendarDate Today();
     // Requests to end the program are watched: `descriptor` becomes readable

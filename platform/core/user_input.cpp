@@ -261,6 +261,10 @@ void UserLeftClick(WindowObject& window, Point point) {
     if (WindowObject* alive = Find(handle)) Send(*alive, kMsgLeftButtonDown, 0, PackPoint(point));
 }
 
+void UserLeftDoubleClick(WindowObject& window, Point point) {
+    if (window.enabled) Send(window, kMsgLeftButtonDoubleClick, 0, PackPoint(point));
+}
+
 void UserMouseMove(WindowObject& window) {
     // A window that holds the mouse keeps the cursor it set, as during long runs.
     if (System().capture == 0) Send(window, kMsgSetCursor, window.handle, 0);

@@ -440,6 +440,10 @@ void DestroyAppWindow(WindowHandle handle) {
 }
 
 bool IsAppWindow(WindowHandle window) { return Find(window) != nullptr; }
+WindowHandle ParentWindow(WindowHandle window) {
+    const WindowObject* object = Find(window);
+    return object ? object->parent : 0;
+}
 WindowHandle MainWindow() { return System().main_window; }
 
 namespace {

@@ -81,6 +81,8 @@ void UserMenu(WindowObject& window, int command);
 // highlighted.
 void UserMenuHelp(WindowObject& window, int command);
 void UserLeftClick(WindowObject& window, Point point);
+// A double click at `point` of the window's client area.
+void UserLeftDoubleClick(WindowObject& window, Point point);
 // The mouse moved over the window's client area.
 void UserMouseMove(WindowObject& window);
 // The window became active or inactive.

@@ -25,6 +25,7 @@
 #include "platform/qt/qt_grab.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_picture_view.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_widgets.h"
 
@@ -569,6 +570,14 @@ BoxAnswer QtHost::MessageBox(WindowObject* owner, std::string_view text, const c
 }
 
 void QtHost::Beep() { QApplication::beep(); }
+
+void QtHost::PictureView(WindowObject* owner, const dib::Image& image, std::string_view caption) {
+    // Over the window the user works in, as a message box.
+    const WindowObject* top = TopDialog();
+    QWidget* parent = top ? Widget(top->handle) : owner ? Widget(owner->handle) : nullptr;
+    PictureViewDialog view(image, FromCp1252(caption), parent);
+    view.exec();
+}
 
 void QtHost::Help(HelpRequest request, WindowObject*, const char* file, uint32_t context) {
     if (request == HelpRequest::kQuit) {

@@ -55,6 +55,7 @@ public:
     BoxAnswer MessageBox(WindowObject* owner, std::string_view text, const char* caption,
                          BoxStyle style) override;
     void Beep() override;
+    void PictureView(WindowObject* owner, const dib::Image& image, std::string_view caption) override;
     void Help(HelpRequest request, WindowObject* owner, const char* file, uint32_t context) override;
     std::unique_ptr<PrintTarget> OpenPrinter(std::string_view driver, std::string_view device,
                                              std::string_view port) override;

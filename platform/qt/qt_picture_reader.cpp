@@ -147,6 +147,7 @@ PictureReadResult ReadPictureBytes(std::span<const uint8_t> bytes, PictureRoom r
     if (!CompleteAsFarAsChecked(kind, bytes)) return PictureReadResult::kDamaged;
 
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (turned) std::swap(facts.width, facts.height);
     const QSize size = FittedSize(stored, turned, room);
     if (size != stored) reader.setScaledSize(size);
     QImage decoded;

@@ -68,6 +68,12 @@ void ClientWidget::mousePressEvent(QMouseEvent* event) {
     UserLeftClick(*window, Point{event->position().toPoint().x(), event->position().toPoint().y()});
 }
 
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    WindowObject* window = Find(window_);
+    if (!window || event->button() != Qt::LeftButton) return;
+    UserLeftDoubleClick(*window, Point{event->position().toPoint().x(), event->position().toPoint().y()});
+}
+
 void ClientWidget::mouseMoveEvent(QMouseEvent*) {
     if (WindowObject* window = Find(window_); window && window->enabled) UserMouseMove(*window);
 }
@@ -186,6 +192,12 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     if (key == Key::kEnter || key == Key::kEscape) {
         UserKey(key, (event->modifiers() & Qt::ShiftModifier) != 0);
     }
+}
+
+void DialogWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    WindowObject* dialog = Find(dialog_);
+    if (!dialog || event->button() != Qt::LeftButton) return;
+    UserLeftDoubleClick(*dialog, Point{event->position().toPoint().x(), event->position().toPoint().y()});
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {

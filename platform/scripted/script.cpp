@@ -113,6 +113,8 @@ bool ReadArguments(std::string_view& rest, ScriptAction& a) {
         case Verb::kSelect:
         case Verb::kDoubleClick:
             return Number(rest, a.id) && Number(rest, a.number);
+        case Verb::kDoubleClickAt:
+            return Number(rest, a.id) && Number(rest, a.point.x) && Number(rest, a.point.y);
         case Verb::kKey:
             return ReadKey(Word(rest), a);
         case Verb::kAnswer:
@@ -151,6 +153,7 @@ constexpr VerbName kVerbs[] = {
     {"check", Verb::kCheck},
     {"select", Verb::kSelect},
     {"dblclick", Verb::kDoubleClick},
+    {"dblclickat", Verb::kDoubleClickAt},
     {"key", Verb::kKey},
     {"lclick", Verb::kLeftClick},
     {"answer", Verb::kAnswer},

@@ -32,6 +32,9 @@ enum class Verb : uint8_t {
     kCheck,
     kSelect,
     kDoubleClick,
+    // dblclickat ID X Y: a double click at X, Y of the client area of
+    // control ID of the topmost dialog, or of that dialog for 0.
+    kDoubleClickAt,
     kKey,
     kLeftClick,
     kAnswer,
@@ -56,6 +59,7 @@ struct ScriptAction {
     char shortcut = 0;     // key CTRL+letter: the upper-case letter
     int function_key = 0;  // key F2 to F12: its number
     BoxAnswer answer = BoxAnswer::kOk;
+    Point point;        // dblclickat: client pixels
     std::string error;  // kInvalid only
 };
 

@@ -207,6 +207,11 @@ BoxAnswer ScriptedHost::MessageBox(WindowObject* owner, std::string_view text, c
 
 void ScriptedHost::Beep() { Record("beep"); }
 
+void ScriptedHost::PictureView(WindowObject*, const dib::Image& image, std::string_view caption) {
+    Record("view " + Quote(codepage::Cp1252ToUtf8(caption)) + " " + std::to_string(image.width) + "x" +
+           std::to_string(image.height));
+}
+
 void ScriptedHost::Help(HelpRequest request, WindowObject*, const char*, uint32_t context) {
     switch (request) {
         case HelpRequest::kTopic:
@@ -388,6 +393,12 @@ void ScriptedHost::Apply(const ScriptAction& action) {
                 Fail(action.line, "list " + id + " has no line " + std::to_string(action.number));
             }
             UserSelectLine(list, action.number, action.verb == Verb::kDoubleClick);
+            return;
+        }
+        case Verb::kDoubleClickAt: {
+            WindowObject* target = action.id == 0 ? TopDialog() : &TargetControl(action, true);
+            if (!target) Fail(action.line, "no dialog is open");
+            UserLeftDoubleClick(*target, action.point);
             return;
         }
         case Verb::kKey:

@@ -20,9 +20,11 @@
 #include "platform/dib/dib_decode.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
+#include "stamps/amount_texts.h"
 #include "stamps/entry_checks.h"
 #include "tests/pictures/dib_builder.h"
 #include "tests/pictures/image_compare.h"
+#include "tests/pictures/picture_fixtures.h"
 #include "ui/program_state.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +221,51 @@ INSTANTIATE_TEST_SUITE_P(
                                 Shown::kDemoSayingMissing}),
     [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
+// A double click on the picture area opens the larger view of what it shows.
+struct ViewCase {
+    const char* name;
+    bool graphics_on;
+    const char* bild;
+    const char* view;  // the transcript's line, null for none
+};
+
+class PictureControlViewTest : public PictureDisplayTest, public testing::WithParamInterface<ViewCase> {};
+
+TEST_P(PictureControlViewTest, ADoubleClickShowsThePictureLarger) {
+    const ViewCase& c = GetParam();
+    Program().graphics_on = c.graphics_on;
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", c.bild);
+    Run("dblclickat 320 50 50\n",
+        [](WindowHandle main) { RunModalDialog(main, kControlDialog, ControlDialogProcedure, 0); });
+    if (c.view) {
+        EXPECT_TRUE(Recorded(c.view)) << TranscriptText();
+    } else {
+        EXPECT_EQ(TranscriptText().find("view "), std::string::npos) << TranscriptText();
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureControlViewTest,
+                         testing::Values(ViewCase{"OwnPicture", true, "marke.bmp",
+                                                  "view \"marke.bmp  (40 x 30 Bildpunkte)\" 40x30"},
+                                         ViewCase{"NoPictureShowsTheDemo", true, "\xF8",
+                                                  "view \"demo.rle  (198 x 256 Bildpunkte)\" 198x256"},
+                                         ViewCase{"MissingShowsTheDemo", true, "fehlt.png",
+                                                  "view \"demo.rle  (198 x 256 Bildpunkte)\" 198x256"},
+                                         ViewCase{"GraphicsOffShowsNothing", false, "marke.bmp", nullptr}),
+                         [](const testing::TestParamInfo<ViewCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A photo is read for the view at up to the screen's size, not the area's.
+TEST_F(PictureDisplayTest, TheLargerViewReadsAPhotoAtTheScreensSize) {
+    picture_fixtures::WriteAll(dir_.string());
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", (dir_ / "upright-6.jpg").c_str());
+    Run("dblclickat 320 5 5\n",
+        [](WindowHandle main) { RunModalDialog(main, kControlDialog, ControlDialogProcedure, 0); });
+    EXPECT_TRUE(Recorded("view \"upright-6.jpg  (40 x 30 Bildpunkte)\" 40x30")) << TranscriptText();
+}
+
 // --- the picture box -------------------------------------------------------
 
 TEST_F(PictureDisplayTest, PreviewIsDrawnAtTheTopLeftAndMarksTheTitleForReloading) {
@@ -357,6 +404,16 @@ TEST_F(PictureDisplayTest, NewPatternStaysInTheDirectoryReached) {
     EXPECT_TRUE(Recorded("text 403 \"" + (dir_ / "bilder").string() + "\"")) << TranscriptText();
     EXPECT_TRUE(Recorded("text 403 \"" + dir_.string() + "\""));
     EXPECT_EQ(fs::current_path(), dir_);
+}
+
+TEST_F(PictureDisplayTest, ADoubleClickOnThePreviewShowsItLarger) {
+    RunBox(
+        "dblclickat 0 100 100\ntype 401 \"marke.bmp\"\nclick 409\ndblclickat 0 300 100\ndblclickat 0 100 "
+        "100\n");
+    const std::string transcript = TranscriptText();
+    // Neither before a preview nor beside it.
+    EXPECT_EQ(transcript.find("view "), transcript.rfind("view ")) << transcript;
+    EXPECT_TRUE(Recorded("view \"marke.bmp  (40 x 30 Bildpunkte)\" 40x30")) << transcript;
 }
 
 TEST_F(PictureDisplayTest, HelpGoesToTheMainWindow) {
@@ -551,7 +608,9 @@ TEST_F(PictureDisplayTest, GraphicsSwitchHelpGoesToTheMainWindow) {
 TEST_F(PictureDisplayTest, PictureInformationBeforeAnyDrawingShowsAnEmptyName) {
     Run("", [](WindowHandle) { ShowPictureInfo(); });
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "Name: \nBildbreite: 0 Pixel\nBildhöhe: 0 Pixel");
+    EXPECT_EQ(Boxes()[0].text,
+              "Name: \nFormat: \nBildbreite: 0 Pixel\nBildhöhe: 0 Pixel\nFarbtiefe: 0 Bit\nDateigröße: 0 "
+              "Bytes\nGezeigt: 0 x 0 Pixel");
     EXPECT_EQ(Boxes()[0].caption, "Information - Bild");
     EXPECT_EQ(Boxes()[0].kind, "information");
     EXPECT_EQ(Boxes()[0].style.modality, BoxModality::kSystem);
@@ -565,7 +624,26 @@ TEST_F(PictureDisplayTest, PictureInformationNamesTheDrawnPictureAndItsSize) {
     Run("", [](WindowHandle) { ShowPictureInfo(); });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text,
-              "Name: " + (dir_ / "demo.rle").string() + "\nBildbreite: 198 Pixel\nBildhöhe: 256 Pixel");
+              "Name: " + (dir_ / "demo.rle").string() +
+                  "\nFormat: BMP (RLE)\nBildbreite: 198 Pixel\nBildhöhe: 256 Pixel\nFarbtiefe: 8 "
+                  "Bit\nDateigröße: " +
+                  GroupedCount(static_cast<int64_t>(fs::file_size(dir_ / "demo.rle"))) +
+                  " Bytes\nGezeigt: 198 x 256 Pixel");
+}
+
+// A photo's information names its format, its own size and depth, and the
+// size it was drawn at.
+TEST_F(PictureDisplayTest, PictureInformationOfAPhotoGivesItsFormatSizeDepthAndFileSize) {
+    picture_fixtures::WriteAll(dir_.string());
+    std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", (dir_ / "stamp.jpg").c_str());
+    PaintedControl();
+    Run("", [](WindowHandle) { ShowPictureInfo(); });
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Name: " + (dir_ / "stamp.jpg").string() +
+                                   "\nFormat: JPEG\nBildbreite: 40 Pixel\nBildhöhe: 30 Pixel\nFarbtiefe: 24 "
+                                   "Bit\nDateigröße: " +
+                                   GroupedCount(static_cast<int64_t>(fs::file_size(dir_ / "stamp.jpg"))) +
+                                   " Bytes\nGezeigt: 40 x 30 Pixel");
 }
 
 }  // namespace

@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatShownTest, testing::ValuesIn(Fixtures())
 TEST_F(PictureFormatsTest, APhotoWithExifOrientationSixIsShownUpright) {
     ExpectPattern(ShowInControl(PathOf("upright-6.jpg")), 12);
     EXPECT_TRUE(Boxes().empty());
-    // The file holds it turned: 30 wide, 40 high.
-    EXPECT_EQ(PictureState.facts.width, kHeight);
-    EXPECT_EQ(PictureState.facts.height, kWidth);
+    // The file holds it turned, 30 wide and 40 high; upright it is the pattern's size.
+    EXPECT_EQ(PictureState.facts.width, kWidth);
+    EXPECT_EQ(PictureState.facts.height, kHeight);
 }
 
 TEST_F(PictureFormatsTest, AV5BmpWithAlphaIsLaidOverBlack) {

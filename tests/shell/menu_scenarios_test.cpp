@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "stamps/amount_texts.h"
+
 #include "engine/db.h"
 #include "engine/host/sysfile.h"
 #include "platform/scripted/session.h"
@@ -404,13 +406,21 @@ TEST_F(MenuScenarioTest, TheSchalterItemIsCheckedWhileGraphicsAreOn) {
     EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 1122 \"ausgeschaltet\""));
 }
 
+// The size of titel.rle as the picture information groups it.
+std::string TitleFileBytes() {
+    return GroupedCount(static_cast<int64_t>(std::filesystem::file_size(VELMARO_RESOURCES_DIR "/titel.rle")));
+}
+
 TEST_F(MenuScenarioTest, PictureInformationAfterStartNamesTheTitlePicture) {
     const ProgramRun run = RunProgram("menu 174\n");
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].kind, "information");
     EXPECT_EQ(run.boxes[0].caption, "Information - Bild");
     EXPECT_EQ(run.boxes[0].text,
-              "Name: " VELMARO_RESOURCES_DIR "/titel.rle\nBildbreite: 640 Pixel\nBildhöhe: 480 Pixel");
+              "Name: " VELMARO_RESOURCES_DIR
+              "/titel.rle\nFormat: BMP (RLE)\nBildbreite: 640 Pixel\nBildhöhe: 480 Pixel\nFarbtiefe: 8 "
+              "Bit\nDateigröße: " +
+                  std::string(TitleFileBytes()) + " Bytes\nGezeigt: 640 x 480 Pixel");
 }
 
 // --- Datei, Ende and context help ---------------------------------------------------
