@@ -32,10 +32,11 @@ PictureViewDialog::PictureViewDialog(const dib::Image& image, const QString& cap
     setWindowTitle(caption);
     setModal(true);
     label_->setAlignment(Qt::AlignCenter);
+    label_->setStyleSheet(QStringLiteral("background: black"));
     area_->setWidget(label_);
     area_->setWidgetResizable(true);
     area_->setAlignment(Qt::AlignCenter);
-    area_->setStyleSheet(QStringLiteral("background: black"));
+    area_->setFrameShape(QFrame::NoFrame);
     area_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,13 +44,12 @@ PictureViewDialog::PictureViewDialog(const dib::Image& image, const QString& cap
 
     // At first the whole picture, within the screen's room.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QSize room = screen ? screen->availableGeometry().size() * 0.95 : QSize(1024, 768);
+    const QSize room = screen ? screen->availableGeometry().size() * 0.9 : QSize(1024, 768);
     scale_ = std::min({1.0, static_cast<double>(room.width()) / image_.width(),
                        static_cast<double>(room.height()) / image_.height()});
     largest_scale_ = std::max(1.0, std::sqrt(kMostZoomedPixels / (double(image_.width()) * image_.height())));
     ShowAtScale();
-    resize(std::min(room.width(), label_->pixmap().width() + 4),
-           std::min(room.height(), label_->pixmap().height() + 4));
+    resize(label_->pixmap().size().boundedTo(room));
 }
 
 void PictureViewDialog::Zoom(double factor) {

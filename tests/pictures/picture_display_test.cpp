@@ -474,6 +474,7 @@ class PictureBoxUnreadableTest : public PictureDisplayTest,
 
 TEST_P(PictureBoxUnreadableTest, SaveAttachesNothingAndSaysWhy) {
     WriteFile((dir_ / "text.png").string(), std::vector<uint8_t>(60, 'x'));
+    picture_fixtures::WriteAll(dir_.string());
     std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "\xF8");
     RunBox(GetParam().script);
     ASSERT_EQ(Boxes().size(), 1u) << TranscriptText();

@@ -113,6 +113,14 @@ TEST_F(DirectoryListTest, StarDotStarNamesEveryFileAlsoWithoutExtension) {
     EXPECT_THAT(Lines(kFiles), ElementsAre("andere.zbk", "MEINE.IDX", "MEINE.ZBK", "notiz"));
 }
 
+TEST_F(DirectoryListTest, APatternMayNameSeveralSeparatedBySemicolons) {
+    ListAddMatchingFiles(dialog_, kFiles, "*.idx;notiz;;*.nichts");
+    EXPECT_THAT(Lines(kFiles), ElementsAre("MEINE.IDX", "notiz"));
+    ListClear(dialog_, kFiles);
+    ListAddMatchingFiles(dialog_, kFiles, ";");
+    EXPECT_THAT(Lines(kFiles), ElementsAre());
+}
+
 TEST_F(DirectoryListTest, NamesAreCp1252AndNamesWithoutACp1252FormAreLeftOut) {
     for (const char* name : {"Ürzig.zbk", "kaputt\xFF.zbk", "Ωmega.zbk"}) {
         std::ofstream(root_ / name) << "x";
