@@ -496,6 +496,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "type 401 \"demo.rle\"\nclick 409\ntype 401 \"text.png\"\nclick 408\n",
                        "Die Grafik „text.png“ kann nicht gezeigt werden:\nSie ist keine Grafikdatei der "
                        "Formate BMP, DIB, RLE, PNG, JPEG, WebP, TIFF oder GIF."},
+        UnreadableCase{
+            "HeaderClaimingAHugeSize", "type 401 \"huge.jpg\"\nclick 408\n",
+            "Die Grafik „huge.jpg“ kann nicht gezeigt werden:\nSie ist mit 60000 x 60000 Bildpunkten zu "
+            "groß (höchstens 100 Millionen)."},
+        UnreadableCase{"CutShort", "type 401 \"cut-stamp.png\"\nclick 408\n",
+                       "Die Grafik „cut-stamp.png“ kann nicht gezeigt werden:\nDie Datei ist beschädigt oder "
+                       "unvollständig."},
         UnreadableCase{"Missing", "type 401 \"fehlt.png\"\nclick 408\n",
                        "Die Datei „fehlt.png“ kann nicht geöffnet werden."}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
