@@ -48,9 +48,12 @@ Kind KindOf(std::span<const uint8_t> bytes) {
 }
 
 int BmpBitCount(std::span<const uint8_t> bytes) {
+    constexpr size_t kInfoBitCountEnd = 16;  // within any header longer than the core one
     if (bytes.size() < kBmpFileHeader + dib::kCoreHeaderSize) return 0;
     const uint8_t* header = bytes.data() + kBmpFileHeader;
-    return Load32(header) == dib::kCoreHeaderSize ? Load16(header + 10) : Load16(header + 14);
+    if (Load32(header) == dib::kCoreHeaderSize) return Load16(header + 10);
+    if (bytes.size() < kBmpFileHeader + kInfoBitCountEnd) return 0;
+    return Load16(header + 14);
 }
 
 bool BmpSize(std::span<const uint8_t> bytes, int64_t& width, int64_t& height) {
@@ -86,6 +89,22 @@ bool BmpComplete(std::span<const uint8_t> bytes) {
         bits = dib::RowBytes(h.width, h.bit_count) * static_cast<uint64_t>(std::llabs(int64_t{h.height}));
     }
     return uint64_t{bits_offset} + bits <= bytes.size();
+}
+
+bool PngComplete(std::span<const uint8_t> bytes) {
+    constexpr size_t kSignature = 8;
+    constexpr size_t kChunkFrame = 12;  // length, type, CRC
+    size_t at = kSignature;
+    while (at + kChunkFrame <= bytes.size()) {
+        const uint32_t length = static_cast<uint32_t>(bytes[at]) << 24 |
+                                static_cast<uint32_t>(bytes[at + 1]) << 16 |
+                                static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        if (uint64_t{at} + kChunkFrame + length > bytes.size()) return false;
+        if (end) return true;
+        at += kChunkFrame + length;
+    }
+    return false;
 }
 
 bool GifFirstFrameComplete(std::span<const uint8_t> bytes) {

@@ -1,5 +1,6 @@
 // Checks on the bytes of a picture file that its decoder does not make: a
-// BMP or a GIF cut short still decodes, with the missing part made up.
+// BMP or a GIF cut short still decodes, with the missing part made up, and a
+// PNG cut behind its pixel data decodes as if whole.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@ Kind KindOf(std::span<const uint8_t> bytes);
 // False when a BMP's bits, as its headers give their place and size, end
 // behind the data.
 bool BmpComplete(std::span<const uint8_t> bytes);
+
+// False when a PNG ends before its closing IEND chunk does.
+bool PngComplete(std::span<const uint8_t> bytes);
 
 // False when a GIF ends before the data of its first picture does.
 bool GifFirstFrameComplete(std::span<const uint8_t> bytes);

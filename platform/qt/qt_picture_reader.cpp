@@ -107,6 +107,7 @@ void TakePixels(const QImage& decoded, dib::Image& image) {
 bool CompleteAsFarAsChecked(Kind kind, std::span<const uint8_t> bytes) {
     if (kind == Kind::kBmp) return picture_checks::BmpComplete(bytes);
     if (kind == Kind::kGif) return picture_checks::GifFirstFrameComplete(bytes);
+    if (kind == Kind::kPng) return picture_checks::PngComplete(bytes);
     return true;
 }
 

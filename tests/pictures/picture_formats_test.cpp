@@ -220,6 +220,30 @@ INSTANTIATE_TEST_SUITE_P(
                     RoomCase{"OnlyTheWidthSet", {10, 0}, 10, 8}),
     [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
+// Every start of a file, however short, is read within its bytes (the
+// sanitizers watch) and never taken for the whole picture. The last input is
+// one the fuzzer found: a header size that is neither 12 nor long enough.
+TEST_F(PictureFormatsTest, EveryStartOfAFileIsReadWithinItsBytesAndRefused) {
+    for (const Fixture& f : Fixtures()) {
+        const std::vector<uint8_t> whole = ReadBytes(PathOf(f.file));
+        // Every length at the start, where the headers lie; further on every 7th.
+        for (size_t length = 0; length < whole.size(); length += length < 300 ? 1 : 7) {
+            const std::vector<uint8_t> start(whole.begin(),
+                                             whole.begin() + static_cast<std::ptrdiff_t>(length));
+            dib::Image image;
+            PictureFacts facts;
+            EXPECT_NE(ReadPictureBytes(start, {}, image, facts), PictureReadResult::kOk)
+                << f.file << " " << length;
+        }
+    }
+    const std::vector<uint8_t> found{0x42, 0x4d, 0x0e, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00,
+                                     0x0e, 0x03, 0x00, 0x00, 0x0c, 0xfc, 0xff, 0xff, 0x80, 0x00,
+                                     0x40, 0x00, 0x01, 0x00, 0x08, 0x00, 0x00, 0xc3};
+    dib::Image image;
+    PictureFacts facts;
+    EXPECT_NE(ReadPictureBytes(found, {}, image, facts), PictureReadResult::kOk);
+}
+
 TEST_F(PictureFormatsTest, BytesNoReaderKnowsAreOfNoKnownFormat) {
     const std::vector<uint8_t> text{'K', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd'};
     dib::Image image;
