@@ -40,7 +40,9 @@ const FormatName* FormatOf(Kind kind) {
 }
 
 // libjpeg tells of data it had to make up (a file cut short, a damaged
-// segment) only as a warning, and still hands out a picture.
+// segment) only as a warning, and still hands out a picture.  Bytes it
+// skipped on the way to a marker, which many cameras leave behind the
+// picture data, cost the picture nothing and are not counted.
 class DecoderWarnings {
 public:
     DecoderWarnings() : previous_(qInstallMessageHandler(&Note)) { count_ = 0; }
@@ -50,7 +52,9 @@ public:
     int Count() const { return count_; }
 
 private:
-    static void Note(QtMsgType, const QMessageLogContext&, const QString&) { ++count_; }
+    static void Note(QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (!message.contains(QLatin1String("extraneous bytes before marker"))) ++count_;
+    }
     static inline int count_ = 0;
     QtMessageHandler previous_;
 };

@@ -235,6 +235,12 @@ void WriteAll(const std::string& dir) {
     // Stored turned a quarter to the left; orientation 6 turns it back.
     const QImage turned = opaque.convertToFormat(QImage::Format_RGB32).transformed(QTransform().rotate(-90));
     WriteBytes(dir + "/upright-6.jpg", WithOrientation6(Encoded(turned, "jpeg", 95)));
+    // Some cameras leave bytes between the picture data and the end marker.
+    std::vector<uint8_t> stray = ReadBytes(dir + "/stamp.jpg");
+    std::vector<uint8_t> junk(64);
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i + 1);
+    stray.insert(stray.end() - 2, junk.begin(), junk.end());
+    WriteBytes(dir + "/stray-bytes.jpg", stray);
     for (const Fixture& f : Fixtures()) {
         std::vector<uint8_t> bytes = ReadBytes(dir + "/" + f.file);
         bytes.resize(bytes.size() * 6 / 10);

@@ -30,6 +30,8 @@ const std::vector<Fixture>& Fixtures();
 // - half-transparent-v5.bmp: the pattern with alpha 128 (a V5 BMP);
 // - upright-6.jpg: the pattern turned a quarter to the left, with EXIF
 //   orientation 6, so that it shows as the pattern, 30 x 40 once turned;
+// - stray-bytes.jpg: stamp.jpg with 64 bytes before its end marker, which
+//   the JPEG decoder warns of but which take nothing from the picture;
 // - cut-NAME: the first 60% of each fixture;
 // - huge.png, huge.jpg, huge.gif, huge.bmp: headers claiming 60000 x 60000.
 void WriteAll(const std::string& dir);

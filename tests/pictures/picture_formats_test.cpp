@@ -142,6 +142,11 @@ TEST_F(PictureFormatsTest, APhotoWithExifOrientationSixIsShownUpright) {
     EXPECT_EQ(PictureState.facts.height, kHeight);
 }
 
+TEST_F(PictureFormatsTest, AJpegWithStrayBytesBeforeItsEndIsShown) {
+    ExpectPattern(ShowInControl(PathOf("stray-bytes.jpg")), 12);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(PictureFormatsTest, AV5BmpWithAlphaIsLaidOverBlack) {
     ExpectPattern(ShowInControl(PathOf("half-transparent-v5.bmp")), 1, 128);
     EXPECT_TRUE(Boxes().empty());
