@@ -20,10 +20,15 @@ bool HasOwnPicture() {
     return name[0] != '\0' && name[0] != NoPictureMarker[0];
 }
 
-// The line at the foot of the area that names a picture file that is not there.
-void TellMissing(WindowHandle window, DrawContext context, const std::string& path) {
+// The entry picture whose refusal the user was shown.  A painting follows
+// the message box that told it, and every later one would tell it again.
+std::string g_refused_picture;
+
+// The line at the foot of the area that names a picture file that is not
+// there or cannot be shown.
+void TellAtFoot(WindowHandle window, DrawContext context, const char* text, const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string line = FormatText(texts::kPictureMissing, path.substr(slash + 1).c_str());
+    const std::string line = FormatText(text, path.substr(slash + 1).c_str());
     const Rect client = ClientArea(window);
     SetTextColour(context, RgbColour(255, 255, 255));
     SetTextBackground(context, RgbColour(0, 0, 0));
@@ -37,7 +42,7 @@ void TellMissing(WindowHandle window, DrawContext context, const std::string& pa
 std::string ShownPath() {
     if (HasOwnPicture()) {
         std::string own = EntryPicturePath(Program().entry.bild);
-        if (CanOpenForReading(own.c_str())) return own;
+        if (CanOpenForReading(own.c_str()) && own != g_refused_picture) return own;
     }
     return Program().demo_picture_path;
 }
@@ -50,14 +55,23 @@ void Paint(WindowHandle window) {
     // Loaded again at every painting: another window may own the picture now.
     if (Program().graphics_on) {
         const std::string own = HasOwnPicture() ? EntryPicturePath(Program().entry.bild) : std::string();
+        bool refused = !own.empty() && own == g_refused_picture;
         ShownPictureLoad load = ShownPictureLoad::kFileMissing;
-        if (!own.empty()) load = LoadShownPicture(window, own.c_str());
-        // An entry without a picture, or whose file was moved or deleted,
-        // shows the demonstration picture.
-        const bool missing = !own.empty() && load == ShownPictureLoad::kFileMissing;
-        if (own.empty() || missing) load = LoadShownPicture(window, Program().demo_picture_path.c_str());
+        if (!own.empty() && !refused) load = LoadShownPicture(window, own.c_str());
+        if (load == ShownPictureLoad::kFailed) {
+            g_refused_picture = own;
+            refused = true;
+        } else if (load == ShownPictureLoad::kLoaded) {
+            g_refused_picture.clear();
+        }
+        // An entry without a picture, or whose file was moved, deleted or
+        // cannot be shown, shows the demonstration picture.
+        const bool missing = !own.empty() && !refused && load == ShownPictureLoad::kFileMissing;
+        if (own.empty() || missing || refused)
+            load = LoadShownPicture(window, Program().demo_picture_path.c_str());
         if (load != ShownPictureLoad::kFileMissing) DrawPicture(window, context, true);
-        if (missing) TellMissing(window, context, own);
+        if (missing) TellAtFoot(window, context, texts::kPictureMissing, own);
+        if (refused) TellAtFoot(window, context, texts::kPictureNotShown, own);
     }
     EndPainting(window, context);
 }

@@ -37,6 +37,8 @@
 // - output/overview_dialog.cpp: the figures the chart dialog draws.
 // - pictures/picture_state.cpp: the one loaded picture and its palette,
 //   which the main window's palette messages and every picture area draw.
+// - pictures/picture_control.cpp: the entry picture whose refusal the user
+//   was shown, so that the next paintings do not show it again.
 struct ProgramState {
     // The open collection: at most one at a time.
     StampCollection collection;

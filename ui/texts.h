@@ -374,6 +374,7 @@ inline constexpr char kPicturePathTooLong[] =
     "wird nur ihr Name ab dem Ordner der Sammlung vermerkt.";
 // Format: the name of the picture file an entry names that is not there.
 inline constexpr char kPictureMissing[] = "Bild fehlt: %s";
+inline constexpr char kPictureNotShown[] = "Bild nicht lesbar: %s";
 inline constexpr const char* kPictureDirectoryUnnamed =
     "Der Name des aktuellen Verzeichnisses ist nicht darstellbar.\nDie Grafik wird nicht \xFC"
     "bernommen.";

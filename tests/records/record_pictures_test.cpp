@@ -2,7 +2,8 @@
 // in the entry dialog is stored by its path from the collection's folder,
 // shown again after the collection is opened anew, also once the folder with
 // its pictures has moved; a picture file that went missing shows the
-// demonstration picture and a line naming it.
+// demonstration picture and a line naming it, one that cannot be shown the
+// same after its message.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,24 @@ TEST_F(RecordPicturesTest, AMissingPictureShowsTheDemoPictureAndALineNamingIt) {
     // the pattern stood, and a white line at its foot.
     EXPECT_NE(shown.At(99, 128), dib::kBlack);
     EXPECT_GT(std::count(shown.pixels.begin() + 198 * 230, shown.pixels.end(), 0xFFFFFFFFu), 20);
+}
+
+// The message box that tells the refusal is followed by a painting of its
+// own; that and every later one show the demonstration picture and a line.
+TEST_F(RecordPicturesTest, AStoredPictureThatCannotBeShownIsToldOnceThenShowsTheDemoPictureAndALine) {
+    fs::copy_file("Bilder/cut-stamp.png", "Bilder/stamp.png", fs::copy_options::overwrite_existing);
+    const testing_program::ProgramRun run = testing_program::RunProgram(
+        "menu 112\ntype 101 \"BESTAND\"\nclick 1\nmenu 122\nsnapshot 320 \"first.ppm\"\n"
+        "snapshot 320 \"second.ppm\"\nclick 324\n");
+    const std::vector<std::string> boxes = LinesStartingWith(run, "box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::HasSubstr("stamp.png"));
+    for (const char* snapshot : {"first.ppm", "second.ppm"}) {
+        SCOPED_TRACE(snapshot);
+        const dib::Image shown = ReadPpm((fs::current_path() / snapshot).string());
+        EXPECT_NE(shown.At(99, 128), dib::kBlack);
+        EXPECT_GT(std::count(shown.pixels.begin() + 198 * 230, shown.pixels.end(), 0xFFFFFFFFu), 20);
+    }
 }
 
 }  // namespace
