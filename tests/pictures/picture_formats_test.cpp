@@ -173,8 +173,9 @@ std::vector<RefusalCase> RefusalCases() {
 
 class RefusedFileTest : public PictureFormatsTest, public testing::WithParamInterface<RefusalCase> {};
 
-// The control then shows nothing, as after any failed load.
-TEST_P(RefusedFileTest, IsRefusedWithItsNameAndReasonAndNothingLoaded) {
+// The control then shows the demonstration picture in its place, as for a
+// file that is not there.
+TEST_P(RefusedFileTest, IsRefusedWithItsNameAndReasonAndTheDemonstrationPictureShown) {
     const RefusalCase& c = GetParam();
     const std::string path = PathOf(c.file);
     const dib::Image shown = ShowInControl(path);
@@ -182,10 +183,8 @@ TEST_P(RefusedFileTest, IsRefusedWithItsNameAndReasonAndNothingLoaded) {
     EXPECT_EQ(Boxes()[0].text,
               codepage::Cp1252ToUtf8(FormatText(texts::kPictureUnreadable, path.c_str(), c.reason)));
     EXPECT_EQ(Boxes()[0].kind, "warning");
-    EXPECT_EQ(PalettePresent, 0);
-    EXPECT_TRUE(PictureState.whole_dib.empty());
-    EXPECT_EQ(PictureState.device_bitmap, 0u);
-    EXPECT_TRUE(
+    EXPECT_EQ(Program().shown_picture, Program().demo_picture_path);
+    EXPECT_FALSE(
         std::all_of(shown.pixels.begin(), shown.pixels.end(), [](uint32_t p) { return p == dib::kBlack; }));
 }
 
