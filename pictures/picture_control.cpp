@@ -1,10 +1,13 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/format_text.h"
 #include "pictures/entry_picture.h"
 #include "pictures/larger_view.h"
 #include "pictures/picture.h"
 #include "pictures/picture_display.h"
+#include "pictures/picture_messages.h"
 #include "pictures/shown_picture.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -23,6 +26,8 @@ bool HasOwnPicture() {
 // The entry picture whose refusal the user was shown.  A painting follows
 // the message box that told it, and every later one would tell it again.
 std::string g_refused_picture;
+// What the last painting had to tell, shown once it was done.
+std::vector<std::string> g_untold;
 
 // The line at the foot of the area that names a picture file that is not
 // there or cannot be shown.
@@ -53,6 +58,7 @@ void Paint(WindowHandle window) {
     FillArea(context, ClientArea(window), black);
     DeleteBrush(black);
     // Loaded again at every painting: another window may own the picture now.
+    HeldPictureMessages held;
     if (Program().graphics_on) {
         const std::string own = HasOwnPicture() ? EntryPicturePath(Program().entry.bild) : std::string();
         bool refused = !own.empty() && own == g_refused_picture;
@@ -74,6 +80,14 @@ void Paint(WindowHandle window) {
         if (refused) TellAtFoot(window, context, texts::kPictureNotShown, own);
     }
     EndPainting(window, context);
+    std::vector<std::string> kept = held.Take();
+    if (kept.empty()) return;
+    if (g_untold.empty()) PostToWindow(window, WM_TELLPICTURE, 0, 0);
+    g_untold.insert(g_untold.end(), kept.begin(), kept.end());
+}
+
+void TellWhatPaintingKept() {
+    for (const std::string& text : std::exchange(g_untold, {})) ShowPictureMessage(text);
 }
 
 }  // namespace
@@ -82,6 +96,9 @@ intptr_t CTRLBILDPROC(WindowHandle window, MessageId message, uintptr_t first, i
     switch (message) {
         case kMsgPaint:
             Paint(window);
+            return 0;
+        case WM_TELLPICTURE:
+            TellWhatPaintingKept();
             return 0;
         case kMsgLeftButtonDoubleClick:
             if (Program().graphics_on) ShowLargerPicture(ParentWindow(window), ShownPath());

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 #include "common/format_text.h"
 #include "platform/windows.h"
@@ -27,10 +28,31 @@ void ShowPictureRefusal(const char* name, PictureReadResult result, const Pictur
     }
 }
 
+namespace {
+
+// Where messages go while a HeldPictureMessages lives; null: to the screen.
+std::vector<std::string>* g_held = nullptr;
+
+}  // namespace
+
+HeldPictureMessages::HeldPictureMessages() : outer_(g_held) { g_held = &kept_; }
+
+HeldPictureMessages::~HeldPictureMessages() { g_held = outer_; }
+
+std::vector<std::string> HeldPictureMessages::Take() { return std::exchange(kept_, {}); }
+
+void ShowPictureMessage(const std::string& text) {
+    ShowMessageBox(0, text, nullptr, BoxStyle{BoxIcon::kWarning, BoxButtons::kOk, BoxModality::kApplication});
+}
+
 void ShowPictureError(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = FormatTextV(format, arguments);
+    std::string text = FormatTextV(format, arguments);
     va_end(arguments);
-    ShowMessageBox(0, text, nullptr, BoxStyle{BoxIcon::kWarning, BoxButtons::kOk, BoxModality::kApplication});
+    if (g_held != nullptr) {
+        g_held->push_back(std::move(text));
+    } else {
+        ShowPictureMessage(text);
+    }
 }

@@ -38,7 +38,8 @@
 // - pictures/picture_state.cpp: the one loaded picture and its palette,
 //   which the main window's palette messages and every picture area draw.
 // - pictures/picture_control.cpp: the entry picture whose refusal the user
-//   was shown, so that the next paintings do not show it again.
+//   was shown, so that the next paintings do not show it again, and the
+//   messages a painting kept for after it.
 struct ProgramState {
     // The open collection: at most one at a time.
     StampCollection collection;
@@ -144,6 +145,9 @@ private:
 inline constexpr MessageId WM_SHOWHELP = kMsgFirstPrivate + 2;
 // Loads the title picture and repaints the window's picture area.
 inline constexpr MessageId WM_LOADTITLE = kMsgFirstPrivate + 3;
+// Posted to a picture area by its own painting: shows the picture
+// messages the painting kept.
+inline constexpr MessageId WM_TELLPICTURE = kMsgFirstPrivate + 4;
 
 // Help codes that dialogs send with WM_SHOWHELP.
 namespace help_code {

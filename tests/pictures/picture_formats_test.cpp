@@ -74,7 +74,8 @@ protected:
     // The picture control of a record dialog showing the entry's picture `bild`.
     dib::Image ShowInControl(const std::string& bild) {
         std::snprintf(Program().entry.bild, sizeof Program().entry.bild, "%s", bild.c_str());
-        session_ = std::make_unique<platform::ScriptedSession>("");
+        // One action, so that what the painting posted is handled.
+        session_ = std::make_unique<platform::ScriptedSession>("focused\n");
         session_->Run([] {
             RegisterWindowClass(WindowClass{"FormatsMain", DefaultWindowProcedure});
             RegisterWindowClass(WindowClass{"Bild", CTRLBILDPROC});
