@@ -9,6 +9,7 @@
 #include "records/record_steps.h"
 #include "resources/record_templates.h"
 #include "stamps/entry_checks.h"
+#include "stamps/stamp_entry.h"
 #include "ui/message_boxes.h"
 #include "ui/program_state.h"
 #include "ui/texts.h"
@@ -23,9 +24,17 @@ struct TypedField {
     int control;
     const char* name;
     char* text;
-    int characters;  // as many as the field's control takes
     Check check;
 };
+
+// As many characters as the record field stores: typing takes no more than
+// fits into the control, but an entry made elsewhere may hold more.
+int StoredWidth(const char* text) {
+    for (const StampField& field : StampFields()) {
+        if (FieldText(Program().entry, field) == text) return field.width;
+    }
+    return 0;
+}
 
 bool RefuseField(WindowHandle dialog, int control, const char* message) {
     ShowErrorBox(dialog, message, texts::kCaptionInputError);
@@ -42,7 +51,7 @@ bool RefuseNamedField(WindowHandle dialog, const TypedField& field, const char* 
 
 // Reads one field into its text and checks it; false when it was refused.
 bool ReadField(WindowHandle dialog, const TypedField& field) {
-    ControlText(dialog, field.control, field.text, field.characters + 1);
+    ControlText(dialog, field.control, field.text, StoredWidth(field.text) + 1);
     if (ControlTextIncomplete(dialog, field.control))
         return RefuseNamedField(dialog, field, texts::kErrorUnrepresentable);
     switch (field.check) {
@@ -81,14 +90,14 @@ bool ReadAndCheckRecordTexts(WindowHandle dialog) {
         return false;
     }
     const TypedField fields[] = {
-        {kKatalognummer, "Katalognummer", Program().entry.katalognummer, 6, Check::kDigits},
-        {kErhaltung, "Erhaltung", Program().entry.erhaltung, 2, Check::kCondition},
-        {kKatalogpreis, "Katalogpreis", Program().entry.katalogpreis, 9, Check::kPrice},
-        {kEinkaufspreis, "Einkaufspreis", Program().entry.einkaufspreis, 9, Check::kPrice},
-        {kVerkaufspreis, "Verkaufspreis", Program().entry.verkaufspreis, 9, Check::kPrice},
-        {kKennung, "Kennung", Program().entry.kennung, 7, Check::kFreeText},
-        {kMenge, "Menge", Program().entry.menge, 7, Check::kQuantity},
-        {kKennzeichen, "Kennzeichen", Program().entry.kennzeichen, 6, Check::kFreeText},
+        {kKatalognummer, "Katalognummer", Program().entry.katalognummer, Check::kDigits},
+        {kErhaltung, "Erhaltung", Program().entry.erhaltung, Check::kCondition},
+        {kKatalogpreis, "Katalogpreis", Program().entry.katalogpreis, Check::kPrice},
+        {kEinkaufspreis, "Einkaufspreis", Program().entry.einkaufspreis, Check::kPrice},
+        {kVerkaufspreis, "Verkaufspreis", Program().entry.verkaufspreis, Check::kPrice},
+        {kKennung, "Kennung", Program().entry.kennung, Check::kFreeText},
+        {kMenge, "Menge", Program().entry.menge, Check::kQuantity},
+        {kKennzeichen, "Kennzeichen", Program().entry.kennzeichen, Check::kFreeText},
     };
     for (const TypedField& field : fields) {
         if (!ReadField(dialog, field)) return false;

@@ -48,9 +48,8 @@ void SetControlText(WindowHandle dialog, int id, std::string_view text) {
     WindowObject* control = FindControl(dialog, id);
     if (!control) return;
     control->incomplete = false;
-    if (control->IsEdit() && static_cast<int>(text.size()) > control->capacity) {
-        text = text.substr(0, control->capacity);
-    }
+    // What the program sets is kept whole, also beyond what fits: an entry
+    // made elsewhere would otherwise be stored back cut.
     control->text = std::string(text);
     CurrentHost()->WindowChanged(*control, Change::kText);
     InvalidateArea(control->handle, nullptr, true);

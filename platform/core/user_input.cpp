@@ -141,7 +141,9 @@ void UserType(WindowObject& edit, std::string_view text) {
     if (!alive) return;
     const bool incomplete = alive->incomplete;
     const std::optional<std::string> exact = codepage::Utf8ToCp1252Exact(text);
-    SetControlText(alive->parent, alive->id, exact ? *exact : codepage::Utf8ToCp1252(text));
+    std::string taken = exact ? *exact : codepage::Utf8ToCp1252(text);
+    if (alive->IsEdit()) taken.resize(std::min(taken.size(), alive->TypingRoom()));
+    SetControlText(alive->parent, alive->id, taken);
     if (WindowObject* typed = Find(handle)) typed->incomplete = incomplete || !exact;
 }
 

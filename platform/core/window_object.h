@@ -3,6 +3,7 @@
 // mirrors it into widgets.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ struct WindowObject {
     int ClientWidth() const { return area.Width(); }
     int ClientHeight() const { return area.Height() - caption_height; }
     bool IsEdit() const { return kind == WindowKind::kControl && control == ControlKind::kEdit; }
+    // An edit field takes by typing what fits, or as much as the text the
+    // program put there, which may be longer.
+    size_t TypingRoom() const { return std::max(static_cast<size_t>(std::max(capacity, 0)), text.size()); }
     bool IsList() const { return kind == WindowKind::kControl && control == ControlKind::kListBox; }
     bool IsButton() const {
         return kind == WindowKind::kControl &&

@@ -193,7 +193,7 @@ QWidget* QtHost::MakeControl(WindowObject& control, QWidget* parent) {
             return new LabelWidget(handle, parent);
         case ControlKind::kEdit: {
             auto* edit = new QLineEdit(FromCp1252(control.text), parent);
-            edit->setMaxLength(control.capacity);
+            edit->setMaxLength(static_cast<int>(control.TypingRoom()));
             edit->setFont(QtFont(FontKind::kSystem));
             QObject::connect(edit, &QLineEdit::textEdited, [handle](const QString& text) {
                 if (WindowObject* window = Find(handle)) UserType(*window, text.toStdString());
@@ -336,6 +336,7 @@ void QtHost::WindowChanged(WindowObject& window, Change change) {
     switch (change) {
         case Change::kText:
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                edit->setMaxLength(static_cast<int>(window.TypingRoom()));
                 if (edit->text() != FromCp1252(window.text)) edit->setText(FromCp1252(window.text));
             } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
                 button->setText(FromCp1252(window.text));

@@ -61,7 +61,9 @@ TEST_F(FormTest, FocusNotificationsFollowTheFocusAndTyping) {
                             "301 got-focus", "301 changed", "301 lost-focus", "321 clicked"));
 }
 
-TEST_F(FormTest, FieldsTakeOnlyWhatFitsAndReadsCountTheTerminator) {
+// Typing takes what fits, or as much as the program put there; what the
+// program puts there is kept whole.
+TEST_F(FormTest, TypingTakesOnlyWhatFitsAndReadsCountTheTerminator) {
     Run("type 301 \"1234567\"\ntype 305 \"089\"\ndump 301\ndump 305\n");
     EXPECT_THAT(Transcript(), ::testing::Contains("text 301 \"123456\""));
     EXPECT_THAT(Transcript(), ::testing::Contains("text 305 \"08\""));
@@ -69,7 +71,10 @@ TEST_F(FormTest, FieldsTakeOnlyWhatFitsAndReadsCountTheTerminator) {
     EXPECT_EQ(ControlText(Dialog(), kFirstEdit, buffer, 4), 3);
     EXPECT_STREQ(buffer, "123");
     SetControlText(Dialog(), kSecondEdit, "12345");
-    EXPECT_EQ(ControlText(Dialog(), kSecondEdit, buffer, sizeof buffer), 2);
+    EXPECT_EQ(ControlText(Dialog(), kSecondEdit, buffer, sizeof buffer), 5);
+    UserType(*platform::Find(ControlHandle(Dialog(), kSecondEdit)), "9876543");
+    EXPECT_EQ(ControlText(Dialog(), kSecondEdit, buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "98765");
 }
 
 TEST_F(FormTest, EnterAndEscapeSendTheirCommands) {

@@ -125,6 +125,36 @@ TEST_F(RecordInputTest, TheOwnerDataFieldLandTakesTheTwentyCharactersItStores) {
     EXPECT_EQ(stamp_collections::OwnerOf("BESTAND").land, std::string("Vereinigtes Koenigre"));
 }
 
+// --- entries made elsewhere -------------------------------------------------------------
+
+// A CSV import or another copy may fill a field further than the form's
+// field takes by typing: the entry is shown and stored again whole.
+TEST_F(RecordInputTest, AnEntryLongerThanTheFormsFieldsIsShownAndStoredWhole) {
+    Stamp stamp = NumberOnlyEntry(1234567890);
+    stamp.kennung = "Posthorn";
+    stamp.menge = "12345678";
+    stamp.kennzeichen = "TTGGAAV";
+    MakeCollection({stamp});
+    const ProgramRun run =
+        Run("menu 122\ndump 301\ndump 302\ndump 307\ndump 310\ntype 312 \"1,5\"\nclick 321\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "text "),
+                ElementsAre("text 301 \"1234567890\"", "text 302 \"Posthorn\"", "text 307 \"12345678\"",
+                            "text 310 \"TTGGAAV\""));
+    EXPECT_THAT(LinesStartingWith(run, "box "), ElementsAre(kChanged));
+    stamp.katalogpreis = "1.5";
+    EXPECT_THAT(Stored(), ElementsAre(stamp));
+}
+
+// Typing still ends where the field is full, also over a longer text.
+TEST_F(RecordInputTest, TypingTakesWhatFitsOrWhatTheFieldAlreadyHeld) {
+    Stamp stamp = NumberOnlyEntry(12);
+    stamp.kennung = "Posthorn";
+    MakeCollection({stamp});
+    const ProgramRun run =
+        Run("menu 122\ntype 302 \"Zeppelinpost\"\ndump 302\ntype 310 \"TTGGAAVV\"\ndump 310\nclick 324\n");
+    EXPECT_THAT(LinesStartingWith(run, "text "), ElementsAre("text 302 \"Zeppelin\"", "text 310 \"TTGGAA\""));
+}
+
 // --- pictures while editing -----------------------------------------------------------
 
 TEST_F(RecordInputTest, AnEntryChangedOnlyInItsMarkKeepsItsPicture) {

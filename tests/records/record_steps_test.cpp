@@ -120,7 +120,8 @@ TEST_F(RecordStepsTest, ATypedEntryIsCheckedNormalisedAndStored) {
     ASSERT_TRUE(RewindRecords(0));
     ASSERT_TRUE(StepRecord(0, 1, true));
     EXPECT_EQ(LoadedNumber(), "12");
-    EXPECT_STREQ(Program().entry.kennung, "Posthor") << "the dialog gives at most 7 characters";
+    EXPECT_STREQ(Program().entry.kennung, "Posthorn")
+        << "a field that takes more gives what the record stores";
     EXPECT_STREQ(Program().entry.erhaltung, "08");
     EXPECT_STREQ(Program().entry.katalogpreis, "3.00");
     EXPECT_STREQ(Program().entry.einkaufspreis, "3.5");
