@@ -51,12 +51,26 @@ bool Visible(WindowHandle window) {
     return widget && widget->isVisible();
 }
 
+dib::Image TitlePicture() {
+    const std::string path = std::string(VELMARO_RESOURCES_DIR) + "/titel.rle";
+    dib::Image title;
+    EXPECT_EQ(dib::DecodePackedDib(ReadWholeDib(path.c_str()), title), dib::DecodeResult::kOk);
+    return title;
+}
+
+// Shown, and grown to its first size: a slow build (the sanitizers') shows
+// the window before the window manager's resize has reached it.
+bool MainWindowShownAtItsSize() {
+    if (!Visible(MainWindow())) return false;
+    static const dib::Image title = TitlePicture();
+    const QWidget* client = platform::QtHost::Instance().ClientOf(MainWindow());
+    return client && client->width() >= title.width && client->height() >= title.height;
+}
+
 // The title picture lies at the client's origin, pixel for pixel; the
 // workspace grey fills the rest.
 void ExpectTitlePicture(const QImage& grab, QPoint client_origin, QSize client_size) {
-    const std::string path = std::string(VELMARO_RESOURCES_DIR) + "/titel.rle";
-    dib::Image title;
-    ASSERT_EQ(dib::DecodePackedDib(ReadWholeDib(path.c_str()), title), dib::DecodeResult::kOk);
+    const dib::Image title = TitlePicture();
     ASSERT_GE(client_size.width(), title.width);
     ASSERT_GE(client_size.height(), title.height);
     const QImage image = grab.convertToFormat(QImage::Format_RGB32);
@@ -126,7 +140,7 @@ TEST(ProgramOnQt, ShowsTheTitleOpensAndCancelsTheFileBoxAndEndsWhenClosed) {
     WindowHandle box = 0;
     testing_qt::Scenario scenario(kWatchdog);
     scenario.Then(
-        "main window shown", [] { return Visible(MainWindow()); },
+        "main window shown", [] { return MainWindowShownAtItsSize(); },
         [] {
             CheckMainWindow(MainWindow());
             PostToWindow(MainWindow(), kMsgCommand, kOpenCommand, 0);
