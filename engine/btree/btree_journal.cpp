@@ -22,8 +22,11 @@ struct Level {
     size_t firstNode = 0;
     size_t bytesMark = 0;
     uint32_t endOfData = 0;
-    std::vector<uint8_t> header;
-    std::vector<KeyCursor> cursors;
+    size_t headerLength = 0;
+    size_t cursorCount = 0;
+    // The header's bytes, then the key cursors; it only grows, so that
+    // opening a level copies and allocates nothing else once it has grown.
+    std::vector<uint8_t> snapshot;
 };
 
 // Kept from one operation to the next, so that recording allocates nothing
@@ -32,7 +35,9 @@ struct Journal {
     std::vector<Level> levels;
     size_t depth = 0;
     std::vector<SavedNode> nodes;
+    // Saved bytes fill bytes[0, used); the rest is room already had.
     std::vector<uint8_t> bytes;
+    size_t used = 0;
 };
 
 Journal& TheJournal() {
@@ -64,8 +69,13 @@ void Save(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t lengt
     // A node saved whole at this level comes back whole.
     for (size_t i = level.firstNode; i < journal.nodes.size(); ++i)
         if (journal.nodes[i].position == page.position && journal.nodes[i].length == nodeSize) return;
-    journal.nodes.push_back({page.position, at, length, journal.bytes.size()});
-    journal.bytes.insert(journal.bytes.end(), page.data + at, page.data + at + length);
+    // Room first and the record last: a container that cannot grow leaves
+    // the journal as it was.
+    if (journal.bytes.size() < journal.used + length)
+        journal.bytes.resize(std::max(journal.bytes.size() * 2, journal.used + length));
+    journal.nodes.push_back({page.position, at, length, journal.used});
+    std::memcpy(journal.bytes.data() + journal.used, page.data + at, length);
+    journal.used += length;
 }
 
 // The nodes from `from` to the end of data become free nodes at the head of
@@ -93,15 +103,19 @@ IndexJournal::IndexJournal(uint16_t indexHandle) {
     FileControlBlock* fcb = ControlBlockOf(indexHandle);
     level.handle = fcb != nullptr ? indexHandle : 0;
     level.firstNode = journal.nodes.size();
-    level.bytesMark = journal.bytes.size();
+    level.bytesMark = journal.used;
     if (fcb != nullptr) {
         level.endOfData = fcb->endOfData();
         // The fixed fields and the entry table (the roots) are all a tree
         // change touches of the header.
-        const size_t headerLength =
+        level.headerLength =
             std::min<size_t>(hdr::kFixedSize + hdr::kEntrySize * fcb->entryCount(), fcb->imageLength);
-        level.header.assign(fcb->image(), fcb->image() + headerLength);
-        level.cursors.assign(fcb->keyCursors, fcb->keyCursors + fcb->keyCursorCapacity);
+        level.cursorCount = fcb->keyCursorCapacity;
+        const size_t cursorBytes = sizeof(KeyCursor) * level.cursorCount;
+        if (level.snapshot.size() < level.headerLength + cursorBytes)
+            level.snapshot.resize(level.headerLength + cursorBytes);
+        std::memcpy(level.snapshot.data(), fcb->image(), level.headerLength);
+        std::memcpy(level.snapshot.data() + level.headerLength, fcb->keyCursors, cursorBytes);
     }
     // Opened only now: a copy that finds no memory throws before, and no
     // destructor would close a level opened earlier.
@@ -113,7 +127,7 @@ IndexJournal::~IndexJournal() {
     journal.depth = level_;
     if (level_ == 0) {
         journal.nodes.clear();
-        journal.bytes.clear();
+        journal.used = 0;
     }
 }
 
@@ -132,17 +146,17 @@ EngineStatus IndexJournal::Undo() {
         if (status == kDbOk) status = restored;
     }
     journal.nodes.resize(level.firstNode);
-    journal.bytes.resize(level.bytesMark);
+    journal.used = level.bytesMark;
 
     // The file keeps its size and its appended nodes; everything else of
     // the header is as it was.
     const uint32_t allocated = fcb->allocatedSize();
     const uint32_t end = fcb->endOfData();
-    std::memcpy(fcb->image(), level.header.data(), level.header.size());
+    std::memcpy(fcb->image(), level.snapshot.data(), level.headerLength);
     fcb->Set32(hdr::kAllocatedSize, allocated);
     fcb->Set32(hdr::kEndOfData, end);
-    std::memcpy(fcb->keyCursors, level.cursors.data(),
-                sizeof(KeyCursor) * std::min<size_t>(level.cursors.size(), fcb->keyCursorCapacity));
+    std::memcpy(fcb->keyCursors, level.snapshot.data() + level.headerLength,
+                sizeof(KeyCursor) * std::min<size_t>(level.cursorCount, fcb->keyCursorCapacity));
     const EngineStatus chained = ChainAppended(level.handle, fcb, level.endOfData);
     if (status == kDbOk) status = chained;
     fcb->state |= kStateModified;
