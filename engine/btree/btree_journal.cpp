@@ -24,6 +24,8 @@ struct Level {
     uint32_t endOfData = 0;
     size_t headerLength = 0;
     size_t cursorCount = 0;
+    bool coversInner = false;
+    uint32_t stamp = 0;  // tells this level's marks from every other's
     // The header's bytes, then the key cursors; it only grows, so that
     // opening a level copies and allocates nothing else once it has grown.
     std::vector<uint8_t> snapshot;
@@ -38,6 +40,14 @@ struct Journal {
     // Saved bytes fill bytes[0, used); the rest is room already had.
     std::vector<uint8_t> bytes;
     size_t used = 0;
+    // Per cache buffer: the node it held when a level saved it whole, so
+    // that a level sees without a search that it has the node already.
+    struct WholeMark {
+        uint32_t stamp = 0;
+        uint32_t position = 0;
+    };
+    std::vector<WholeMark> savedWhole;
+    uint32_t lastStamp = 0;
 };
 
 Journal& TheJournal() {
@@ -66,16 +76,33 @@ void Save(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t lengt
     if (journal.depth == 0 || page.data == nullptr) return;
     const Level& level = journal.levels[journal.depth - 1];
     if (level.handle != indexHandle) return;
-    // A node saved whole at this level comes back whole.
-    for (size_t i = level.firstNode; i < journal.nodes.size(); ++i)
-        if (journal.nodes[i].position == page.position && journal.nodes[i].length == nodeSize) return;
+    // A node saved whole at this level comes back whole.  A node that left
+    // the cache and came back in another buffer is saved again, which the
+    // undo's order makes harmless.
+    if (page.buffer < journal.savedWhole.size()) {
+        const Journal::WholeMark& mark = journal.savedWhole[page.buffer];
+        if (mark.stamp == level.stamp && mark.position == page.position) return;
+    }
     // Room first and the record last: a container that cannot grow leaves
     // the journal as it was.
+    const bool whole = length == nodeSize;
+    if (whole && journal.savedWhole.size() <= page.buffer) journal.savedWhole.resize(g_engine.lastBuffer + 1u);
     if (journal.bytes.size() < journal.used + length)
         journal.bytes.resize(std::max(journal.bytes.size() * 2, journal.used + length));
     journal.nodes.push_back({page.position, at, length, journal.used});
     std::memcpy(journal.bytes.data() + journal.used, page.data + at, length);
     journal.used += length;
+    if (whole) journal.savedWhole[page.buffer] = {level.stamp, page.position};
+}
+
+// A stamp comes round again only after 2^32 of them; the marks of its last
+// round go first.
+uint32_t NextStamp(Journal& journal) {
+    if (++journal.lastStamp == 0) {
+        journal.savedWhole.assign(journal.savedWhole.size(), Journal::WholeMark{});
+        journal.lastStamp = 1;
+    }
+    return journal.lastStamp;
 }
 
 // The nodes from `from` to the end of data become free nodes at the head of
@@ -95,13 +122,22 @@ EngineStatus ChainAppended(uint16_t handle, FileControlBlock* fcb, uint32_t from
 
 }  // namespace
 
-IndexJournal::IndexJournal(uint16_t indexHandle) {
+IndexJournal::IndexJournal(uint16_t indexHandle, Inner inner) {
     Journal& journal = TheJournal();
+    if (journal.depth > 0) {
+        const Level& enclosing = journal.levels[journal.depth - 1];
+        if (enclosing.coversInner && indexHandle != 0 && enclosing.handle == indexHandle) {
+            level_ = kCovered;
+            return;
+        }
+    }
     level_ = journal.depth;
     if (journal.levels.size() <= level_) journal.levels.resize(level_ + 1);
     Level& level = journal.levels[level_];
     FileControlBlock* fcb = ControlBlockOf(indexHandle);
     level.handle = fcb != nullptr ? indexHandle : 0;
+    level.coversInner = inner == Inner::Covered;
+    level.stamp = NextStamp(journal);
     level.firstNode = journal.nodes.size();
     level.bytesMark = journal.used;
     if (fcb != nullptr) {
@@ -123,6 +159,7 @@ IndexJournal::IndexJournal(uint16_t indexHandle) {
 }
 
 IndexJournal::~IndexJournal() {
+    if (level_ == kCovered) return;
     Journal& journal = TheJournal();
     journal.depth = level_;
     if (level_ == 0) {
@@ -132,6 +169,7 @@ IndexJournal::~IndexJournal() {
 }
 
 EngineStatus IndexJournal::Undo() {
+    if (level_ == kCovered) return kDbOk;
     Journal& journal = TheJournal();
     Level& level = journal.levels[level_];
     FileControlBlock* fcb = ControlBlockOf(level.handle);
@@ -147,6 +185,8 @@ EngineStatus IndexJournal::Undo() {
     }
     journal.nodes.resize(level.firstNode);
     journal.used = level.bytesMark;
+    // The marks of the records just dropped must not count.
+    level.stamp = NextStamp(journal);
 
     // The file keeps its size and its appended nodes; everything else of
     // the header is as it was.

@@ -14,21 +14,30 @@
 
 #include "engine/frame/cache.h"
 
+// A journal whose opener takes it back after every failure inside it may
+// cover the journals opened within it for the same index: those then record
+// into it and take nothing back themselves, which saves their copies of the
+// header and cursors.
+enum class Inner { OwnJournals, Covered };
+
 class IndexJournal {
 public:
     // Starts recording the changes to the index file `indexHandle`; handle 0
-    // (no index) records nothing.
-    explicit IndexJournal(uint16_t indexHandle);
+    // (no index) records nothing.  Within a covering journal of the same
+    // index it records into that one.
+    explicit IndexJournal(uint16_t indexHandle, Inner inner = Inner::OwnJournals);
     // Keeps the changes.
     ~IndexJournal();
     IndexJournal(const IndexJournal&) = delete;
     IndexJournal& operator=(const IndexJournal&) = delete;
 
-    // Puts the index back as it was when this journal was opened.  Fails
-    // only when the cache cannot take a node back in (kDbOverflow).
+    // Puts the index back as it was when this journal was opened (a covered
+    // journal leaves that to its cover).  Fails only when the cache cannot
+    // take a node back in (kDbOverflow).
     EngineStatus Undo();
 
 private:
+    static constexpr size_t kCovered = SIZE_MAX;
     size_t level_;
 };
 

@@ -77,8 +77,9 @@ EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const u
     KeyWork& work = TheKeyWork();
     ListMaintainedKeys(data, index, work.keys);
     // A key that cannot be changed takes back the changes to the keys
-    // before it: the record stays keyed as it was under every key.
-    IndexJournal journal(indexHandle);
+    // before it: the record stays keyed as it was under every key.  Every
+    // failure is taken back here, so the trees' own journals are covered.
+    IndexJournal journal(indexHandle, Inner::Covered);
     RecordBuffer oldValue, newValue;
     for (const KeyOfRecord& key : work.keys) {
         if (oldRecord != nullptr) RecordKeyValue(*key.field, oldRecord, oldValue);
