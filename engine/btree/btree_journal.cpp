@@ -86,7 +86,8 @@ void Save(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t lengt
     // Room first and the record last: a container that cannot grow leaves
     // the journal as it was.
     const bool whole = length == nodeSize;
-    if (whole && journal.savedWhole.size() <= page.buffer) journal.savedWhole.resize(g_engine.lastBuffer + 1u);
+    if (whole && journal.savedWhole.size() <= page.buffer)
+        journal.savedWhole.resize(g_engine.lastBuffer + 1u);
     if (journal.bytes.size() < journal.used + length)
         journal.bytes.resize(std::max(journal.bytes.size() * 2, journal.used + length));
     journal.nodes.push_back({page.position, at, length, journal.used});
