@@ -238,11 +238,8 @@ EngineStatus MappedFile::Resize(uint32_t size) {
     const uint64_t grownFrom = size_;
     size_ = size;
     EngineStatus status = Reserve(size_);
-    // A grown part is about to be written.  A part written as zeros is in
-    // the host's cache already, where the first touch finds it for less
-    // than the advice's system call costs.
-    if (status == kDbOk && size_ > grownFrom + kWrittenGrowth)
-        MapIn(base_, grownFrom, size_, kMapInGrown, kPopulateWrite);
+    // A grown part is about to be written.
+    if (status == kDbOk) MapIn(base_, grownFrom, size_, kMapInGrown, kPopulateWrite);
     return status;
 }
 
