@@ -203,7 +203,7 @@ std::string ReportQuery() {
     std::string query =
         "SELECT count(*), total(menge), total(menge * katalogpreis), total(menge * einkaufspreis), "
         "total(menge * verkaufspreis), total(menge * katalogpreis * CASE substr(erhaltung, 1, 1)";
-    for (int code = 0; code < kConditionCodeCount; ++code) {
+    for (int code = 0; code < kConditionCodes; ++code) {
         query.append(" WHEN '").append(1, static_cast<char>('0' + code)).append("' THEN ");
         query.append(std::to_string(weights.percent[static_cast<size_t>(code)])).append(" / 100.0");
     }

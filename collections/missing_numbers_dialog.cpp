@@ -134,7 +134,7 @@ void ChooseListKind(WindowHandle dialog, ListKind kind) {
 bool ReadWanted(WindowHandle dialog, char& wanted) {
     const std::string text = ControlText(dialog, kWanted);
     wanted = text.empty() ? '\0' : text[0];
-    if (text.empty() || (text.size() == 1 && wanted >= '0' && wanted <= '8')) return true;
+    if (text.empty() || (text.size() == 1 && IsConditionCode(wanted))) return true;
     return Refuse(dialog, FormatText(texts::kErrorErhaltung, texts::kMissingWantedName), kWanted);
 }
 

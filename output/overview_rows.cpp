@@ -25,9 +25,8 @@ OverviewPart ByCondition(const CollectionOverview& overview) {
     std::vector<double> values;
     for (int code = 0; code < kOverviewConditions; ++code) {
         const ConditionFigures& figures = overview.conditions[static_cast<size_t>(code)];
-        const std::string label = code < kConditionCodeCount
-                                      ? ErhaltungDisplayText(static_cast<char>('0' + code))
-                                      : texts::kOverviewNoCondition;
+        const std::string label = code < kConditionCodes ? ErhaltungDisplayText(static_cast<char>('0' + code))
+                                                         : texts::kOverviewNoCondition;
         part.rows.push_back(
             {label, 0,
              FormatText(texts::kOverviewConditionFigures.For(figures.entries),

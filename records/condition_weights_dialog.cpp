@@ -20,7 +20,7 @@ using namespace weights_dialog;
 namespace {
 
 void ShowWeights(WindowHandle dialog, const ConditionWeights& weights) {
-    for (int code = 0; code < kConditionCodeCount; ++code)
+    for (int code = 0; code < kConditionCodes; ++code)
         SetControlText(dialog, kFirstShare + code,
                        std::to_string(weights.percent[static_cast<size_t>(code)]));
 }
@@ -29,7 +29,7 @@ void ShowWeights(WindowHandle dialog, const ConditionWeights& weights) {
 // stored. True when the dialog may end.
 bool StoreWeights(WindowHandle dialog) {
     ConditionWeights weights{};
-    for (int code = 0; code < kConditionCodeCount; ++code) {
+    for (int code = 0; code < kConditionCodes; ++code) {
         const std::optional<int> share = ParseConditionShare(ControlText(dialog, kFirstShare + code));
         if (!share) {
             const std::string condition = ErhaltungDisplayText(static_cast<char>('0' + code));

@@ -54,7 +54,7 @@ bool ReadQuery(WindowHandle dialog, SearchQuery& query) {
             return true;
         }
         case EntrySearchKind::kCondition:
-            if (term.size() != 1 || term[0] < '0' || term[0] > '8')
+            if (term.size() != 1 || !IsConditionCode(term[0]))
                 return RefuseTerm(dialog, FormatText(texts::kErrorErhaltung, texts::kSearchTermName));
             query.condition = term[0];
             return true;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "stamps/entry_checks.h"
 #include "stamps/entry_steps.h"
 #include "stamps/number_texts.h"
 #include "stamps/stamp_entry.h"
@@ -24,7 +25,7 @@ namespace {
 
 int ConditionIndex(const char* erhaltung) {
     const char code = erhaltung[0];
-    return code >= '0' && code < '0' + kConditionCodeCount ? code - '0' : kConditionCodeCount;
+    return IsConditionCode(code) ? code - '0' : kConditionCodes;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 inline constexpr int kNumberBands = 10;
 // The conditions 0 to 8, and the entries without a condition code.
-inline constexpr int kOverviewConditions = kConditionCodeCount + 1;
+inline constexpr int kOverviewConditions = kConditionCodes + 1;
 
 struct ConditionFigures {
     long entries = 0;

@@ -1,15 +1,16 @@
 #include "stamps/condition_weights.h"
+#include "stamps/entry_checks.h"
 
 namespace {
 
 // In the order of the codes: **, *, (*), o, Brief, Briefstück, FDC, ETB, Ganzsache.
-constexpr std::array<int, kConditionCodeCount> kPresetShares = {100, 60, 30, 50, 70, 40, 80, 60, 50};
+constexpr std::array<int, kConditionCodes> kPresetShares = {100, 60, 30, 50, 70, 40, 80, 60, 50};
 
 }  // namespace
 
 double ConditionWeights::ShareOf(const char* erhaltung) const {
     const char code = erhaltung[0];
-    if (code < '0' || code >= '0' + kConditionCodeCount) return 1.0;
+    if (!IsConditionCode(code)) return 1.0;
     return percent[static_cast<size_t>(code - '0')] / 100.0;
 }
 

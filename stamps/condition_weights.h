@@ -7,14 +7,15 @@
 #include <optional>
 #include <string_view>
 
-inline constexpr int kConditionCodeCount = 9;
+#include "stamps/entry_checks.h"
+
 // A cover or a whole postal stationery may be worth more than the loose
 // stamp the catalogue prices, so a share may exceed 100.
 inline constexpr int kLargestConditionShare = 999;
 
 struct ConditionWeights {
     // The share of condition code d ('0' + d).
-    std::array<int, kConditionCodeCount> percent;
+    std::array<int, kConditionCodes> percent;
 
     // The share, as a fraction, of the condition whose code is the first
     // character of `erhaltung`; an entry without a condition code counts

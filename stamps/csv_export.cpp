@@ -69,7 +69,7 @@ private:
         switch (field.kind) {
             case StampFieldKind::kCondition:
                 if (text.empty()) break;
-                if (text[0] >= '0' && text[0] <= '8') {
+                if (IsConditionCode(text[0])) {
                     Put(conditions_[text[0] - '0']);
                 } else {
                     PutText(ErhaltungDisplayText(text[0]));
@@ -123,7 +123,7 @@ private:
 
     CsvDialect dialect_;
     std::array<bool, 256> plain_{};
-    std::array<std::string, 9> conditions_;  // codes '0' to '8' as fields
+    std::array<std::string, kConditionCodes> conditions_;  // by code, as fields
     std::vector<char> room_;
     char* at_ = nullptr;
 };

@@ -108,7 +108,7 @@ std::optional<std::string> StoredAmount(std::string_view text, char file_decimal
 }
 
 std::optional<char> ConditionCode(std::string_view text) {
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return text[0];
+    if (text.size() == 1 && IsConditionCode(text[0])) return text[0];
     for (char code = '0'; code <= '8'; ++code)
         if (SameName(text, ErhaltungDisplayText(code))) return code;
     return std::nullopt;

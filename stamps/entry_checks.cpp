@@ -68,6 +68,6 @@ const char* ErhaltungDisplayText(char code) {
                                          "FDC",
                                          "ETB",
                                          "Ganzsache"};
-    if (code < '0' || code > '8') return " ";
+    if (!IsConditionCode(code)) return " ";
     return kForms[code - '0'];
 }

@@ -25,6 +25,10 @@ bool CheckQuantity(const char* text);
 bool HasControlCharacter(const char* text);
 // The trading marks are upper-case letters: a-z become A-Z.
 void UpperCaseMarks(char* text);
+// The condition codes are the characters '0' to '8'.
+inline constexpr int kConditionCodes = 9;
+inline constexpr bool IsConditionCode(char code) { return code >= '0' && code < '0' + kConditionCodes; }
+
 // The symbol of a condition code's first character, the same in the table,
 // the printed list, the export and the code reference window; " " for a
 // character outside '0' to '8'.

@@ -94,8 +94,7 @@ const char* ErhaltungColumnText(char code) {
         texts.back().assign(kErhaltungWidth, ' ');
         return texts;
     }();
-    const bool condition = code >= '0' && code <= '8';
-    return kTexts[condition ? static_cast<size_t>(code - '0') : kTexts.size() - 1].c_str();
+    return kTexts[IsConditionCode(code) ? static_cast<size_t>(code - '0') : kTexts.size() - 1].c_str();
 }
 
 void FormatPrintedLines(const StampEntry& entry, const FieldFlags& selection, PrintedLines& lines) {

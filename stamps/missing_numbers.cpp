@@ -51,7 +51,7 @@ EngineStatus WalkRange(StampCollection& collection, uint32_t von, uint32_t bis, 
 }
 
 bool CountsAsHeld(char condition, const ChosenConditions& held) {
-    if (condition >= '0' && condition <= '8') return held[static_cast<size_t>(condition - '0')];
+    if (IsConditionCode(condition)) return held[static_cast<size_t>(condition - '0')];
     return std::all_of(held.begin(), held.end(), [](bool chosen) { return chosen; });
 }
 

@@ -5,10 +5,10 @@
 #include <array>
 
 #include "engine/db.h"
+#include "stamps/entry_checks.h"
 #include "stamps/stamp_collection.h"
 #include "stamps/stamp_entry.h"
 
-inline constexpr int kConditionCodes = 9;  // Erhaltung '0' to '8'
 using ChosenConditions = std::array<bool, kConditionCodes>;
 
 // What a run left in the collection.  A run stops at the first entry that

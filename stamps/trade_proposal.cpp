@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "stamps/entry_checks.h"
 #include "stamps/number_texts.h"
 
 namespace {
 
 std::optional<int> ConditionCode(std::string_view erhaltung) {
-    if (erhaltung.empty() || erhaltung[0] < '0' || erhaltung[0] > '8') return std::nullopt;
+    if (erhaltung.empty() || !IsConditionCode(erhaltung[0])) return std::nullopt;
     return erhaltung[0] - '0';
 }
 

@@ -14,7 +14,7 @@ std::string EntryName(int code) { return "Erhaltung" + std::to_string(code); }
 
 ConditionWeights ProfileConditionWeights() {
     ConditionWeights weights = DefaultConditionWeights();
-    for (int code = 0; code < kConditionCodeCount; ++code) {
+    for (int code = 0; code < kConditionCodes; ++code) {
         const std::optional<int> share =
             ParseConditionShare(ProfileString(kSection, EntryName(code).c_str(), ""));
         if (share) weights.percent[static_cast<size_t>(code)] = *share;
@@ -23,7 +23,7 @@ ConditionWeights ProfileConditionWeights() {
 }
 
 bool WriteProfileConditionWeights(const ConditionWeights& weights) {
-    for (int code = 0; code < kConditionCodeCount; ++code) {
+    for (int code = 0; code < kConditionCodes; ++code) {
         const std::string value = std::to_string(weights.percent[static_cast<size_t>(code)]);
         if (!WriteProfileString(kSection, EntryName(code).c_str(), value.c_str())) return false;
     }

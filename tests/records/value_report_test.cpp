@@ -217,7 +217,7 @@ TEST_F(ReportProgramTest, EveryReportItemShowsItsKindAndTheCollectionStaysAsItWa
 // it, and weigh the report's market value; here the value is formed from
 // the shares and entries as typed.
 TEST_F(ReportProgramTest, TypedWeightsAreStoredReadBackAndWeighTheMarketValue) {
-    const int shares[kConditionCodeCount] = {90, 70, 45, 25, 150, 0, 80, 60, 5};
+    const int shares[kConditionCodes] = {90, 70, 45, 25, 150, 0, 80, 60, 5};
     std::vector<EntryTexts> entries;
     double market = 0;
     for (int i = 0; i < 12; ++i) {
@@ -228,14 +228,14 @@ TEST_F(ReportProgramTest, TypedWeightsAreStoredReadBackAndWeighTheMarketValue) {
     }
     ASSERT_NO_FATAL_FAILURE(InsertEntries("SAMMLUNG", entries));
     std::string script = "menu 175\n";
-    for (int code = 0; code < kConditionCodeCount; ++code)
+    for (int code = 0; code < kConditionCodes; ++code)
         script += "type " + std::to_string(1400 + code) + " \"" + std::to_string(shares[code]) + "\"\n";
     script += "click 1410\nmenu 112\ntype 101 \"SAMMLUNG\"\nclick 1\nmenu 128\n";
     const testing_program::ProgramRun run = testing_program::RunProgram(script);
     EXPECT_EQ(run.exit_code, 0);
 
     ConditionWeights typed{};
-    for (int code = 0; code < kConditionCodeCount; ++code)
+    for (int code = 0; code < kConditionCodes; ++code)
         typed.percent[static_cast<size_t>(code)] = shares[code];
     EXPECT_EQ(ProfileConditionWeights(), typed);
     char value[32];
