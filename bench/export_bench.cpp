@@ -31,6 +31,7 @@
 #include "platform/scripted/session.h"
 #include "records/record_steps.h"
 #include "stamps/entry_checks.h"
+#include "stamps/entry_steps.h"
 #include "stamps/list_columns.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/message_boxes.h"
@@ -41,13 +42,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kTargetRatio = 1.5;  // SQLite's time over ours, at least
-
-void Put(uint16_t id, const void* value, size_t length) {
-    RecordBuffer field{0, const_cast<void*>(value), static_cast<uint16_t>(length), 0, 0};
-    Check("DbPutField", DbPutField(Program().collection.Handle(), id, &Program().collection.Main(), &field));
-}
-
-void PutText(uint16_t id, const char* text) { Put(id, text, std::strlen(text)); }
 
 template <size_t N>
 void SetText(char (&field)[N], const std::string& text) {
@@ -78,16 +72,7 @@ StampEntry EntryOf(uint32_t number) {
 void FillCollection(uint32_t count, SqliteStamps& sqlite) {
     for (uint32_t number = 1; number <= count; ++number) {
         const StampEntry e = EntryOf(number);
-        Put(field::kKatalognummer, &number, sizeof number);
-        PutText(field::kKennung, e.kennung);
-        PutText(field::kErhaltung, e.erhaltung);
-        PutText(field::kMenge, e.menge);
-        PutText(field::kKennzeichen, e.kennzeichen);
-        PutText(field::kKatalogpreis, e.katalogpreis);
-        PutText(field::kEinkaufspreis, e.einkaufspreis);
-        PutText(field::kVerkaufspreis, e.verkaufspreis);
-        PutText(field::kBild, e.bild);
-        Check("DbInsert", DbInsert(Program().collection.Handle(), &Program().collection.Main()));
+        Check("InsertEntry", InsertEntry(Program().collection, e));
         sqlite.Add(e);
     }
     sqlite.Commit();
