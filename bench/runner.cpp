@@ -8,6 +8,7 @@
 // --rounds K runs all stores K times in turn and keeps each phase's least
 // time, so that a slow spell of a shared machine does not fall on one store
 // alone.  Progress goes to standard error.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,12 @@ Options Parse(int argc, char** argv) {
     return options;
 }
 
+double SystemSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec * 1e-6;
+}
+
 double CpuSeconds() {
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -104,15 +111,17 @@ public:
     template <typename Work>
     void Run(Work work) {
         auto start = std::chrono::steady_clock::now();
+        double systemStart = SystemSeconds();
         double cpuStart = CpuSeconds();
         bool correct = work();
         result_.cpuSeconds[phase_] = CpuSeconds() - cpuStart;
+        const double systemSeconds = SystemSeconds() - systemStart;
         result_.wallSeconds[phase_] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result_.correct[phase_] = correct;
-        std::fprintf(stderr, "  %s phase %zu: %.6f s cpu, %.6f s wall%s\n", result_.store.c_str(), phase_ + 1,
-                     result_.cpuSeconds[phase_], result_.wallSeconds[phase_],
-                     correct ? "" : " (wrong result)");
+        std::fprintf(stderr, "  %s phase %zu: %.6f s cpu (%.6f s system), %.6f s wall%s\n",
+                     result_.store.c_str(), phase_ + 1, result_.cpuSeconds[phase_], systemSeconds,
+                     result_.wallSeconds[phase_], correct ? "" : " (wrong result)");
     }
 
 private:

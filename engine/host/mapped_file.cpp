@@ -6,7 +6,9 @@
 #include <pthread.h>
 #include <setjmp.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -119,6 +121,39 @@ void MapIn(uint8_t* base, uint64_t from, uint64_t to, uint64_t limit, int advice
     if (end > first) ::madvise(base + first, end - first, advice);
 }
 
+// The zeros a growth reserves ahead: an eighth of the file, within these
+// bounds, so that a small collection holds little spare room and a large
+// one grows in few steps.
+constexpr uint64_t kLeastAhead = uint64_t{64} << 10;
+constexpr uint64_t kMostAhead = uint64_t{1} << 20;
+
+// Where a growth that reserves ahead stops: never past the largest engine
+// file, nor past the host's limit on this process's file sizes (a write
+// beyond that would end the process).
+uint64_t ReserveTarget(uint64_t size) {
+    static const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    const uint64_t ahead = std::clamp<uint64_t>(size / 8, kLeastAhead, kMostAhead);
+    uint64_t target = std::min<uint64_t>((size + ahead) / page * page, 0xFFFFFFFFu);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        target = std::min<uint64_t>(target, limit.rlim_cur);
+    return std::max(target, size);
+}
+
+// Writes up to `count` zeros at `at` in one call; as pwrite.
+ssize_t WriteZeros(int fd, uint64_t at, uint64_t count) {
+    constexpr size_t kChunk = 64 * 1024;
+    static const uint8_t zeros[kChunk] = {};
+    iovec pieces[16];
+    int used = 0;
+    for (; used < 16 && count != 0; ++used) {
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(count, kChunk));
+        pieces[used] = iovec{const_cast<uint8_t*>(zeros), length};
+        count -= length;
+    }
+    return ::pwritev(fd, pieces, used, static_cast<off_t>(at));
+}
+
 size_t MapLengthFor(uint64_t bytes, size_t current) {
     size_t length = std::max(kMinimumMap, current);
     while (length < bytes) length *= 2;
@@ -127,10 +162,10 @@ size_t MapLengthFor(uint64_t bytes, size_t current) {
 
 }  // namespace
 
-MappedFile::~MappedFile() { Detach(); }
+MappedFile::~MappedFile() { static_cast<void>(Detach()); }
 
 bool MappedFile::Attach(int fd, bool writable) {
-    Detach();
+    static_cast<void>(Detach());
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     CatchBusErrors();
@@ -143,16 +178,29 @@ bool MappedFile::Attach(int fd, bool writable) {
     base_ = static_cast<uint8_t*>(base);
     mapped_ = length;
     size_ = static_cast<uint64_t>(st.st_size);
+    reserved_ = size_;
     return true;
 }
 
-void MappedFile::Detach() {
-    if (base_ != nullptr) ::munmap(base_, mapped_);
+EngineStatus MappedFile::Detach() {
+    EngineStatus status = kDbOk;
+    if (base_ != nullptr) {
+        ::munmap(base_, mapped_);
+        // Only zeros of our own are cut off: a file cut or grown by another
+        // since is left as it is.
+        struct stat st {};
+        if (reserved_ > size_ && !cut_ && ::fstat(fd_, &st) == 0 &&
+            static_cast<uint64_t>(st.st_size) > size_ && static_cast<uint64_t>(st.st_size) <= reserved_ &&
+            ::ftruncate(fd_, static_cast<off_t>(size_)) != 0)
+            status = HostFailureFromErrno();
+    }
     base_ = nullptr;
     mapped_ = 0;
     size_ = 0;
+    reserved_ = 0;
     cut_ = false;
     fd_ = -1;
+    return status;
 }
 
 EngineStatus MappedFile::Cut() {
@@ -165,8 +213,17 @@ EngineStatus MappedFile::RefreshSize() {
     if (::fstat(fd_, &st) != 0) return HostFailureFromErrno();
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size < size_) return Cut();
-    if (size > size_ && Reserve(size) == kDbOk) size_ = size;
+    // Any other size than the one left here is another program's doing.
+    if (size != reserved_ && Reserve(size) == kDbOk) size_ = reserved_ = size;
     return kDbOk;
+}
+
+EngineStatus MappedFile::Size(uint64_t* size) {
+    *size = 0;
+    if (cut_) return Cut();
+    EngineStatus status = RefreshSize();
+    if (status == kDbOk) *size = size_;
+    return status;
 }
 
 EngineStatus MappedFile::Read(uint32_t position, uint32_t count, void* buffer, uint32_t* done) {
@@ -193,31 +250,49 @@ EngineStatus MappedFile::Reserve(uint64_t bytes) {
     return kDbOk;
 }
 
-EngineStatus MappedFile::Grow(uint64_t size) {
+EngineStatus MappedFile::Extend(uint64_t size) {
     // Room on disk for the new part now: a page of the map that finds no
     // room later could only fail with a signal.  A small growth is written
     // as zeros, which reserves the room as well and costs less than
-    // allocating blocks; the page it creates is the one about to be used.
-    static const uint8_t zeros[kWrittenGrowth] = {};
-    if (size - size_ <= kWrittenGrowth) {
-        for (uint64_t at = size_; at < size;) {
-            ssize_t n = ::pwrite(fd_, zeros, static_cast<size_t>(size - at), static_cast<off_t>(at));
+    // allocating blocks; the pages it creates are the ones about to be used.
+    if (size - reserved_ <= kWrittenGrowth) {
+        for (uint64_t at = reserved_; at < size;) {
+            ssize_t n = WriteZeros(fd_, at, size - at);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 // A write that makes no progress has no room left.
                 const EngineStatus status = n < 0 ? HostFailureFromErrno() : HostFailure(ENOSPC);
                 // A part written before the failure must not stay.
-                if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) return HostFailureFromErrno();
+                if (::ftruncate(fd_, static_cast<off_t>(reserved_)) != 0) return HostFailureFromErrno();
                 return status;
             }
             at += static_cast<uint64_t>(n);
         }
         return kDbOk;
     }
-    int error = ::posix_fallocate(fd_, static_cast<off_t>(size_), static_cast<off_t>(size - size_));
+    int error = ::posix_fallocate(fd_, static_cast<off_t>(reserved_), static_cast<off_t>(size - reserved_));
     if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return HostFailure(error);
     if (error != 0 && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return HostFailureFromErrno();
     return kDbOk;
+}
+
+EngineStatus MappedFile::Grow(uint64_t size) {
+    if (size <= reserved_) return kDbOk;
+    // A disk without room for the zeros ahead may still have room for what
+    // is asked.
+    const uint64_t target = ReserveTarget(size);
+    uint64_t reached = target;
+    if (target == size || Extend(target) != kDbOk) {
+        EngineStatus status = Extend(size);
+        if (status != kDbOk) return status;
+        reached = size;
+    }
+    const uint64_t grownFrom = reserved_;
+    reserved_ = reached;
+    EngineStatus status = Reserve(reserved_);
+    // The grown part is about to be written.
+    if (status == kDbOk) MapIn(base_, grownFrom, reserved_, kMapInGrown, kPopulateWrite);
+    return status;
 }
 
 EngineStatus MappedFile::Resize(uint32_t size) {
@@ -234,13 +309,11 @@ EngineStatus MappedFile::Resize(uint32_t size) {
         if (status != kDbOk) return status;
     } else if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
         return HostFailureFromErrno();
+    } else {
+        reserved_ = size;
     }
-    const uint64_t grownFrom = size_;
     size_ = size;
-    EngineStatus status = Reserve(size_);
-    // A grown part is about to be written.
-    if (status == kDbOk) MapIn(base_, grownFrom, size_, kMapInGrown, kPopulateWrite);
-    return status;
+    return kDbOk;
 }
 
 EngineStatus MappedFile::Write(uint32_t position, uint32_t count, const void* buffer) {

@@ -3,9 +3,15 @@
 //
 // The map is shared with the host's page cache: every byte written is at
 // once what another program reading the file sees, and what a crash leaves
-// behind, exactly as with a positioned write.  The file keeps its exact size;
-// the map may reach past its end but is never touched there.  Growth gets
-// its room on disk first, so a full disk is a status, not a fault on a page.
+// behind, exactly as with a positioned write.  Growth gets its room on disk
+// first, so a full disk is a status, not a fault on a page.
+//
+// A growing file takes its room ahead in steps larger than the engine's
+// growth unit, as zeros past the size the engine gave it: the host's cost of
+// a growth falls on a step, not on each unit.  Reads and every size told
+// stop at the engine's size, and detaching cuts the zeros off again, so the
+// file keeps the exact size the engine gave it once it is no longer mapped.
+// Only a process that dies with the file mapped leaves zeros behind its end.
 //
 // Another program may still cut the file short while it is mapped (copying
 // an older backup over it, say); the pages past its new end then fault.
@@ -32,8 +38,14 @@ public:
     // False when the file cannot be mapped; the caller then transfers with
     // positioned reads and writes.
     bool Attach(int fd, bool writable);
-    void Detach();
+    // Cuts the zeros reserved ahead off; a host that refuses leaves them
+    // (its status), and the map is gone either way.
+    EngineStatus Detach();
     bool attached() const { return base_ != nullptr; }
+
+    // The file's size as the engine gave it, or as another program grew it;
+    // statuses as Read.
+    EngineStatus Size(uint64_t* size);
 
     // Copies up to `count` bytes at `position`; *done receives how many
     // lay inside the file.  0, kSysDeviceError for a cut file, or the kSys...
@@ -53,11 +65,15 @@ public:
 
 private:
     // Growth up to this many bytes is written as zeros rather than allocated.
-    static constexpr uint64_t kWrittenGrowth = 64 * 1024;
+    static constexpr uint64_t kWrittenGrowth = uint64_t{2} << 20;
 
     EngineStatus Reserve(uint64_t bytes);
-    // Extends the file to `size` bytes with room on disk for all of them.
+    // Makes the host file at least `size` bytes long with room on disk for
+    // all of them, with zeros reserved ahead where the disk has the room.
     EngineStatus Grow(uint64_t size);
+    // Extends the host file from `reserved_` to `size` bytes; on a failure
+    // the host file is as it was.
+    EngineStatus Extend(uint64_t size);
     // Takes the file's size from the host again, for a file grown by another;
     // a file found shorter is cut.
     EngineStatus RefreshSize();
@@ -67,7 +83,8 @@ private:
     int fd_ = -1;
     bool writable_ = false;
     uint8_t* base_ = nullptr;
-    size_t mapped_ = 0;  // bytes of address space mapped
-    uint64_t size_ = 0;  // bytes in the file
-    bool cut_ = false;   // another program cut the file short
+    size_t mapped_ = 0;      // bytes of address space mapped
+    uint64_t size_ = 0;      // bytes in the file as the engine sees it
+    uint64_t reserved_ = 0;  // bytes in the host file: size_ and the zeros ahead
+    bool cut_ = false;       // another program cut the file short
 };

@@ -336,6 +336,11 @@ EngineStatus SysFileSeek(uint16_t slotNumber, int method, int32_t offset, uint32
     int64_t base = 0;
     if (method == kSeekCurrent) {
         base = s->position;
+    } else if (method == kSeekEnd && s->map) {
+        uint64_t size = 0;
+        EngineStatus status = s->map->Size(&size);
+        if (status != kDbOk) return status;
+        base = static_cast<int64_t>(size);
     } else if (method == kSeekEnd) {
         struct stat st {};
         if (::fstat(s->fd, &st) != 0) return HostFailureFromErrno();
@@ -368,12 +373,13 @@ EngineStatus SysFileSetSize(uint16_t slotNumber, uint32_t size) {
 EngineStatus SysFileClose(uint16_t slotNumber) {
     SystemFileSlot* s = SlotOf(slotNumber);
     if (s == nullptr) return kSysShortTransfer;
+    const EngineStatus detached = s->map ? s->map->Detach() : kDbOk;
     s->map.reset();
     // After the map is gone, so that no write through it comes later.  A
     // host that refuses (a file of another owner) keeps the time of the
     // last write, which only makes the file look changed.
     if (s->stampAtClose) static_cast<void>(SetModifiedTime(s->fd, s->closingTime));
-    EngineStatus status = ::close(s->fd) == 0 ? kDbOk : HostFailureFromErrno();
+    EngineStatus status = ::close(s->fd) == 0 ? detached : HostFailureFromErrno();
     FreeSlot(slotNumber);
     return status;
 }
@@ -411,7 +417,9 @@ EngineStatus SysFileCopy(uint16_t fromSlot, uint16_t toSlot, uint32_t size) {
     SystemFileSlot* from = SlotOf(fromSlot);
     SystemFileSlot* to = SlotOf(toSlot);
     if (from == nullptr || to == nullptr) return kSysShortTransfer;
-    // The copy grows behind the target's map, which would not know its size.
+    // The copy grows behind the target's map, which would not know its size;
+    // what the target held is overwritten, so how it was left does not matter.
+    if (to->map) static_cast<void>(to->map->Detach());
     to->map.reset();
     EngineStatus status = kDbOk;
     if (CopyInHost(from->fd, to->fd, size, status)) return status;

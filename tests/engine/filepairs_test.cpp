@@ -91,7 +91,9 @@ TEST_F(FilePairTest, NewPairHasTheFixedHeaderBytes) {
     uint32_t allocated = RoundUp(1024, BlockSizeOf(dataPath_));
 
     auto openData = ReadFileBytes(dataPath_);
-    EXPECT_EQ(openData.size(), allocated) << "created at the data start rounded up to the growth unit";
+    EXPECT_GE(openData.size(), allocated) << "created at the data start rounded up to the growth unit, "
+                                             "with room taken ahead while open";
+    EXPECT_EQ(Le32(openData, 4), allocated);
     EXPECT_EQ(Le16(openData, 54), 0x8000) << "the open mark is on disk while open";
     EXPECT_EQ(Le32(openData, 28), 512u);
     EXPECT_EQ(Le16(ReadFileBytes(indexPath_), 54), 0x8000);

@@ -49,6 +49,19 @@ protected:
         return InsertStamp(handle, StampRecord(99999, "NEU", '3'));
     }
 
+    // Inserts more records until the host refuses one; the room the files
+    // took ahead is used up first.  The refusal's status; *records counts
+    // the records taken before it.
+    static EngineStatus InsertUntilRefused(uint16_t handle, int* records) {
+        for (int more = 0; more < 20000; ++more) {
+            const int n = *records + 1;
+            const EngineStatus status = InsertStamp(handle, StampRecord(n, NumberedKennung(n), '3'));
+            if (status != kDbOk) return status;
+            *records = n;
+        }
+        return kDbOk;
+    }
+
     // After a refused insertion the collection holds what it held before.
     static void ExpectIntact(uint16_t handle, int records) {
         EXPECT_EQ(RecordsOf(handle).size(), static_cast<size_t>(records));
@@ -159,10 +172,10 @@ TEST_F(HostFailureTest, AnInsertOnAFullMediumSaysTheMediumIsFullAndLosesNothing)
     if (!medium.mounted()) GTEST_SKIP() << "no file system of its own can be mounted here";
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("medium/SAMMLUNG", &handle), kDbOk);
-    const int records = InsertUpToTheDataFilesGrowth(handle);
+    int records = InsertUpToTheDataFilesGrowth(handle);
     ASSERT_GT(records, 0);
     FillTheMedium(dir_.File("medium/FUELLER"));
-    EXPECT_EQ(InsertOneMore(handle), kSysDiskFull);
+    EXPECT_EQ(InsertUntilRefused(handle, &records), kSysDiskFull);
     EXPECT_EQ(DbLastHostError(), ENOSPC);
     ExpectIntact(handle, records);
     DbClose(handle);
@@ -171,12 +184,12 @@ TEST_F(HostFailureTest, AnInsertOnAFullMediumSaysTheMediumIsFullAndLosesNothing)
 TEST_F(HostFailureTest, AnInsertBeyondTheLargestFileSizeSaysTheFileIsTooLarge) {
     uint16_t handle = 0;
     ASSERT_EQ(OpenCollection("GROSS", &handle), kDbOk);
-    const int records = InsertUpToTheDataFilesGrowth(handle);
+    int records = InsertUpToTheDataFilesGrowth(handle);
     ASSERT_GT(records, 0);
     EngineStatus status = kDbOk;
     {
         FileSizeLimit limit(std::filesystem::file_size(dataPath_));
-        status = InsertOneMore(handle);
+        status = InsertUntilRefused(handle, &records);
     }
     EXPECT_EQ(status, kSysFileTooLarge);
     EXPECT_EQ(DbLastHostError(), EFBIG);

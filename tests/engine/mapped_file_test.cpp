@@ -19,6 +19,7 @@ namespace {
 
 using enginetest::FileSizeLimit;
 using enginetest::ReadFileBytes;
+using enginetest::ScratchMount;
 using enginetest::TempDir;
 using enginetest::WriteFileBytes;
 
@@ -29,9 +30,16 @@ protected:
         return fd_;
     }
     void TearDown() override {
-        file_.Detach();
+        static_cast<void>(file_.Detach());
         if (fd_ >= 0) ::close(fd_);
     }
+    // The size the map tells, which is the one it was given.
+    uint64_t SizeTold() {
+        uint64_t size = 0;
+        EXPECT_EQ(file_.Size(&size), kDbOk);
+        return size;
+    }
+    uint64_t SizeOnDisk() const { return std::filesystem::file_size(path_); }
     TempDir dir_;
     std::string path_ = dir_.File("MAP.ZBK");
     int fd_ = -1;
@@ -62,13 +70,87 @@ TEST_F(MappedFileTest, WritingPastTheEndGrowsTheFileExactly) {
     std::vector<uint8_t> block(512, 0x42);
     const uint32_t far = 3u << 20;  // past the first reservation of address space
     ASSERT_EQ(file_.Write(far, 512, block.data()), kDbOk);
-    EXPECT_EQ(std::filesystem::file_size(path_), far + 512u);
+    EXPECT_EQ(SizeTold(), far + 512u);
     uint8_t back = 0;
     uint32_t done = 0;
     file_.Read(far + 511, 1, &back, &done);
     EXPECT_EQ(back, 0x42);
     file_.Read(far + 512, 1, &back, &done);
     EXPECT_EQ(done, 0u) << "nothing lies past the end";
+    ASSERT_EQ(file_.Detach(), kDbOk);
+    EXPECT_EQ(SizeOnDisk(), far + 512u);
+}
+
+// Small growths take their room ahead, as zeros past the size given, which
+// no read and no size told shows; detaching cuts them off.
+TEST_F(MappedFileTest, RoomTakenAheadStaysUnseenAndGoesAtTheDetach) {
+    WriteFileBytes(path_, std::vector<uint8_t>(4096, 3));
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    const uint8_t byte = 7;
+    for (uint32_t size = 4096 + 512; size <= 64 * 1024; size += 512) {
+        ASSERT_EQ(file_.Write(size - 1, 1, &byte), kDbOk);
+        ASSERT_EQ(SizeTold(), size);
+    }
+    EXPECT_GT(SizeOnDisk(), 64u * 1024) << "room is taken ahead";
+    uint8_t back[2] = {};
+    uint32_t done = 0;
+    EXPECT_EQ(file_.Read(64 * 1024 - 1, 2, back, &done), kDbOk);
+    EXPECT_EQ(done, 1u) << "a read stops at the size given";
+    ASSERT_EQ(file_.Resize(5000), kDbOk);
+    EXPECT_EQ(SizeOnDisk(), 5000u) << "a shrink is exact";
+    ASSERT_EQ(file_.Resize(6000), kDbOk);
+    ASSERT_EQ(file_.Detach(), kDbOk);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path_);
+    ASSERT_EQ(bytes.size(), 6000u);
+    EXPECT_EQ(bytes[4095], 3);
+    EXPECT_EQ(bytes[4607], 7);
+    EXPECT_EQ(bytes[5999], 0);
+}
+
+// What another program did to the file's size while it was mapped is left
+// as it is at the detach: its growth is kept, its cut is not undone.
+TEST_F(MappedFileTest, TheDetachLeavesASizeAnotherProgramSetAlone) {
+    for (const uint64_t otherSize : {uint64_t{3000}, uint64_t{1} << 20}) {
+        SCOPED_TRACE(otherSize);
+        WriteFileBytes(path_, std::vector<uint8_t>(4096, 3));
+        ASSERT_GE(Open(O_RDWR), 0);
+        ASSERT_TRUE(file_.Attach(fd_, true));
+        ASSERT_EQ(file_.Resize(8192), kDbOk);
+        const int other = ::open(path_.c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::ftruncate(other, static_cast<off_t>(otherSize)), 0);
+        ::close(other);
+        static_cast<void>(file_.Detach());
+        EXPECT_EQ(SizeOnDisk(), otherSize);
+        TearDown();
+        fd_ = -1;
+    }
+}
+
+// A medium without room for the zeros ahead still grows the file by what is
+// asked, as long as that fits.
+TEST_F(MappedFileTest, AFullMediumStillGivesTheRoomAsked) {
+    ScratchMount medium(dir_.path() / "medium", "256k");
+    if (!medium.mounted()) GTEST_SKIP() << "no file system of its own can be mounted here";
+    path_ = (dir_.path() / "medium" / "MAP.ZBK").string();
+    WriteFileBytes(path_, std::vector<uint8_t>(4096, 3));
+    {
+        // Leaves two pages free.
+        const std::string filler = (dir_.path() / "medium" / "FUELLER").string();
+        std::ofstream out(filler, std::ios::binary);
+        const std::vector<char> page(4096, 0);
+        while (out.write(page.data(), page.size())) out.flush();
+        out.close();
+        std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - 2 * 4096);
+    }
+    ASSERT_GE(Open(O_RDWR), 0);
+    ASSERT_TRUE(file_.Attach(fd_, true));
+    ASSERT_EQ(file_.Resize(2 * 4096), kDbOk);
+    EXPECT_EQ(SizeOnDisk(), 2u * 4096) << "no room was there for more";
+    EXPECT_EQ(file_.Resize(16 * 4096), kSysDiskFull);
+    EXPECT_EQ(SizeTold(), 2u * 4096);
+    EXPECT_EQ(SizeOnDisk(), 2u * 4096) << "the refused growth left nothing behind";
 }
 
 TEST_F(MappedFileTest, ResizeCutsAndReadsStopAtTheEnd) {
@@ -110,14 +192,16 @@ TEST_F(MappedFileTest, AGrowthTheHostRefusesLeavesTheFileAsItWas) {
             EXPECT_EQ(file_.Resize(4096 + step), kSysFileTooLarge);
             EXPECT_EQ(DbLastHostError(), EFBIG);
         }
-        EXPECT_EQ(std::filesystem::file_size(path_), 4096u);
+        EXPECT_EQ(SizeOnDisk(), 4096u);
         uint8_t back = 0;
         uint32_t done = 0;
         file_.Read(4095, 2, &back, &done);
         EXPECT_EQ(done, 1u);
         EXPECT_EQ(back, 9);
         ASSERT_EQ(file_.Resize(4096 + step), kDbOk) << "the file grows once the host allows it";
-        EXPECT_EQ(std::filesystem::file_size(path_), 4096u + step);
+        EXPECT_EQ(SizeTold(), 4096u + step);
+        ASSERT_EQ(file_.Detach(), kDbOk);
+        EXPECT_EQ(SizeOnDisk(), 4096u + step);
         TearDown();
         fd_ = -1;
     }
@@ -140,7 +224,7 @@ TEST_F(MappedFileTest, AGrowthByALargeStepStaysOutOfMemory) {
     const uint64_t before = ResidentBytes();
     const uint32_t size = 256u << 20;
     ASSERT_EQ(file_.Resize(size), kDbOk);
-    EXPECT_EQ(std::filesystem::file_size(path_), size);
+    EXPECT_EQ(SizeTold(), size);
     EXPECT_LT(ResidentBytes(), before + (32u << 20));
     const uint8_t byte = 5;
     ASSERT_EQ(file_.Write(size - 1, 1, &byte), kDbOk);

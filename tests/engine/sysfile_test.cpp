@@ -80,9 +80,13 @@ TEST_F(SysFileTest, SetSizeCutsAndExtends) {
     ASSERT_EQ(SysFileSetSize(slot, 40), kDbOk);
     EXPECT_EQ(std::filesystem::file_size(path), 40u);
     ASSERT_EQ(SysFileSetSize(slot, 1000), kDbOk);
-    EXPECT_EQ(std::filesystem::file_size(path), 1000u);
+    uint32_t end = 0;
+    ASSERT_EQ(SysFileSeek(slot, kSeekEnd, 0, &end), kDbOk);
+    EXPECT_EQ(end, 1000u);
+    EXPECT_GE(std::filesystem::file_size(path), 1000u) << "room may be taken ahead while open";
     EXPECT_EQ(SysFileClose(slot), kDbOk);
     auto bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.size(), 1000u) << "but not kept at the close";
     EXPECT_EQ(bytes[39], 9);
     EXPECT_EQ(bytes[40], 0);
 }
