@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/check/repair.h"
+#include "engine/frame/fileformat.h"
 #include "tests/engine/robust_support.h"
 
 namespace enginetest {
@@ -162,6 +163,13 @@ TEST_P(CrashTest, RepairKeepsExactlyTheReportedRecords) {
     ASSERT_EQ(DbReadInfo(handle, &keptInfo, 4), kDbOk);
     EXPECT_EQ(kept, owner);
     EXPECT_EQ(DbClose(handle), kDbOk);
+    // The killed program left the room its files had taken ahead; the
+    // repaired files are again exactly as long as their headers say.
+    for (const std::string* path : {&dataPath_, &indexPath_}) {
+        const std::vector<uint8_t> bytes = ReadFileBytes(*path);
+        ASSERT_GE(bytes.size(), 8u);
+        EXPECT_EQ(bytes.size(), Le32(bytes, hdr::kAllocatedSize)) << *path;
+    }
 }
 
 const CrashCase kCrashes[] = {
