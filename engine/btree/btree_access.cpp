@@ -47,6 +47,17 @@ EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
     return UsableKey(tree) ? kDbOk : kDbIllegalParameter;
 }
 
+EngineStatus TreeOfKey(uint16_t handle, FileControlBlock* fcb, uint16_t keyId, Tree& tree) {
+    const int k = FindEntry(fcb, keyId);
+    if (k < 0 || fcb->keyCursors == nullptr || k >= fcb->keyCursorCapacity) return kDbIllegalParameter;
+    RequestBlock request;
+    request.indexHandle = handle;
+    request.index = fcb;
+    request.keyEntry = &fcb->entries()[k];
+    request.cursor = &fcb->keyCursors[k];
+    return TreeOf(request, tree);
+}
+
 bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree) {
     tree = Tree{};
     tree.handle = handle;

@@ -40,6 +40,9 @@ struct Tree {
 void DescribeKey(const DictEntry& key, Tree& tree);
 // kDbIllegalParameter when the request names no usable key.
 [[nodiscard]] EngineStatus TreeOf(const RequestBlock& request, Tree& tree);
+// TreeOf for the key `keyId` of the index file `fcb` (handle `handle`), as
+// ValidateRequest with kKeyLookup resolves it.
+[[nodiscard]] EngineStatus TreeOfKey(uint16_t handle, FileControlBlock* fcb, uint16_t keyId, Tree& tree);
 // The key description of an index file's entry k, for walks that have no
 // request; false when the file's node size or the key is unusable.
 bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree);
@@ -77,6 +80,11 @@ bool FindAppendPoint(const Tree& tree, const RecordBuffer& value, uint32_t posit
 // Whether slot `slot` of `leaf`, reached by `path`, lies behind the last
 // entry of the tree, as far as the cache tells without reading a node.
 bool BehindLastEntry(const Tree& tree, const DescentPath& path, uint32_t leaf, unsigned slot);
+
+// InsertKey and DeleteKey for the key `tree` describes, which the request
+// names; buffer A is a value KeyValue prepared.
+[[nodiscard]] EngineStatus InsertTreeEntry(const Tree& tree, RequestBlock& request);
+[[nodiscard]] EngineStatus DeleteTreeEntry(const Tree& tree, RequestBlock& request);
 
 // The first entry not below (value, position) with FindInNode's status.
 NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node);

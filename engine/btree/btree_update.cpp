@@ -252,7 +252,18 @@ EngineStatus InsertKey(RequestBlock& request) {
     Tree tree;
     EngineStatus status = TreeOf(request, tree);
     if (status == kDbOk) status = KeyValue(request, KeyUse::Entry);
-    if (status != kDbOk) return status;
+    return status == kDbOk ? InsertTreeEntry(tree, request) : status;
+}
+
+EngineStatus DeleteKey(RequestBlock& request) {
+    Tree tree;
+    EngineStatus status = TreeOf(request, tree);
+    if (status == kDbOk) status = KeyValue(request, KeyUse::Entry);
+    return status == kDbOk ? DeleteTreeEntry(tree, request) : status;
+}
+
+EngineStatus InsertTreeEntry(const Tree& tree, RequestBlock& request) {
+    EngineStatus status;
     KeyCursor& cursor = *tree.cursor;
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
@@ -321,16 +332,12 @@ EngineStatus InsertKey(RequestBlock& request) {
     return status;
 }
 
-EngineStatus DeleteKey(RequestBlock& request) {
-    Tree tree;
-    EngineStatus status = TreeOf(request, tree);
-    if (status == kDbOk) status = KeyValue(request, KeyUse::Entry);
-    if (status != kDbOk) return status;
+EngineStatus DeleteTreeEntry(const Tree& tree, RequestBlock& request) {
     KeyCursor& cursor = *tree.cursor;
     const KeyCursor before = cursor;
     const RecordBuffer pair = request.b;
     DescentPath path;
-    status = SearchTree(tree, request, SearchKind::Delete, &path);
+    EngineStatus status = SearchTree(tree, request, SearchKind::Delete, &path);
     // A unique key matches the value alone; the pair must match exactly.
     if (status == kDbOk && request.b.position != pair.position) status = kDbNotFound;
     request.b = pair;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/btree/btree.h"
+#include "engine/btree/btree_access.h"
 #include "engine/btree/btree_journal.h"
 #include "engine/frame/request.h"
 
@@ -22,23 +22,44 @@ EngineStatus ChangeEntry(uint16_t indexHandle, uint16_t keyId, const void* value
     return enter ? InsertKey(request) : DeleteKey(request);
 }
 
+// A maintained key with its tree, resolved once per operation as
+// ValidateRequest and TreeOf would resolve it for each change.
 struct KeyOfRecord {
-    uint16_t keyId = 0;
-    KeyCompare compare = nullptr;
     const DictEntry* field = nullptr;
+    KeyCompare compare = nullptr;
+    Tree tree;
+    EngineStatus resolved = kDbOk;  // what a change of the key then returns instead
 };
 
 // The maintained keys of the pair, in the index's order.
-void ListMaintainedKeys(const FileControlBlock* data, const FileControlBlock* index,
+void ListMaintainedKeys(uint16_t indexHandle, const FileControlBlock* data, FileControlBlock* index,
                         std::vector<KeyOfRecord>& keys) {
     keys.clear();
+    const bool writable = !((data->mode | index->mode) & kFileReadOnly);
     for (uint16_t i = 2; i < index->entryCount() && i < index->keyCursorCapacity; ++i) {
         uint16_t fieldIndex = index->keyCursors[i].dataEntry;
         if (fieldIndex == 0 || fieldIndex >= data->entryCount()) continue;
         const DictEntry& field = data->entries()[fieldIndex];
         if ((field.flags & (kFlagKey | kFlagNotMaintained)) != kFlagKey) continue;
-        keys.push_back({index->entries()[i].id, index->keyCursors[i].compare, &field});
+        KeyOfRecord& key = keys.emplace_back();
+        key.field = &field;
+        key.compare = index->keyCursors[i].compare;
+        key.resolved =
+            writable ? TreeOfKey(indexHandle, index, index->entries()[i].id, key.tree) : kDbIoError;
     }
+}
+
+// The change of one key's entry for the record at `position`.
+EngineStatus ChangeKeyEntry(const KeyOfRecord& key, const RecordBuffer& value, uint32_t position,
+                            bool enter) {
+    if (key.resolved != kDbOk) return key.resolved;
+    RequestBlock request;
+    request.keyEntry = key.tree.key;
+    request.a = value;
+    request.b.position = position;
+    EngineStatus status = KeyValue(request, KeyUse::Entry);
+    if (status != kDbOk) return status;
+    return enter ? InsertTreeEntry(key.tree, request) : DeleteTreeEntry(key.tree, request);
 }
 
 // The keys of the pair being worked on.  Kept from one operation to the
@@ -75,7 +96,7 @@ EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const u
     FileControlBlock* index = ControlBlockOf(indexHandle);
     if (index == nullptr) return kDbOk;
     KeyWork& work = TheKeyWork();
-    ListMaintainedKeys(data, index, work.keys);
+    ListMaintainedKeys(indexHandle, data, index, work.keys);
     // A key that cannot be changed takes back the changes to the keys
     // before it: the record stays keyed as it was under every key.  Every
     // failure is taken back here, so the trees' own journals are covered.
@@ -89,10 +110,8 @@ EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const u
                         static_cast<const uint8_t*>(oldValue.data), oldValue.length) == 0)
             continue;
         EngineStatus status = kDbOk;
-        if (oldRecord != nullptr)
-            status = DeleteKeyEntry(indexHandle, key.keyId, oldValue.data, oldValue.length, position);
-        if (status == kDbOk && newRecord != nullptr)
-            status = InsertKeyEntry(indexHandle, key.keyId, newValue.data, newValue.length, position);
+        if (oldRecord != nullptr) status = ChangeKeyEntry(key, oldValue, position, false);
+        if (status == kDbOk && newRecord != nullptr) status = ChangeKeyEntry(key, newValue, position, true);
         if (status != kDbOk) {
             static_cast<void>(journal.Undo());
             return status;
