@@ -125,8 +125,9 @@ EngineStatus EmptyPair(uint16_t dataHandle) {
     return status;
 }
 
-// Runs a change of the pair.  When the standard containers under the key
-// code cannot grow, the index and the data file's end, free chain and
+// Runs a change of the pair, given the journal of the index opened before
+// it, to take back what it cannot finish.  When the standard containers under
+// the key code cannot grow, the index and the data file's end, free chain and
 // record count are put back as they were and kSysOutOfMemory is reported:
 // a record's slot is written only after all its keys, so it is untouched.
 template <typename Change>
@@ -136,7 +137,7 @@ EngineStatus GuardedChange(uint16_t dataHandle, Change&& change) {
     std::optional<IndexJournal> journal;
     try {
         journal.emplace(data->partner);
-        return change();
+        return change(*journal);
     } catch (const std::bad_alloc&) {
         if (journal) static_cast<void>(journal->Undo());
         data->Set32(hdr::kEndOfData, end);
@@ -200,10 +201,10 @@ void ReturnPlace(uint16_t dataHandle, FileControlBlock* data, const Place& place
         data->Set32(hdr::kFreeChain, place.oldFreeHead);
 }
 
-EngineStatus InsertWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
+// A record that does not reach the file leaves the index as it was when
+// `journal` was opened.
+EngineStatus InsertWithinBracket(uint16_t dataHandle, RecordBuffer* record, IndexJournal& journal) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
-    // A record that does not reach the file leaves the index as it was.
-    IndexJournal journal(data->partner);
     Place place;
     EngineStatus status = ChoosePlace(dataHandle, data, record->length, place);
     if (status != kDbOk) return status;
@@ -241,7 +242,9 @@ EngineStatus TakeRecordInUse(FileControlBlock* data, uint32_t position, SlotHead
     return kDbOk;
 }
 
-EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
+// A record that stays in the file stays keyed as it was when `journal` was
+// opened.
+EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record, IndexJournal& journal) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
     uint32_t position = record->position;
     if (position == kAllRecords) return EmptyPair(dataHandle);
@@ -250,8 +253,6 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     EngineStatus status = TakeRecordInUse(data, position, header);
     if (status != kDbOk) return status;
 
-    // A record that stays in the file stays keyed as it was.
-    IndexJournal journal(data->partner);
     OwnedRecord stored;
     const uint8_t* bytes = nullptr;
     if (HasMaintainedKeys(data)) {
@@ -284,7 +285,10 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record) {
     return kDbOk;
 }
 
-EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, const uint8_t* oldBytes) {
+// A record left as it was in the file stays keyed under its old values, as
+// when `journal` was opened.
+EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, const uint8_t* oldBytes,
+                                 IndexJournal& journal) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
     uint32_t position = record->position;
     SlotHeader header;
@@ -296,13 +300,17 @@ EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, cons
         oldBytes = stored.data();
     }
     if (header.length != record->length) {
+        // Each part takes back only its own changes when it fails.
         RecordBuffer old{0, const_cast<uint8_t*>(oldBytes), header.length, 0, position};
-        status = DeleteWithinBracket(dataHandle, &old);
-        return status == kDbOk ? InsertWithinBracket(dataHandle, record) : status;
+        {
+            IndexJournal deletion(data->partner);
+            status = DeleteWithinBracket(dataHandle, &old, deletion);
+        }
+        if (status != kDbOk) return status;
+        IndexJournal insertion(data->partner);
+        return InsertWithinBracket(dataHandle, record, insertion);
     }
     const auto* newBytes = static_cast<const uint8_t*>(record->data);
-    // A record left as it was in the file stays keyed under its old values.
-    IndexJournal journal(data->partner);
     if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, oldBytes, newBytes, position);
     if (status == kDbOk) status = WriteRecord(data, position, record);
     if (status != kDbOk) static_cast<void>(journal.Undo());
@@ -419,8 +427,9 @@ EngineStatus DbInsert(uint16_t handle, RecordBuffer* record) {
     if (status != kDbOk) return status;
     if ((status = CheckLength(request.data, record)) != kDbOk) return status;
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
-    status =
-        GuardedChange(request.dataHandle, [&] { return InsertWithinBracket(request.dataHandle, record); });
+    status = GuardedChange(request.dataHandle, [&](IndexJournal& journal) {
+        return InsertWithinBracket(request.dataHandle, record, journal);
+    });
     return FinishOperation(request.dataHandle, status);
 }
 
@@ -443,8 +452,9 @@ EngineStatus DbUpdate(uint16_t handle, RecordBuffer* record, RecordBuffer* previ
     if ((status = CheckLength(data, record)) != kDbOk) return status;
     if (!IsRecordPosition(data, record->position)) return kDbIllegalParameter;
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
-    status = GuardedChange(request.dataHandle,
-                           [&] { return UpdateWithinBracket(request.dataHandle, record, oldBytes); });
+    status = GuardedChange(request.dataHandle, [&](IndexJournal& journal) {
+        return UpdateWithinBracket(request.dataHandle, record, oldBytes, journal);
+    });
     return FinishOperation(request.dataHandle, status);
 }
 
@@ -454,8 +464,9 @@ EngineStatus DbDelete(uint16_t handle, RecordBuffer* record) {
     EngineStatus status = ResolvePair(handle, kWriteAccess, request);
     if (status != kDbOk) return status;
     if ((status = BeginOperation(request.dataHandle)) != kDbOk) return status;
-    status =
-        GuardedChange(request.dataHandle, [&] { return DeleteWithinBracket(request.dataHandle, record); });
+    status = GuardedChange(request.dataHandle, [&](IndexJournal& journal) {
+        return DeleteWithinBracket(request.dataHandle, record, journal);
+    });
     return FinishOperation(request.dataHandle, status);
 }
 
