@@ -123,7 +123,7 @@ EngineStatus ChainAppended(uint16_t handle, FileControlBlock* fcb, uint32_t from
 
 }  // namespace
 
-IndexJournal::IndexJournal(uint16_t indexHandle, Inner inner) {
+IndexJournal::IndexJournal(uint16_t indexHandle) {
     Journal& journal = TheJournal();
     if (journal.depth > 0) {
         const Level& enclosing = journal.levels[journal.depth - 1];
@@ -137,7 +137,7 @@ IndexJournal::IndexJournal(uint16_t indexHandle, Inner inner) {
     Level& level = journal.levels[level_];
     FileControlBlock* fcb = ControlBlockOf(indexHandle);
     level.handle = fcb != nullptr ? indexHandle : 0;
-    level.coversInner = inner == Inner::Covered;
+    level.coversInner = false;
     level.stamp = NextStamp(journal);
     level.firstNode = journal.nodes.size();
     level.bytesMark = journal.used;
@@ -202,6 +202,18 @@ EngineStatus IndexJournal::Undo() {
     if (status == kDbOk) status = chained;
     fcb->state |= kStateModified;
     return status;
+}
+
+JournalCover::JournalCover(IndexJournal& journal) : level_(journal.level_), covered_(true) {
+    // A covered journal's level is its cover's, which covers already.
+    if (level_ == IndexJournal::kCovered) return;
+    Level& level = TheJournal().levels[level_];
+    covered_ = level.coversInner;
+    level.coversInner = true;
+}
+
+JournalCover::~JournalCover() {
+    if (level_ != IndexJournal::kCovered) TheJournal().levels[level_].coversInner = covered_;
 }
 
 void JournalNode(uint16_t indexHandle, const PageRef& page, uint32_t nodeSize) {

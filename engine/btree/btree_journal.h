@@ -14,18 +14,12 @@
 
 #include "engine/frame/cache.h"
 
-// A journal whose opener takes it back after every failure inside it may
-// cover the journals opened within it for the same index: those then record
-// into it and take nothing back themselves, which saves their copies of the
-// header and cursors.
-enum class Inner { OwnJournals, Covered };
-
 class IndexJournal {
 public:
     // Starts recording the changes to the index file `indexHandle`; handle 0
-    // (no index) records nothing.  Within a covering journal of the same
-    // index it records into that one.
-    explicit IndexJournal(uint16_t indexHandle, Inner inner = Inner::OwnJournals);
+    // (no index) records nothing.  Opened directly within a covering journal
+    // of the same index it records into that one.
+    explicit IndexJournal(uint16_t indexHandle);
     // Keeps the changes.
     ~IndexJournal();
     IndexJournal(const IndexJournal&) = delete;
@@ -37,8 +31,25 @@ public:
     EngineStatus Undo();
 
 private:
+    friend class JournalCover;
     static constexpr size_t kCovered = SIZE_MAX;
     size_t level_;
+};
+
+// While it lives, `journal` covers the journals opened directly within it
+// for its index: those then record into it and take nothing back
+// themselves, which saves their copies of the header and cursors.  Whoever
+// holds the cover takes the journal back after every failure inside it.
+class JournalCover {
+public:
+    explicit JournalCover(IndexJournal& journal);
+    ~JournalCover();
+    JournalCover(const JournalCover&) = delete;
+    JournalCover& operator=(const JournalCover&) = delete;
+
+private:
+    size_t level_;
+    bool covered_;  // whether the level covered before
 };
 
 // Records the node in `page` before the tree code changes it.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/le_bytes.h"
+#include "engine/btree/btree_journal.h"
 #include "engine/check/file_copy.h"
 #include "engine/check/integrity.h"
 #include "engine/frame/cache.h"
@@ -489,7 +490,10 @@ EngineStatus EnterKeys(uint16_t handle, const SlotSurvey& survey, SideFile& side
         RecordBuffer record{0, bytes.data(), 0, 0, position};
         SlotHeader header;
         EngineStatus status = ReadRecord(data, position, &record, false, header);
-        if (status == kDbOk) status = MaintainKeys(handle, nullptr, bytes.data(), position);
+        if (status == kDbOk) {
+            IndexJournal journal(data->partner);
+            status = MaintainKeys(handle, nullptr, bytes.data(), position, journal);
+        }
         if (IsRefusal(status)) {
             status = side.Append(bytes.data(), header.length != 0 ? header.length : data->unitSize(),
                                  IsVariableLength(data));

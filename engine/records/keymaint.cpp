@@ -90,7 +90,7 @@ EngineStatus DeleteKeyEntry(uint16_t indexHandle, uint16_t keyId, const void* va
 }
 
 EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const uint8_t* newRecord,
-                          uint32_t position) {
+                          uint32_t position, IndexJournal& journal) {
     FileControlBlock* data = ControlBlockOf(dataHandle);
     uint16_t indexHandle = data->partner;
     FileControlBlock* index = ControlBlockOf(indexHandle);
@@ -100,7 +100,7 @@ EngineStatus MaintainKeys(uint16_t dataHandle, const uint8_t* oldRecord, const u
     // A key that cannot be changed takes back the changes to the keys
     // before it: the record stays keyed as it was under every key.  Every
     // failure is taken back here, so the trees' own journals are covered.
-    IndexJournal journal(indexHandle, Inner::Covered);
+    const JournalCover cover(journal);
     RecordBuffer oldValue, newValue;
     for (const KeyOfRecord& key : work.keys) {
         if (oldRecord != nullptr) RecordKeyValue(*key.field, oldRecord, oldValue);

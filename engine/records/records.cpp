@@ -211,7 +211,7 @@ EngineStatus InsertWithinBracket(uint16_t dataHandle, RecordBuffer* record, Inde
     record->position = place.position;
     data->state |= kStateModified;
     const auto* bytes = static_cast<const uint8_t*>(record->data);
-    if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, nullptr, bytes, place.position);
+    if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, nullptr, bytes, place.position, journal);
     if (status == kDbOk) status = WriteRecord(data, place.position, record);
     if (status != kDbOk) {
         static_cast<void>(journal.Undo());
@@ -262,7 +262,7 @@ EngineStatus DeleteWithinBracket(uint16_t dataHandle, RecordBuffer* record, Inde
             if ((status = stored.Read(data, position, header.length)) != kDbOk) return status;
             bytes = stored.data();
         }
-        if ((status = MaintainKeys(dataHandle, bytes, nullptr, position)) != kDbOk) return status;
+        if ((status = MaintainKeys(dataHandle, bytes, nullptr, position, journal)) != kDbOk) return status;
         if (IsVariableLength(data)) RememberFreeSpace(data, position, header.length);
     }
 
@@ -311,7 +311,7 @@ EngineStatus UpdateWithinBracket(uint16_t dataHandle, RecordBuffer* record, cons
         return InsertWithinBracket(dataHandle, record, insertion);
     }
     const auto* newBytes = static_cast<const uint8_t*>(record->data);
-    if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, oldBytes, newBytes, position);
+    if (HasMaintainedKeys(data)) status = MaintainKeys(dataHandle, oldBytes, newBytes, position, journal);
     if (status == kDbOk) status = WriteRecord(data, position, record);
     if (status != kDbOk) static_cast<void>(journal.Undo());
     return status;

@@ -51,7 +51,8 @@ TEST_F(JournalTest, AnInnerJournalTakesBackOnlyWhatChangedSinceItWasOpened) {
 }
 
 TEST_F(JournalTest, ACoveredJournalLeavesItsChangesToItsCover) {
-    IndexJournal cover(handle_, Inner::Covered);
+    IndexJournal cover(handle_);
+    const JournalCover covering(cover);
     InsertBetween(kAdded / 2);
     {
         // Each insertion opens a journal of its own inside, covered too.
@@ -68,7 +69,8 @@ TEST_F(JournalTest, ACoveredJournalLeavesItsChangesToItsCover) {
 TEST_F(JournalTest, AJournalUndoneAndChangedAgainTakesBackTheNewChangesToo) {
     // The insertions' own journals are covered: every node is saved at the
     // cover's level, before and after its first undo.
-    IndexJournal cover(handle_, Inner::Covered);
+    IndexJournal cover(handle_);
+    const JournalCover covering(cover);
     InsertBetween(kAdded);
     ASSERT_EQ(cover.Undo(), kDbOk);
     ExpectOnly(kBefore);
