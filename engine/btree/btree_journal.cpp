@@ -50,10 +50,11 @@ struct Journal {
     uint32_t lastStamp = 0;
 };
 
-Journal& TheJournal() {
-    static Journal journal;
-    return journal;
-}
+// At namespace scope rather than inside a function: the journal is asked
+// for at every node change, and needs no guard of its first use there.
+Journal g_journal;
+
+Journal& TheJournal() { return g_journal; }
 
 // Puts the saved bytes back into their node: a whole node is taken without
 // reading, as all of it is replaced.
