@@ -9,18 +9,18 @@
 
 namespace {
 
-// Bytes of a node as they were: the whole node, or a few of its bytes.
+// Bytes of a node as they were, the whole node or a few of its bytes, are
+// followed in Journal::bytes by this record of them, so that an undo walks
+// the records back from the end.
 struct SavedNode {
     uint32_t position;
     uint16_t at;      // offset in the node
     uint16_t length;  // the node size for a whole node
-    size_t offset;    // of the bytes in Journal::bytes
 };
 
 struct Level {
     uint16_t handle = 0;
-    size_t firstNode = 0;
-    size_t bytesMark = 0;
+    size_t bytesMark = 0;  // where this level's records start
     uint32_t endOfData = 0;
     size_t headerLength = 0;
     size_t cursorCount = 0;
@@ -36,8 +36,8 @@ struct Level {
 struct Journal {
     std::vector<Level> levels;
     size_t depth = 0;
-    std::vector<SavedNode> nodes;
-    // Saved bytes fill bytes[0, used); the rest is room already had.
+    // Saved bytes and their records fill bytes[0, used); the rest is room
+    // already had.
     std::vector<uint8_t> bytes;
     size_t used = 0;
     // Per cache buffer: the node it held when a level saved it whole, so
@@ -89,11 +89,13 @@ void Save(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t lengt
     const bool whole = length == nodeSize;
     if (whole && journal.savedWhole.size() <= page.buffer)
         journal.savedWhole.resize(g_engine.lastBuffer + 1u);
-    if (journal.bytes.size() < journal.used + length)
-        journal.bytes.resize(std::max(journal.bytes.size() * 2, journal.used + length));
-    journal.nodes.push_back({page.position, at, length, journal.used});
-    std::memcpy(journal.bytes.data() + journal.used, page.data + at, length);
-    journal.used += length;
+    const size_t end = journal.used + length + sizeof(SavedNode);
+    if (journal.bytes.size() < end) journal.bytes.resize(std::max(journal.bytes.size() * 2, end));
+    uint8_t* to = journal.bytes.data() + journal.used;
+    std::memcpy(to, page.data + at, length);
+    const SavedNode saved{page.position, at, length};
+    std::memcpy(to + length, &saved, sizeof saved);
+    journal.used = end;
     if (whole) journal.savedWhole[page.buffer] = {level.stamp, page.position};
 }
 
@@ -140,7 +142,6 @@ IndexJournal::IndexJournal(uint16_t indexHandle) {
     level.handle = fcb != nullptr ? indexHandle : 0;
     level.coversInner = false;
     level.stamp = NextStamp(journal);
-    level.firstNode = journal.nodes.size();
     level.bytesMark = journal.used;
     if (fcb != nullptr) {
         level.endOfData = fcb->endOfData();
@@ -164,10 +165,7 @@ IndexJournal::~IndexJournal() {
     if (level_ == kCovered) return;
     Journal& journal = TheJournal();
     journal.depth = level_;
-    if (level_ == 0) {
-        journal.nodes.clear();
-        journal.used = 0;
-    }
+    if (level_ == 0) journal.used = 0;
 }
 
 EngineStatus IndexJournal::Undo() {
@@ -179,13 +177,13 @@ EngineStatus IndexJournal::Undo() {
     const uint32_t nodeSize = fcb->unitSize();
     EngineStatus status = kDbOk;
     // Latest first, so that a node recorded twice ends as it was first.
-    for (size_t i = journal.nodes.size(); i > level.firstNode; --i) {
-        const SavedNode& saved = journal.nodes[i - 1];
-        const EngineStatus restored =
-            Restore(level.handle, saved, journal.bytes.data() + saved.offset, nodeSize);
+    for (size_t end = journal.used; end > level.bytesMark;) {
+        SavedNode saved;
+        std::memcpy(&saved, journal.bytes.data() + end - sizeof saved, sizeof saved);
+        end -= sizeof saved + saved.length;
+        const EngineStatus restored = Restore(level.handle, saved, journal.bytes.data() + end, nodeSize);
         if (status == kDbOk) status = restored;
     }
-    journal.nodes.resize(level.firstNode);
     journal.used = level.bytesMark;
     // The marks of the records just dropped must not count.
     level.stamp = NextStamp(journal);
