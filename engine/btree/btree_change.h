@@ -24,11 +24,17 @@ public:
 
     // Pins the node for a change (recorded in an open journal).
     EngineStatus Pin(uint32_t position) {
-        Release();
-        EngineStatus status = FetchNode(*tree_, position, kFetchPin, page_);
-        if (status == kDbOk) JournalNode(tree_->handle, page_, tree_->nodeSize);
+        EngineStatus status = PinUnrecorded(position);
+        if (status == kDbOk) Record();
         return status;
     }
+    // Pins the node for a change that its holder records first: Record for
+    // the whole node, or JournalBytes for a few of its bytes.
+    EngineStatus PinUnrecorded(uint32_t position) {
+        Release();
+        return FetchNode(*tree_, position, kFetchPin, page_);
+    }
+    void Record() { JournalNode(tree_->handle, page_, tree_->nodeSize); }
     // Takes over what `other` holds.
     void Take(PinnedNode& other) {
         Release();

@@ -41,6 +41,12 @@ int ChildOnPath(const DescentPath& path, unsigned levels, const Node& p, uint32_
     return k <= p.count() && p.interior() && p.child(k) == position ? static_cast<int>(k) : -1;
 }
 
+// Records child k's subtree count in the node on `page` before it changes.
+void JournalChildCount(const Tree& tree, const PageRef& page, const Node& node, unsigned k) {
+    JournalBytes(tree.handle, page, static_cast<uint16_t>(node.slot(k) - node::kChildCountBack), 4,
+                 tree.nodeSize);
+}
+
 // After one entry was added somewhere below `child`, each ancestor on the
 // first `levels` steps of the path counts one entry more for the child it
 // leads to; the same as recomputing the counts of a sound tree, without
@@ -54,8 +60,7 @@ EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned le
         Node node = NodeOf(tree, page);
         const int k = ChildOnPath(path, i, node, child);
         if (k < 0) return kDbIoError;
-        JournalBytes(tree.handle, page, static_cast<uint16_t>(node.slot(k) - node::kChildCountBack), 4,
-                     tree.nodeSize);
+        JournalChildCount(tree, page, node, k);
         node.setChildCount(k, node.childCount(k) + 1);
         ReleasePage(page.buffer, kReleaseDirty);
         MakeMostRecent(page.buffer);
@@ -123,18 +128,20 @@ EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEn
 // `path`, when given, leads from the root to the node's parent and nothing
 // was recounted yet: each count on the way up then falls by one, the same
 // as recounting a sound tree, until a raised separator recounts them.
+// A node and its parent are recorded whole only when they are mended; a
+// parent that just counts one entry less records that count alone.
 EngineStatus Rebalance(const Tree& tree, uint32_t position, const DescentPath* path = nullptr) {
     const int32_t underfull = static_cast<int32_t>((tree.nodeSize - 8) / 2);
     unsigned levels = path != nullptr ? path->depth : 0;  // the node's ancestors on the path
     for (unsigned depth = 0;; ++depth) {
         if (depth >= kMaxTreeDepth) return kDbIoError;
         PinnedNode x(tree);
-        EngineStatus status = x.Pin(position);
+        EngineStatus status = x.PinUnrecorded(position);
         if (status != kDbOk) return status;
         const uint32_t parent = x.node().link();
         if (parent == 0) break;
         PinnedNode p(tree);
-        status = p.Pin(parent);
+        status = p.PinUnrecorded(parent);
         if (status != kDbOk) return status;
         const int index = path != nullptr ? ChildOnPath(*path, levels, p.node(), position)
                                           : p.node().childIndexOf(position);
@@ -146,6 +153,8 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position, const DescentPath* p
         bool raise = false;
         unsigned raiseSlot = 0;
         if (x.node().freeSpace() >= underfull) {
+            x.Record();
+            p.Record();
             PinnedNode sibling(tree);
             if (k > 0) {
                 status = sibling.Pin(p.node().child(k - 1));
@@ -165,6 +174,7 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position, const DescentPath* p
             Node node = p.node();
             const uint32_t count = path != nullptr ? node.childCount(k) - 1 : x.node().subtreeCount();
             if (node.childCount(k) != count) {
+                JournalChildCount(tree, p.page(), node, k);
                 node.setChildCount(k, count);
                 p.Touch();
             }
@@ -181,8 +191,9 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position, const DescentPath* p
     }
 
     PinnedNode root(tree);
-    EngineStatus status = root.Pin(position);
+    EngineStatus status = root.PinUnrecorded(position);
     if (status != kDbOk || root.node().count() != 0) return status;
+    root.Record();
     if (root.node().interior()) {
         PinnedNode child(tree);
         status = child.Pin(root.node().child(0));
