@@ -86,11 +86,8 @@ List FreeRuns() {
 List Lru() {
     return {g_engine.lruHead, g_engine.lruTail, &BufferDescriptor::globalNext, &BufferDescriptor::globalPrev};
 }
-List Pinned(FileControlBlock* fcb) {
-    return {fcb->pinnedHead, fcb->pinnedTail, &BufferDescriptor::fileNext, &BufferDescriptor::filePrev};
-}
-List Unpinned(FileControlBlock* fcb) {
-    return {fcb->unpinnedHead, fcb->unpinnedTail, &BufferDescriptor::fileNext, &BufferDescriptor::filePrev};
+List FilePages(FileControlBlock* fcb) {
+    return {fcb->pageHead, fcb->pageTail, &BufferDescriptor::fileNext, &BufferDescriptor::filePrev};
 }
 
 FileControlBlock* OwnerOf(uint16_t buffer) { return g_engine.handles[D(buffer).owner].fcb; }
@@ -141,30 +138,39 @@ void DropPage(uint16_t b) {
     D(b).state = 0;
 }
 
-void LinkUnpinned(uint16_t b, bool leastRecent) {
+// Links a page that is in no list at one end of both of its lists.
+void LinkPage(uint16_t b, bool leastRecent) {
     FileControlBlock* fcb = OwnerOf(b);
     if (leastRecent) {
-        Unpinned(fcb).PushTail(b);
+        FilePages(fcb).PushTail(b);
         Lru().PushTail(b);
     } else {
-        Unpinned(fcb).PushHead(b);
+        FilePages(fcb).PushHead(b);
         Lru().PushHead(b);
     }
 }
 
-void Pin(uint16_t b) {
-    FileControlBlock* fcb = OwnerOf(b);
-    Unpinned(fcb).Unlink(b);
-    Lru().Unlink(b);
-    Pinned(fcb).PushHead(b);
-    D(b).state |= kPageValid | kPagePinned;
+// Moves the page to one end of the list; a page there already stays.
+void MoveToEnd(List list, uint16_t b, bool leastRecent) {
+    if ((leastRecent ? list.tail : list.head) == b) return;
+    list.Unlink(b);
+    if (leastRecent)
+        list.PushTail(b);
+    else
+        list.PushHead(b);
+}
+
+void MoveToEnds(uint16_t b, bool leastRecent) {
+    MoveToEnd(FilePages(OwnerOf(b)), b, leastRecent);
+    MoveToEnd(Lru(), b, leastRecent);
 }
 
 void Unpin(uint16_t b, bool leastRecent) {
-    Pinned(OwnerOf(b)).Unlink(b);
     D(b).state &= static_cast<uint8_t>(~kPagePinned);
-    LinkUnpinned(b, leastRecent);
+    MoveToEnds(b, leastRecent);
 }
+
+bool IsPinned(uint16_t b) { return (D(b).state & kPagePinned) != 0; }
 
 // Writes the pages (all of one file) in ascending file position, merging
 // pages that continue each other both in the pool and in the file into one
@@ -211,8 +217,10 @@ void WriteBackVictim(uint16_t victim) {
     size_t count = 0;
     queue[count++] = victim;
     const uint16_t batch = DbSettings().writeBackBatch;
-    uint16_t b = OwnerOf(victim)->unpinnedTail;
-    for (uint16_t seen = 0; b != 0 && seen < batch; ++seen, b = D(b).filePrev) {
+    uint16_t b = OwnerOf(victim)->pageTail;
+    for (uint16_t seen = 0; b != 0 && seen < batch; b = D(b).filePrev) {
+        if (IsPinned(b)) continue;
+        ++seen;
         if (b != victim && (D(b).state & kPageDirty)) queue[count++] = b;
     }
     WriteBack(queue, count, false);
@@ -267,13 +275,14 @@ void InsertFreeRun(uint16_t start, uint16_t length) {
     FreeRuns().InsertAfter(before, start);
 }
 
-// Takes the least recently used page of at least k buffers; 0 when none.
+// Takes the least recently used unpinned page of at least k buffers; 0
+// when none.
 uint16_t TakeVictim(uint16_t k) {
     uint16_t victim = g_engine.lruTail;
-    while (victim != 0 && D(victim).runLength < k) victim = D(victim).globalPrev;
+    while (victim != 0 && (IsPinned(victim) || D(victim).runLength < k)) victim = D(victim).globalPrev;
     if (victim == 0) return 0;
     if (D(victim).state & kPageDirty) WriteBackVictim(victim);
-    Unpinned(OwnerOf(victim)).Unlink(victim);
+    FilePages(OwnerOf(victim)).Unlink(victim);
     Lru().Unlink(victim);
     IndexRemove(victim);
     uint16_t r = D(victim).runLength;
@@ -318,54 +327,51 @@ void ResetCacheLists() {
     std::memset(g_pageIndex, 0, slots * sizeof g_pageIndex[0]);
 }
 
-EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
-    // Only an open index file has pages cached, so a hit needs no further
-    // look at the handle.
-    const bool pin = flags & kFetchPin;
-    uint16_t b = flags & kFetchNotCached ? 0 : IndexFind(handle, page.position);
-    if (b != 0) {
-        const bool pinned = D(b).state & kPagePinned;
-        if (pin && !pinned)
-            Pin(b);
-        else if (!pin && pinned)
-            Unpin(b, false);
+namespace cache_detail {
+
+uint16_t BringIn(uint16_t handle, unsigned flags, uint32_t position, EngineStatus& status) {
+    FileControlBlock* fcb = ControlBlockOf(handle);
+    if (fcb == nullptr || fcb->unitSize() < kBlockSize) {
+        status = kDbIllegalParameter;
+        return 0;
     }
+    const auto k = static_cast<uint16_t>(fcb->unitSize() / kBlockSize);
+    const uint16_t b = AllocateBuffers(k);
     if (b == 0) {
-        FileControlBlock* fcb = ControlBlockOf(handle);
-        if (fcb == nullptr || fcb->unitSize() < kBlockSize) return kDbIllegalParameter;
-        const auto k = static_cast<uint16_t>(fcb->unitSize() / kBlockSize);
-        b = AllocateBuffers(k);
-        if (b == 0) return kDbOverflow;
-        BufferDescriptor& d = D(b);
-        d.position = page.position;
-        d.runLength = k;
-        d.owner = handle;
-        d.state = kPageValid;
-        if (!(flags & kFetchNew) &&
-            ReadAt(page.position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk) {
+        status = kDbOverflow;
+        return 0;
+    }
+    BufferDescriptor& d = D(b);
+    d.position = position;
+    d.runLength = k;
+    d.owner = handle;
+    d.state = kPageValid;
+    if (!(flags & kFetchNew)) {
+        if (ReadAt(position, fcb->unitSize(), BufferBytes(b), fcb->sysSlot) != kDbOk) {
             // Taking an unreadable node as a new, empty one would write the
             // empty node over it later: the fetch fails and keeps nothing.
             d.state = 0;
             RebuildFreeRuns();
-            return kDbIoError;
+            status = kDbIoError;
+            return 0;
         }
-        if (!(flags & kFetchNew) && HoldsChecked(fcb, page.position)) d.state |= kPageChecked;
-        IndexAdd(b);
-        if (pin) {
-            Pinned(fcb).PushHead(b);
-            d.state |= kPagePinned;
-        } else {
-            LinkUnpinned(b, flags & kFetchLeastRecent);
-        }
+        if (HoldsChecked(fcb, position)) d.state |= kPageChecked;
     }
-    if (flags & kFetchNew) {
-        std::memset(BufferBytes(b), 0, D(b).runLength * kBlockSize);
-        D(b).state = static_cast<uint8_t>((D(b).state | kPageDirty) & ~kPageChecked);
-    }
-    page.buffer = b;
-    page.data = BufferBytes(b);
-    return kDbOk;
+    IndexAdd(b);
+    const bool pin = flags & kFetchPin;
+    if (pin) d.state |= kPagePinned;
+    LinkPage(b, !pin && (flags & kFetchLeastRecent));
+    return b;
 }
+
+void UnpinAsRecent(uint16_t buffer) { Unpin(buffer, false); }
+
+void Renew(uint16_t buffer) {
+    std::memset(BufferBytes(buffer), 0, D(buffer).runLength * kBlockSize);
+    D(buffer).state = static_cast<uint8_t>((D(buffer).state | kPageDirty) & ~kPageChecked);
+}
+
+}  // namespace cache_detail
 
 uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
     if (buffer == 0) return 0;
@@ -376,7 +382,7 @@ uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
     }
     bool pinned = d.state & kPagePinned;
     if ((flags & kReleasePin) && !pinned) {
-        Pin(buffer);
+        d.state |= kPagePinned;
     } else if ((flags & (kReleaseRecent | kReleaseLeastRecent)) && pinned) {
         Unpin(buffer, (flags & kReleaseLeastRecent) != 0);
     }
@@ -392,16 +398,8 @@ void MarkChecked(uint16_t buffer) {
 void MarkUnchecked(uint16_t buffer) { D(buffer).state &= static_cast<uint8_t>(~kPageChecked); }
 
 void MakeMostRecent(uint16_t buffer) {
-    if (buffer == 0 || (D(buffer).state & kPagePinned)) return;
-    FileControlBlock* fcb = OwnerOf(buffer);
-    if (fcb->unpinnedHead != buffer) {
-        Unpinned(fcb).Unlink(buffer);
-        Unpinned(fcb).PushHead(buffer);
-    }
-    if (g_engine.lruHead != buffer) {
-        Lru().Unlink(buffer);
-        Lru().PushHead(buffer);
-    }
+    if (buffer == 0 || IsPinned(buffer)) return;
+    MoveToEnds(buffer, false);
 }
 
 void FlushPages(uint16_t handle, unsigned flags) {
@@ -410,47 +408,30 @@ void FlushPages(uint16_t handle, unsigned flags) {
     uint16_t* queue = g_writeQueue;
     size_t count = 0;
     if (flags & (kFlushDiscard | kFlushDropAll)) ForgetChecked(fcb);
-    if (flags & kFlushDiscard) {
-        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) DropPage(b);
-        for (uint16_t b = fcb->unpinnedHead; b != 0; b = D(b).fileNext) {
-            DropPage(b);
-            Lru().Unlink(b);
-        }
-        fcb->pinnedHead = fcb->pinnedTail = fcb->unpinnedHead = fcb->unpinnedTail = 0;
-        RebuildFreeRuns();
-        return;
-    }
     if (flags & kFlushKeep) {
-        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext)
-            if (D(b).state & kPageDirty) queue[count++] = b;
-        for (uint16_t b = fcb->unpinnedHead; b != 0; b = D(b).fileNext)
+        for (uint16_t b = fcb->pageHead; b != 0; b = D(b).fileNext)
             if (D(b).state & kPageDirty) queue[count++] = b;
         WriteBack(queue, count, false);
         return;
     }
-    if (flags & kFlushDropAll) {
-        for (uint16_t b = fcb->pinnedHead; b != 0; b = D(b).fileNext) {
-            if (D(b).state & kPageDirty)
+    if (!(flags & (kFlushDiscard | kFlushDropAll | kFlushDropUnpinned))) return;
+    const bool keepPinned = !(flags & (kFlushDiscard | kFlushDropAll));
+    const bool write = !(flags & kFlushDiscard);
+    List pages = FilePages(fcb);
+    for (uint16_t b = fcb->pageHead; b != 0;) {
+        const uint16_t next = D(b).fileNext;
+        if (!(keepPinned && IsPinned(b))) {
+            if (write && (D(b).state & kPageDirty))
                 queue[count++] = b;
             else
                 DropPage(b);
-        }
-        fcb->pinnedHead = fcb->pinnedTail = 0;
-    }
-    if (flags & (kFlushDropAll | kFlushDropUnpinned)) {
-        for (uint16_t b = fcb->unpinnedHead; b != 0;) {
-            uint16_t next = D(b).fileNext;
-            if (D(b).state & kPageDirty)
-                queue[count++] = b;
-            else
-                DropPage(b);
+            pages.Unlink(b);
             Lru().Unlink(b);
-            b = next;
         }
-        fcb->unpinnedHead = fcb->unpinnedTail = 0;
-        WriteBack(queue, count, true);
-        RebuildFreeRuns();
+        b = next;
     }
+    WriteBack(queue, count, true);
+    RebuildFreeRuns();
 }
 
 void WillReadAt(uint32_t position, uint16_t slot) { SysFileWillRead(slot, position); }

@@ -5,9 +5,12 @@
 // Buffer 0 is the scratch buffer for record transfers and never holds a page.
 // Buffers 1..L (L = buffer count - 1) are free runs or pages; a page of k
 // blocks occupies k consecutive buffers and only its first descriptor counts.
-// Every buffer is in exactly one of: a free run (in the free-run list), a
-// valid unpinned page (its file's unpinned list and the global LRU list), a
-// valid pinned page (its file's pinned list only).
+// Every buffer is in exactly one of: a free run (in the free-run list) or a
+// valid page (its file's page list and the global LRU list).  Both lists run
+// from the most recently used page; a pinned page keeps its place until it
+// is released to one of the ends, and whoever looks for the least recently
+// used pages passes it over.  So the unpinned pages stand in the order that
+// taking pinned pages out of the lists would give, without the moves.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,7 @@ struct BufferDescriptor {
     uint32_t position;
     uint16_t runLength;
     uint8_t state;   // kPage... bits; 0 = free
-    uint16_t owner;  // index file handle; the queue link while queued for write-back
+    uint16_t owner;  // index file handle
     uint16_t fileNext, filePrev;
     uint16_t globalNext, globalPrev;
 };
@@ -61,8 +64,9 @@ struct PageRef {
 void ResetCacheLists();
 
 // 0, or kDbOverflow when no buffers can be had, or kDbIoError when the
-// page cannot be read (nothing is cached for it then).
-[[nodiscard]] EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
+// page cannot be read (nothing is cached for it then).  Inline: a hit, the
+// common case, is a look-up and a state bit.
+[[nodiscard]] inline EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page);
 // Returns the buffer number (0 for buffer 0, which is left alone).
 uint16_t ReleasePage(uint16_t buffer, unsigned flags);
 // Marks the page as a checked node, which the file holds too while the
@@ -94,7 +98,8 @@ void WillReadAt(uint32_t position, uint16_t slot);
 // Reads the header image again; an index file's cached pages are dropped.
 [[nodiscard]] EngineStatus ReloadHeader(uint16_t handle);
 
-// The page index the cache keeps, for PeekPage's look-up in the callers.
+// What the inline FetchPage and PeekPage need of the cache: its page index
+// and the parts of a fetch beyond a hit.
 namespace cache_detail {
 constexpr size_t kMaxIndexSlots = size_t{1} << 17;  // twice the largest pool
 extern uint16_t g_pageIndex[kMaxIndexSlots];
@@ -114,7 +119,33 @@ inline uint16_t IndexFind(uint16_t handle, uint32_t position) {
             return b;
     }
 }
+
+// Brings the page at `position` into a buffer (FetchPage's flags); the
+// buffer, or 0 with the status in `status`.
+uint16_t BringIn(uint16_t handle, unsigned flags, uint32_t position, EngineStatus& status);
+// Releases the pinned page as most recently used.
+void UnpinAsRecent(uint16_t buffer);
+// Clears the page and marks it dirty, as a new one.
+void Renew(uint16_t buffer);
 }  // namespace cache_detail
+
+inline EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
+    uint16_t b = flags & kFetchNotCached ? 0 : cache_detail::IndexFind(handle, page.position);
+    if (b == 0) {
+        EngineStatus status = kDbOk;
+        b = cache_detail::BringIn(handle, flags, page.position, status);
+        if (b == 0) return status;
+    } else if (flags & kFetchPin) {
+        // Pinned in place: the release puts it where it belongs.
+        g_engine.descriptors[b].state |= kPagePinned;
+    } else if (g_engine.descriptors[b].state & kPagePinned) {
+        cache_detail::UnpinAsRecent(b);
+    }
+    if (flags & kFetchNew) cache_detail::Renew(b);
+    page.buffer = b;
+    page.data = g_engine.bufferArea + static_cast<size_t>(b) * kBlockSize;
+    return kDbOk;
+}
 
 inline bool PeekPage(uint16_t handle, PageRef& page) {
     const uint16_t b = cache_detail::IndexFind(handle, page.position);

@@ -120,9 +120,8 @@ struct FileControlBlock {
     uint16_t nameHandle = 0;
     uint16_t cursorsHandle = 0;
     const char* name = nullptr;
-    uint16_t pinnedHead = 0, pinnedTail = 0;
-    uint16_t unpinnedHead = 0, unpinnedTail = 0;  // head = most recently used
-    uint64_t* checkedPages = nullptr;             // index file: see checked_pages.h
+    uint16_t pageHead = 0, pageTail = 0;  // cached pages, head = most recently used
+    uint64_t* checkedPages = nullptr;     // index file: see checked_pages.h
     uint32_t checkedWords = 0;
     uint16_t checkedHandle = 0;
     // Where entries were last found by id, one place per id's low bits;

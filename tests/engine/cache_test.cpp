@@ -142,11 +142,28 @@ TEST_F(CacheTest, LeastRecentlyUsedPageGivesWayFirst) {
         << "a page brought in at the least recently used end goes first";
 }
 
+TEST_F(CacheTest, APinnedPageAtTheLeastRecentEndIsPassedOverByEvictionAndWriteBack) {
+    PageRef pinned = Fetch(Node(0), kFetchNew | kFetchPin);
+    std::memset(pinned.data, 0x5A, 512);
+    std::vector<uint16_t> buffers;
+    for (int i = 1; i <= 8; ++i) buffers.push_back(Fetch(Node(i), kFetchNew).buffer);
+    Fetch(Node(9), 0);  // node 1 gives way, written with the next unpinned page
+    EXPECT_EQ(g_engine.descriptors[pinned.buffer].position, Node(0));
+    EXPECT_TRUE(g_engine.descriptors[pinned.buffer].state & kPagePinned);
+    EXPECT_TRUE(g_engine.descriptors[pinned.buffer].state & kPageDirty);
+    EXPECT_FALSE(g_engine.descriptors[buffers[1]].state & kPageDirty) << "node 2 went out with the victim";
+    EXPECT_TRUE(g_engine.descriptors[buffers[2]].state & kPageDirty)
+        << "only two unpinned pages are examined";
+    auto bytes = enginetest::ReadFileBytes(path_);
+    ASSERT_GE(bytes.size(), Node(1));
+    EXPECT_EQ(bytes[Node(0) + 7], 0) << "a page in the middle of a change is not written";
+}
+
 TEST_F(CacheTest, ReleaseMovesPagesBetweenPinnedAndUnpinned) {
     PageRef page = Fetch(Node(0), 0);
     ReleasePage(page.buffer, kReleasePin);
     EXPECT_TRUE(g_engine.descriptors[page.buffer].state & kPagePinned);
-    EXPECT_EQ(g_engine.lruHead, 0);
+    EXPECT_TRUE(LruOrder().empty());
     ReleasePage(page.buffer, kReleaseDirty);
     EXPECT_TRUE(g_engine.descriptors[page.buffer].state & kPagePinned) << "dirty alone changes nothing else";
     ReleasePage(page.buffer, kReleaseLeastRecent);
@@ -170,7 +187,7 @@ TEST_F(CacheTest, MakingAPageMostRecentMatchesPinningAndReleasingIt) {
             if (direct) {
                 MakeMostRecent(buffer);
                 EXPECT_EQ(LruOrder(), expected);
-                EXPECT_EQ(ControlBlockOf(handle_)->unpinnedHead, buffer);
+                EXPECT_EQ(ControlBlockOf(handle_)->pageHead, buffer);
             } else {
                 ReleasePage(buffer, kReleasePin);
                 ReleasePage(buffer, kReleaseRecent);

@@ -63,7 +63,7 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
 inline std::vector<uint32_t> LruOrder() {
     std::vector<uint32_t> order;
     for (uint16_t b = g_engine.lruHead; b != 0; b = g_engine.descriptors[b].globalNext)
-        order.push_back(g_engine.descriptors[b].position);
+        if (!(g_engine.descriptors[b].state & kPagePinned)) order.push_back(g_engine.descriptors[b].position);
     return order;
 }
 
