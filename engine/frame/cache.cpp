@@ -138,16 +138,14 @@ void DropPage(uint16_t b) {
     D(b).state = 0;
 }
 
-// Links a page that is in no list at one end of both of its lists.
+// Links a page that is in no list into its file's pages and at one end of
+// the LRU list.
 void LinkPage(uint16_t b, bool leastRecent) {
-    FileControlBlock* fcb = OwnerOf(b);
-    if (leastRecent) {
-        FilePages(fcb).PushTail(b);
+    FilePages(OwnerOf(b)).PushHead(b);
+    if (leastRecent)
         Lru().PushTail(b);
-    } else {
-        FilePages(fcb).PushHead(b);
+    else
         Lru().PushHead(b);
-    }
 }
 
 // Moves the page to one end of the list; a page there already stays.
@@ -160,14 +158,9 @@ void MoveToEnd(List list, uint16_t b, bool leastRecent) {
         list.PushHead(b);
 }
 
-void MoveToEnds(uint16_t b, bool leastRecent) {
-    MoveToEnd(FilePages(OwnerOf(b)), b, leastRecent);
-    MoveToEnd(Lru(), b, leastRecent);
-}
-
 void Unpin(uint16_t b, bool leastRecent) {
     D(b).state &= static_cast<uint8_t>(~kPagePinned);
-    MoveToEnds(b, leastRecent);
+    MoveToEnd(Lru(), b, leastRecent);
 }
 
 bool IsPinned(uint16_t b) { return (D(b).state & kPagePinned) != 0; }
@@ -212,14 +205,16 @@ uint16_t g_writeQueue[size_t{1} << 16];
 
 // Lets a dirty victim give way: it and the dirty pages among the least
 // recently used of its file go to disk together and stay cached, clean.
+// The pages of a file are all of one run length, so the victim is the least
+// recently used unpinned page of its file and the others follow it.
 void WriteBackVictim(uint16_t victim) {
     uint16_t* queue = g_writeQueue;
     size_t count = 0;
     queue[count++] = victim;
     const uint16_t batch = DbSettings().writeBackBatch;
-    uint16_t b = OwnerOf(victim)->pageTail;
-    for (uint16_t seen = 0; b != 0 && seen < batch; b = D(b).filePrev) {
-        if (IsPinned(b)) continue;
+    const uint16_t owner = D(victim).owner;
+    for (uint16_t seen = 0, b = victim; b != 0 && seen < batch; b = D(b).globalPrev) {
+        if (D(b).owner != owner || IsPinned(b)) continue;
         ++seen;
         if (b != victim && (D(b).state & kPageDirty)) queue[count++] = b;
     }
@@ -399,7 +394,7 @@ void MarkUnchecked(uint16_t buffer) { D(buffer).state &= static_cast<uint8_t>(~k
 
 void MakeMostRecent(uint16_t buffer) {
     if (buffer == 0 || IsPinned(buffer)) return;
-    MoveToEnds(buffer, false);
+    MoveToEnd(Lru(), buffer, false);
 }
 
 void FlushPages(uint16_t handle, unsigned flags) {

@@ -6,11 +6,12 @@
 // Buffers 1..L (L = buffer count - 1) are free runs or pages; a page of k
 // blocks occupies k consecutive buffers and only its first descriptor counts.
 // Every buffer is in exactly one of: a free run (in the free-run list) or a
-// valid page (its file's page list and the global LRU list).  Both lists run
-// from the most recently used page; a pinned page keeps its place until it
-// is released to one of the ends, and whoever looks for the least recently
-// used pages passes it over.  So the unpinned pages stand in the order that
-// taking pinned pages out of the lists would give, without the moves.
+// valid page (its file's page list, in no order, and the global LRU list).
+// The LRU list runs from the most recently used page; a pinned page keeps
+// its place until it is released to one of the ends, and whoever looks for
+// the least recently used pages passes it over.  So the unpinned pages stand
+// in the order that taking pinned pages out of the list would give, without
+// the moves; a file's least recently used pages are its pages in that order.
 #pragma once
 
 #include <cstdint>

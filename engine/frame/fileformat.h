@@ -120,7 +120,7 @@ struct FileControlBlock {
     uint16_t nameHandle = 0;
     uint16_t cursorsHandle = 0;
     const char* name = nullptr;
-    uint16_t pageHead = 0, pageTail = 0;  // cached pages, head = most recently used
+    uint16_t pageHead = 0, pageTail = 0;  // cached pages, in no order
     uint64_t* checkedPages = nullptr;     // index file: see checked_pages.h
     uint32_t checkedWords = 0;
     uint16_t checkedHandle = 0;

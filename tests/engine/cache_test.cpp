@@ -159,6 +159,30 @@ TEST_F(CacheTest, APinnedPageAtTheLeastRecentEndIsPassedOverByEvictionAndWriteBa
     EXPECT_EQ(bytes[Node(0) + 7], 0) << "a page in the middle of a change is not written";
 }
 
+TEST_F(CacheTest, AVictimIsWrittenWithTheLeastRecentPagesOfItsOwnFileOnly) {
+    const std::string otherPath = dir_.File("OTHER.IDX");
+    OpenRequest request{};
+    request.indexName = otherPath.c_str();
+    uint16_t other = 0;
+    ASSERT_EQ(DbOpenPair(1, &request, &other), kDbOk);
+    std::filesystem::resize_file(otherPath, Node(16));
+    // From the least recent end: this file's node 0, the other file's node 0,
+    // this file's node 1, all dirty; then clean pages to fill the cache.
+    Fetch(Node(0), kFetchNew);
+    PageRef foreign;
+    foreign.position = Node(0);
+    ASSERT_EQ(FetchPage(other, kFetchNew, foreign), kDbOk);
+    std::memset(foreign.data, 0x0F, 512);
+    PageRef second = Fetch(Node(1), kFetchNew);
+    for (int i = 2; i <= 7; ++i) Fetch(Node(i), 0);
+    Fetch(Node(8), 0);  // this file's node 0 gives way
+    EXPECT_FALSE(g_engine.descriptors[second.buffer].state & kPageDirty) << "written with the victim";
+    EXPECT_TRUE(g_engine.descriptors[foreign.buffer].state & kPageDirty) << "another file's page waits";
+    auto bytes = enginetest::ReadFileBytes(otherPath);
+    ASSERT_GE(bytes.size(), Node(1));
+    EXPECT_EQ(bytes[Node(0) + 7], 0);
+}
+
 TEST_F(CacheTest, ReleaseMovesPagesBetweenPinnedAndUnpinned) {
     PageRef page = Fetch(Node(0), 0);
     ReleasePage(page.buffer, kReleasePin);
@@ -187,7 +211,6 @@ TEST_F(CacheTest, MakingAPageMostRecentMatchesPinningAndReleasingIt) {
             if (direct) {
                 MakeMostRecent(buffer);
                 EXPECT_EQ(LruOrder(), expected);
-                EXPECT_EQ(ControlBlockOf(handle_)->pageHead, buffer);
             } else {
                 ReleasePage(buffer, kReleasePin);
                 ReleasePage(buffer, kReleaseRecent);
