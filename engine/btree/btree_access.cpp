@@ -70,16 +70,6 @@ bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree)
     return UsableKey(tree);
 }
 
-bool IsNodePosition(const Tree& tree, uint32_t position) {
-    const uint32_t start = tree.fcb->dataStart();
-    const uint32_t end = tree.fcb->endOfData();
-    if (position < start || position >= end || end - position < tree.nodeSize) return false;
-    // Nodes are whole blocks, mostly one: no division on that path.
-    const uint32_t offset = position - start;
-    const uint32_t blocks = tree.nodeSize / kBlockSize;
-    return offset % kBlockSize == 0 && (blocks == 1 || offset / kBlockSize % blocks == 0);
-}
-
 EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page) {
     if (!IsNodePosition(tree, position)) return kDbIoError;
     page.position = position;

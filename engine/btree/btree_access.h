@@ -47,8 +47,17 @@ void DescribeKey(const DictEntry& key, Tree& tree);
 // request; false when the file's node size or the key is unusable.
 bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree);
 
-// A position where a node of this file can start.
-bool IsNodePosition(const Tree& tree, uint32_t position);
+// A position where a node of this file can start.  Inline: every node
+// fetch asks it.
+inline bool IsNodePosition(const Tree& tree, uint32_t position) {
+    const uint32_t start = tree.fcb->dataStart();
+    const uint32_t end = tree.fcb->endOfData();
+    if (position < start || position >= end || end - position < tree.nodeSize) return false;
+    // Nodes are whole blocks, mostly one: no division on that path.
+    const uint32_t offset = position - start;
+    const uint32_t blocks = tree.nodeSize / kBlockSize;
+    return offset % kBlockSize == 0 && (blocks == 1 || offset / kBlockSize % blocks == 0);
+}
 // Fetches the node at `position` (FetchPage flags) and checks its structure;
 // a bad position or node is kDbIoError (a pinned node is released again).
 [[nodiscard]] EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
