@@ -70,13 +70,11 @@ bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree)
     return UsableKey(tree);
 }
 
-EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page) {
-    if (!IsNodePosition(tree, position)) return kDbIoError;
-    page.position = position;
-    EngineStatus status = FetchPage(tree.handle, flags, page);
-    if (status != kDbOk) return status;
-    // A node is checked once after it was read; the tree's own changes keep it sound.
-    if (g_engine.descriptors[page.buffer].state & kPageChecked) return kDbOk;
+namespace {
+
+// The check of a node fetched at last; apart, so that a hit on a checked
+// node pays for none of its registers.
+[[gnu::noinline]] EngineStatus CheckFetchedNode(const Tree& tree, unsigned flags, PageRef& page) {
     if (!NodeIsSound(NodeOf(tree, page), tree.keyLength)) {
         if (flags & kFetchPin) ReleasePage(page.buffer, kReleaseLeastRecent);
         page.data = nullptr;
@@ -84,6 +82,18 @@ EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, Page
     }
     MarkChecked(page.buffer);
     return kDbOk;
+}
+
+}  // namespace
+
+EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page) {
+    if (!IsNodePosition(tree, position)) return kDbIoError;
+    page.position = position;
+    EngineStatus status = FetchPage(tree.handle, flags, page);
+    if (status != kDbOk) return status;
+    // A node is checked once after it was read; the tree's own changes keep it sound.
+    if (g_engine.descriptors[page.buffer].state & kPageChecked) return kDbOk;
+    return CheckFetchedNode(tree, flags, page);
 }
 
 EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page) {
