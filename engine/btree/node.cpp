@@ -1,6 +1,31 @@
 // Editing one B-tree node in place; the layout is described in node.h.
 #include "engine/btree/node.h"
 
+#include <bit>
+
+namespace {
+
+// Adds `delta` (modulo 2^16) to `count` consecutive slot offsets after a
+// block move of the slot table.  On a little-endian host the offsets are
+// native 16-bit words, which the compiler adds in vector lanes.
+void OffsetSlots(uint8_t* slots, unsigned count, unsigned delta) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (unsigned k = 0; k < count; ++k) {
+            uint16_t offset;
+            std::memcpy(&offset, slots + 2 * static_cast<size_t>(k), 2);
+            offset = static_cast<uint16_t>(offset + delta);
+            std::memcpy(slots + 2 * static_cast<size_t>(k), &offset, 2);
+        }
+    } else {
+        for (unsigned k = 0; k < count; ++k)
+            Store16(slots + 2 * k, static_cast<uint16_t>(Load16(slots + 2 * k) + delta));
+    }
+}
+
+uint8_t* SlotAt(const Node& node, unsigned i) { return node.bytes() + node::kSlotTable + 2 * i; }
+
+}  // namespace
+
 uint32_t Node::subtreeCount() const {
     uint32_t total = count();
     if (interior())
@@ -44,7 +69,8 @@ void InsertEntry(Node node, unsigned s, const NodeEntry& entry) {
     const unsigned low = node.slot(n) - e;
     const unsigned high = node.slot(s - 1) - e;
     std::memmove(p + low - size, p + low, high - low);
-    for (unsigned j = n; j >= s; --j) node.setSlot(j + 1, static_cast<uint16_t>(node.slot(j) - size));
+    std::memmove(SlotAt(node, s + 1), SlotAt(node, s), 2 * (n + 1 - s));
+    OffsetSlots(SlotAt(node, s + 1), n + 1 - s, 0u - size);
     node.setSlot(s, static_cast<uint16_t>(node.slot(s - 1) - size));
     if (entry.keyLength != 0) std::memcpy(node.key(s), entry.key, entry.keyLength);
     node.setRecord(s, entry.record);
@@ -65,7 +91,8 @@ void RemoveEntry(Node node, unsigned i) {
     const unsigned high = node.slot(i) - e;
     std::memmove(p + low + size, p + low, high - low);
     std::memset(p + low, 0, size);
-    for (unsigned j = i; j < n; ++j) node.setSlot(j, static_cast<uint16_t>(node.slot(j + 1) + size));
+    std::memmove(SlotAt(node, i), SlotAt(node, i + 1), 2 * (n - i));
+    OffsetSlots(SlotAt(node, i), n - i, size);
     node.setSlot(n, 0);
     Store16(p + node::kCount, static_cast<uint16_t>(n - 1));
 }
@@ -77,9 +104,9 @@ void AppendEntries(Node node, const Node& source, unsigned first, unsigned last)
     // keep their distances, so their slots move by one constant.
     const unsigned length = source.slot(first - 1) - source.slot(last);
     std::memcpy(node.bytes() + node.slot(n) - e - length, source.bytes() + source.slot(last) - e, length);
-    const int shift = node.slot(n) - source.slot(first - 1);
-    for (unsigned i = first; i <= last; ++i)
-        node.setSlot(n + 1 + i - first, static_cast<uint16_t>(source.slot(i) + shift));
+    const unsigned shift = node.slot(n) - source.slot(first - 1);
+    std::memcpy(SlotAt(node, n + 1), SlotAt(source, first), 2 * (last + 1 - first));
+    OffsetSlots(SlotAt(node, n + 1), last + 1 - first, shift);
     Store16(node.bytes() + node::kCount, static_cast<uint16_t>(n + 1 + last - first));
 }
 
