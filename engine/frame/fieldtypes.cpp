@@ -262,8 +262,20 @@ PreparedValue::PreparedValue(KeyCompare compare, const uint8_t* value, uint32_t 
 
 int PreparedValue::CompareOther(const uint8_t* key, uint32_t keyLength) const {
     if (kind_ == Kind::Folded) {
-        TextUnits units(key, keyLength, *static_cast<const FoldTable*>(foldTable_));
-        for (uint32_t i = 0; i < unitCount_; ++i) {
+        const FoldTable& table = *static_cast<const FoldTable*>(foldTable_);
+        // Bytes that fold to one unit are compared with the table alone (a
+        // zero byte folds to 0, below every unit); units resume at the first
+        // byte that folds to two.
+        uint32_t i = 0;
+        for (; i < unitCount_ && i < keyLength; ++i) {
+            const FoldedByte folded = table[key[i]];
+            if (folded.second != 0) break;
+            if (units_[i] != folded.first) return units_[i] < folded.first ? -1 : 1;
+        }
+        if (i == unitCount_) return i == keyLength || table[key[i]].first == 0 ? 0 : -1;
+        if (i == keyLength) return 1;
+        TextUnits units(key + i, keyLength - i, table);
+        for (; i < unitCount_; ++i) {
             const uint8_t unit = units.Next();
             if (units_[i] != unit) return units_[i] < unit ? -1 : 1;
         }
