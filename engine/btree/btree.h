@@ -46,7 +46,8 @@ void RecordKeyValue(const DictEntry& field, const uint8_t* record, RecordBuffer&
 // cursor on the place where the pair belongs; kDbNotFound an empty tree or
 // no greater entry (cursor state 0).  For Insert the cursor may stand behind
 // the last entry of a leaf: that is the insertion point.  With `path` the
-// interior nodes the search went down through are left there.
+// interior nodes the search went down through are left there.  A Delete
+// search leaves the cursor without its ordinal (kCursorOrdinal clear).
 struct DescentPath;
 [[nodiscard]] EngineStatus SearchKey(RequestBlock& request, SearchKind kind, DescentPath* path = nullptr);
 

@@ -52,6 +52,10 @@ EngineStatus ClimbToNextEntry(const Tree& tree, PageRef& page, uint16_t& slot) {
     return kDbNotFound;
 }
 
+// A deletion's search does without the ordinal: its caller keeps the
+// cursor's own, and summing the subtree counts is much of a descent's work.
+bool CountsOrdinal(SearchKind kind) { return kind != SearchKind::Delete; }
+
 // One descent for (value, position); leaves the page and slot of the result.
 EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t position, SearchKind kind,
                      PageRef& page, NodeSearch& found, uint32_t& ordinal, DescentPath* path) {
@@ -69,7 +73,7 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
         const Node node = NodeOf(tree, page);
         found = SearchNode(tree, prepared, position, node);
         if (found.status == kDbOk) {
-            ordinal += OrdinalInNode(node, found.slot, total);
+            if (CountsOrdinal(kind)) ordinal += OrdinalInNode(node, found.slot, total);
             return kDbOk;
         }
         if (!node.interior()) break;
@@ -78,7 +82,7 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
             haveRemembered = true;
         }
         const unsigned child = found.slot - 1u;
-        ordinal += OrdinalInNode(node, child, total);
+        if (CountsOrdinal(kind)) ordinal += OrdinalInNode(node, child, total);
         if (path != nullptr) path->steps[path->depth++] = {at, static_cast<uint16_t>(child)};
         total = node.childCount(child);
         at = node.child(child);
@@ -89,7 +93,8 @@ EngineStatus Descend(const Tree& tree, const RecordBuffer& value, uint32_t posit
         EngineStatus status = FetchNode(tree, remembered.position, 0, page);
         if (status != kDbOk) return status;
         found = {kDbRejected, remembered.slot};
-        ordinal = remembered.ordinal + OrdinalInNode(NodeOf(tree, page), remembered.slot);
+        if (CountsOrdinal(kind))
+            ordinal = remembered.ordinal + OrdinalInNode(NodeOf(tree, page), remembered.slot);
     } else {
         ordinal += found.slot;
     }
@@ -240,7 +245,8 @@ EngineStatus SearchTree(const Tree& tree, RequestBlock& request, SearchKind kind
             if (status != kDbOk) return status;
         }
     }
-    SetPositioned(tree, request, page, found.slot, ordinal);
+    SetPositioned(tree, request, page, found.slot, CountsOrdinal(kind) ? ordinal : 0);
+    if (!CountsOrdinal(kind)) cursor.state &= static_cast<uint16_t>(~kCursorOrdinal);
     return found.status;
 }
 
