@@ -47,21 +47,21 @@ void JournalChildCount(const Tree& tree, const PageRef& page, const Node& node, 
                  tree.nodeSize);
 }
 
-// After one entry was added somewhere below `child`, each ancestor on the
-// first `levels` steps of the path counts one entry more for the child it
-// leads to; the same as recomputing the counts of a sound tree, without
-// reading every child's count.
-EngineStatus CountOneMore(const Tree& tree, const DescentPath& path, unsigned levels, uint32_t child) {
-    for (unsigned i = levels; i > 0; --i) {
-        // Nothing else is fetched while the node changes, so it needs no pin;
-        // it ends where a released interior node goes.
+// The ancestors on steps `stop` to `levels - 1` of the path count `delta`
+// entries more for the child each leads to, `child` being the child of the
+// lowest; the same as recomputing the counts of a sound tree, without
+// reading every child's count.  Nothing else is fetched while a node
+// changes, so it needs no pin; it ends where a released interior node goes.
+EngineStatus AddToPathCounts(const Tree& tree, const DescentPath& path, unsigned levels, unsigned stop,
+                             uint32_t child, int delta) {
+    for (unsigned i = levels; i > stop; --i) {
         PageRef page;
         if (FetchPathNode(tree, path.steps[i - 1].node, page) != kDbOk) return kDbIoError;
         Node node = NodeOf(tree, page);
         const int k = ChildOnPath(path, i, node, child);
         if (k < 0) return kDbIoError;
         JournalChildCount(tree, page, node, k);
-        node.setChildCount(k, node.childCount(k) + 1);
+        node.setChildCount(k, node.childCount(k) + static_cast<uint32_t>(delta));
         ReleasePage(page.buffer, kReleaseDirty);
         MakeMostRecent(page.buffer);
         child = page.position;
@@ -75,7 +75,7 @@ EngineStatus CountFrom(const Tree& tree, PinnedNode& holder, const DescentPath* 
     if (path == nullptr) return RefreshFrom(tree, holder);
     const uint32_t at = holder.position();
     holder.Release();
-    return CountOneMore(tree, *path, levels, at);
+    return AddToPathCounts(tree, *path, levels, 0, at, 1);
 }
 
 // Inserts the pending entry at slot s of the node at `position`: in place
@@ -123,6 +123,30 @@ EngineStatus InsertAt(const Tree& tree, uint32_t position, unsigned s, PendingEn
     return status;
 }
 
+// The levels from the node at `position` (with `levels` ancestors on the
+// path) up where Rebalance only counts one entry less: nodes that are not
+// underfull, which move nothing.  Seen without a pin; a node that does not
+// match the path ends them.  `settled` tells whether they reach a root that
+// keeps entries, which leaves nothing else to do.
+unsigned CountOnlyLevels(const Tree& tree, const DescentPath& path, uint32_t position, unsigned levels,
+                         int32_t underfull, bool& settled) {
+    settled = false;
+    unsigned passed = 0;
+    for (;; ++passed) {
+        PageRef page;
+        const uint32_t parent = passed < levels ? path.steps[levels - 1 - passed].node : 0;
+        if (FetchPathNode(tree, position, page) != kDbOk) return passed;
+        const Node node = NodeOf(tree, page);
+        if (node.link() != parent) return passed;
+        if (parent == 0) {
+            settled = node.count() != 0;
+            return passed;
+        }
+        if (node.freeSpace() >= underfull) return passed;
+        position = parent;
+    }
+}
+
 // Mends the node at `position` after it lost an entry, level by level up to
 // the root, refreshing each level's subtree count; an empty root goes.
 // `path`, when given, leads from the root to the node's parent and nothing
@@ -135,6 +159,18 @@ EngineStatus Rebalance(const Tree& tree, uint32_t position, const DescentPath* p
     unsigned levels = path != nullptr ? path->depth : 0;  // the node's ancestors on the path
     for (unsigned depth = 0;; ++depth) {
         if (depth >= kMaxTreeDepth) return kDbIoError;
+        if (path != nullptr) {
+            bool settled = false;
+            const unsigned passed = CountOnlyLevels(tree, *path, position, levels, underfull, settled);
+            if (passed > 0) {
+                EngineStatus status = AddToPathCounts(tree, *path, levels, levels - passed, position, -1);
+                if (status != kDbOk) return status;
+                levels -= passed;
+                position = path->steps[levels].node;
+                depth += passed;
+            }
+            if (settled) return kDbOk;
+        }
         PinnedNode x(tree);
         EngineStatus status = x.PinUnrecorded(position);
         if (status != kDbOk) return status;
