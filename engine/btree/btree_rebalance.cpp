@@ -301,10 +301,21 @@ EngineStatus ApplyMoves(const Tree& tree, Sequence& sequence) {
 }
 
 // Puts `separator` in place of P's entry `index`, or, when it does not fit,
-// removes the old one and leaves the new one to the caller.
+// removes the old one and leaves the new one to the caller.  A separator as
+// long as the old one takes its bytes where they are: the same node as
+// removing one and inserting the other.
 void ReplaceSeparator(PinnedNode& p, unsigned index, const NodeEntry& separator, uint32_t leftCount,
                       PendingEntry& raised, bool& raise) {
     Node parent = p.node();
+    if (parent.keyLength(index) == separator.keyLength) {
+        if (separator.keyLength != 0) std::memcpy(parent.key(index), separator.key, separator.keyLength);
+        parent.setRecord(index, separator.record);
+        parent.setChild(index, separator.child);
+        parent.setChildCount(index, separator.childCount);
+        parent.setChildCount(index - 1, leftCount);
+        p.Touch();
+        return;
+    }
     const int32_t room = parent.freeSpace() + node::EntryWeight(true, parent.keyLength(index));
     RemoveEntry(parent, index);
     parent.setChildCount(index - 1, leftCount);
