@@ -162,9 +162,16 @@ struct Cut {
 };
 
 Cut CutAt(const Sequence& sequence, size_t t, bool interior, int32_t total) {
-    const Place at = Locate(sequence, t);
-    const uint16_t keyLength = KeyLengthOf(at.piece, at.index);
-    const int32_t left = WeightBefore(sequence, t, interior);
+    // Element t and the weight before it, found in one pass over the pieces.
+    int32_t left = 0;
+    const Piece* piece = sequence.pieces.data();
+    for (; t >= piece->length; ++piece) {
+        left += Weight(*piece, piece->length, interior);
+        t -= piece->length;
+    }
+    const auto index = static_cast<unsigned>(t);
+    left += Weight(*piece, index, interior);
+    const uint16_t keyLength = KeyLengthOf(*piece, index);
     return {left, total - left - node::EntryWeight(interior, keyLength), keyLength};
 }
 
