@@ -388,18 +388,23 @@ EngineStatus SplitNode(const Tree& tree, PinnedNode& x, unsigned s, PendingEntry
 EngineStatus ShiftIntoSibling(const Tree& tree, PinnedNode& x, unsigned s, const PendingEntry& pending,
                               PinnedNode& p, unsigned k, bool toLeft, bool& done) {
     done = false;
-    PinnedNode sibling(tree);
-    EngineStatus status = sibling.Pin(p.node().child(toLeft ? k - 1 : k + 1));
-    if (status != kDbOk) return status;
+    const uint32_t siblingPosition = p.node().child(toLeft ? k - 1 : k + 1);
     const bool interior = x.node().interior();
-    if (sibling.node().interior() != interior) return kDbIoError;
+    const unsigned index = toLeft ? k : k + 1;  // the separator between them
+    // The full node can only give entries, so the sibling takes at least the
+    // separator: when that does not fit, no shift can work, which a look at
+    // the sibling tells before it is pinned.
+    PageRef look;
+    EngineStatus status = FetchPathNode(tree, siblingPosition, look);
+    if (status != kDbOk) return status;
+    if (NodeOf(tree, look).interior() != interior) return kDbIoError;
+    if (NodeOf(tree, look).freeSpace() < node::EntryWeight(interior, p.node().keyLength(index))) return kDbOk;
+    PinnedNode sibling(tree);
+    status = sibling.Pin(siblingPosition);
+    if (status != kDbOk) return status;
 
     PinnedNode& left = toLeft ? sibling : x;
     PinnedNode& right = toLeft ? x : sibling;
-    const unsigned index = toLeft ? k : k + 1;  // the separator between them
-    // The full node can only give entries, so the sibling takes at least the
-    // separator: when that does not fit, no shift can work.
-    if (sibling.node().freeSpace() < node::EntryWeight(interior, p.node().keyLength(index))) return kDbOk;
     Sequence& sequence = TheSequence();
     Begin(sequence, tree, left);
     const size_t leftCount = sequence.size;
