@@ -6,19 +6,16 @@
 namespace {
 
 // Adds `delta` (modulo 2^16) to `count` consecutive slot offsets after a
-// block move of the slot table.  On a little-endian host the offsets are
-// native 16-bit words, which the compiler adds in vector lanes.
+// block move of the slot table.  The engine runs on little-endian hosts
+// only, where the offsets are native 16-bit words, which the compiler adds
+// in vector lanes.
 void OffsetSlots(uint8_t* slots, unsigned count, unsigned delta) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (unsigned k = 0; k < count; ++k) {
-            uint16_t offset;
-            std::memcpy(&offset, slots + 2 * static_cast<size_t>(k), 2);
-            offset = static_cast<uint16_t>(offset + delta);
-            std::memcpy(slots + 2 * static_cast<size_t>(k), &offset, 2);
-        }
-    } else {
-        for (unsigned k = 0; k < count; ++k)
-            Store16(slots + 2 * k, static_cast<uint16_t>(Load16(slots + 2 * k) + delta));
+    static_assert(std::endian::native == std::endian::little, "slot offsets are added as native words");
+    for (unsigned k = 0; k < count; ++k) {
+        uint16_t offset;
+        std::memcpy(&offset, slots + 2 * static_cast<size_t>(k), 2);
+        offset = static_cast<uint16_t>(offset + delta);
+        std::memcpy(slots + 2 * static_cast<size_t>(k), &offset, 2);
     }
 }
 
