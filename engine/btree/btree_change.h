@@ -29,7 +29,7 @@ public:
         return status;
     }
     // Pins the node for a change that its holder records first: Record for
-    // the whole node, or JournalBytes for a few of its bytes.
+    // the whole node, or JournalCount for a count alone.
     EngineStatus PinUnrecorded(uint32_t position) {
         Release();
         return FetchNode(*tree_, position, kFetchPin, page_);

@@ -72,31 +72,35 @@ EngineStatus Restore(uint16_t handle, const SavedNode& saved, const uint8_t* byt
     return kDbOk;
 }
 
-void Save(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t length, uint32_t nodeSize) {
+// Room at the end of the journal for `length` bytes at offset `at` of the
+// node on `page`, their record already written behind it; null when no open
+// level of this index records them, or the level has the node whole already.
+// Inline, so that a count's fixed length copies without a call.
+[[gnu::always_inline]] inline uint8_t* Room(uint16_t indexHandle, const PageRef& page, uint16_t at,
+                                            uint16_t length, bool whole) {
     Journal& journal = TheJournal();
-    if (journal.depth == 0 || page.data == nullptr) return;
+    if (journal.depth == 0 || page.data == nullptr) return nullptr;
     const Level& level = journal.levels[journal.depth - 1];
-    if (level.handle != indexHandle) return;
+    if (level.handle != indexHandle) return nullptr;
     // A node saved whole at this level comes back whole.  A node that left
     // the cache and came back in another buffer is saved again, which the
     // undo's order makes harmless.
     if (page.buffer < journal.savedWhole.size()) {
         const Journal::WholeMark& mark = journal.savedWhole[page.buffer];
-        if (mark.stamp == level.stamp && mark.position == page.position) return;
+        if (mark.stamp == level.stamp && mark.position == page.position) return nullptr;
     }
-    // Room first and the record last: a container that cannot grow leaves
-    // the journal as it was.
-    const bool whole = length == nodeSize;
+    // Every container grows before anything is written: one that cannot
+    // grow leaves the journal as it was.
     if (whole && journal.savedWhole.size() <= page.buffer)
         journal.savedWhole.resize(g_engine.lastBuffer + 1u);
     const size_t end = journal.used + length + sizeof(SavedNode);
     if (journal.bytes.size() < end) journal.bytes.resize(std::max(journal.bytes.size() * 2, end));
     uint8_t* to = journal.bytes.data() + journal.used;
-    std::memcpy(to, page.data + at, length);
     const SavedNode saved{page.position, at, length};
     std::memcpy(to + length, &saved, sizeof saved);
     journal.used = end;
     if (whole) journal.savedWhole[page.buffer] = {level.stamp, page.position};
+    return to;
 }
 
 // A stamp comes round again only after 2^32 of them; the marks of its last
@@ -216,10 +220,13 @@ JournalCover::~JournalCover() {
 }
 
 void JournalNode(uint16_t indexHandle, const PageRef& page, uint32_t nodeSize) {
-    Save(indexHandle, page, 0, static_cast<uint16_t>(nodeSize), nodeSize);
+    const auto length = static_cast<uint16_t>(nodeSize);
+    uint8_t* to = Room(indexHandle, page, 0, length, true);
+    if (to != nullptr) std::memcpy(to, page.data, length);
 }
 
-void JournalBytes(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t length,
-                  uint32_t nodeSize) {
-    Save(indexHandle, page, at, length, nodeSize);
+void JournalCount(uint16_t indexHandle, const PageRef& page, uint16_t at) {
+    constexpr uint16_t kLength = sizeof(uint32_t);
+    uint8_t* to = Room(indexHandle, page, at, kLength, false);
+    if (to != nullptr) std::memcpy(to, page.data + at, kLength);
 }

@@ -54,6 +54,6 @@ private:
 
 // Records the node in `page` before the tree code changes it.
 void JournalNode(uint16_t indexHandle, const PageRef& page, uint32_t nodeSize);
-// Records `length` bytes at offset `at` of the node before a change of
-// those bytes alone.
-void JournalBytes(uint16_t indexHandle, const PageRef& page, uint16_t at, uint16_t length, uint32_t nodeSize);
+// Records the 32-bit subtree count at offset `at` of the node before a
+// change of that count alone.
+void JournalCount(uint16_t indexHandle, const PageRef& page, uint16_t at);

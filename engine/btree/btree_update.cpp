@@ -43,8 +43,7 @@ int ChildOnPath(const DescentPath& path, unsigned levels, const Node& p, uint32_
 
 // Records child k's subtree count in the node on `page` before it changes.
 void JournalChildCount(const Tree& tree, const PageRef& page, const Node& node, unsigned k) {
-    JournalBytes(tree.handle, page, static_cast<uint16_t>(node.slot(k) - node::kChildCountBack), 4,
-                 tree.nodeSize);
+    JournalCount(tree.handle, page, static_cast<uint16_t>(node.slot(k) - node::kChildCountBack));
 }
 
 // The ancestors on steps `stop` to `levels - 1` of the path count `delta`
