@@ -62,12 +62,15 @@ void InsertEntry(Node node, unsigned s, const NodeEntry& entry) {
     const unsigned n = node.count();
     const unsigned e = node.overhead();
     const unsigned size = e + entry.keyLength;
-    // Entries s..n occupy [low, high) and move down to make room.
-    const unsigned low = node.slot(n) - e;
-    const unsigned high = node.slot(s - 1) - e;
-    std::memmove(p + low - size, p + low, high - low);
-    std::memmove(SlotAt(node, s + 1), SlotAt(node, s), 2 * (n + 1 - s));
-    OffsetSlots(SlotAt(node, s + 1), n + 1 - s, 0u - size);
+    // Entries s..n occupy [low, high) and move down to make room; an entry
+    // behind the last, as appends and rebuilt nodes put them, moves none.
+    if (s <= n) {
+        const unsigned low = node.slot(n) - e;
+        const unsigned high = node.slot(s - 1) - e;
+        std::memmove(p + low - size, p + low, high - low);
+        std::memmove(SlotAt(node, s + 1), SlotAt(node, s), 2 * (n + 1 - s));
+        OffsetSlots(SlotAt(node, s + 1), n + 1 - s, 0u - size);
+    }
     node.setSlot(s, static_cast<uint16_t>(node.slot(s - 1) - size));
     if (entry.keyLength != 0) std::memcpy(node.key(s), entry.key, entry.keyLength);
     node.setRecord(s, entry.record);
