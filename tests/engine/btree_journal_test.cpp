@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/btree/btree_journal.h"
 #include "tests/engine/btree_support.h"
@@ -77,6 +78,23 @@ TEST_F(JournalTest, AJournalUndoneAndChangedAgainTakesBackTheNewChangesToo) {
     InsertBetween(kAdded);
     ASSERT_EQ(cover.Undo(), kDbOk);
     ExpectOnly(kBefore);
+}
+
+TEST_F(JournalTest, AnUndoTakesEveryNodeBackByteForByte) {
+    // Nodes changed in place, counts recorded alone and nodes split or
+    // shifted all come back exactly, free bytes included.  The leaves split
+    // first, so that the journal also sees entries go in place.
+    InsertBetween(kAdded / 2);
+    const uint32_t start = Index()->dataStart(), end = Index()->endOfData();
+    std::vector<std::vector<uint8_t>> before;
+    for (uint32_t position = start; position < end; position += NodeSize())
+        before.push_back(NodeBytes(position));
+    IndexJournal journal(handle_);
+    for (unsigned i = kAdded / 2; i < kAdded; ++i) ASSERT_EQ(Insert(Key(i * 2 + 1), kBefore + i + 1), kDbOk);
+    ASSERT_EQ(journal.Undo(), kDbOk);
+    size_t i = 0;
+    for (uint32_t position = start; position < end; position += NodeSize(), ++i)
+        EXPECT_EQ(NodeBytes(position), before[i]) << "node at " << position;
 }
 
 }  // namespace
