@@ -33,29 +33,35 @@ void DescribeKey(const DictEntry& key, Tree& tree) {
     tree.orderStopsAtZero = tree.text && IsTextType(key.type);
 }
 
-EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
-    if (request.index == nullptr || request.cursor == nullptr || request.keyEntry == nullptr)
-        return kDbIllegalParameter;
+namespace {
+
+// The tree of the key `key` of the index file `fcb`, with its cursor.
+EngineStatus DescribeTree(uint16_t handle, FileControlBlock* fcb, DictEntry* key, KeyCursor* cursor,
+                          Tree& tree) {
     tree = Tree{};
-    tree.handle = request.indexHandle;
-    tree.fcb = request.index;
-    tree.cursor = request.cursor;
-    tree.key = request.keyEntry;
-    tree.compare = request.cursor->compare;
-    tree.nodeSize = request.index->unitSize();
-    DescribeKey(*request.keyEntry, tree);
+    tree.handle = handle;
+    tree.fcb = fcb;
+    tree.cursor = cursor;
+    tree.key = key;
+    tree.compare = cursor->compare;
+    tree.nodeSize = fcb->unitSize();
+    DescribeKey(*key, tree);
     return UsableKey(tree) ? kDbOk : kDbIllegalParameter;
 }
 
+}  // namespace
+
+EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
+    if (request.index == nullptr || request.cursor == nullptr || request.keyEntry == nullptr)
+        return kDbIllegalParameter;
+    return DescribeTree(request.indexHandle, request.index, request.keyEntry, request.cursor, tree);
+}
+
+// Without a request of its own: every record operation resolves its keys here.
 EngineStatus TreeOfKey(uint16_t handle, FileControlBlock* fcb, uint16_t keyId, Tree& tree) {
     const int k = FindEntry(fcb, keyId);
     if (k < 0 || fcb->keyCursors == nullptr || k >= fcb->keyCursorCapacity) return kDbIllegalParameter;
-    RequestBlock request;
-    request.indexHandle = handle;
-    request.index = fcb;
-    request.keyEntry = &fcb->entries()[k];
-    request.cursor = &fcb->keyCursors[k];
-    return TreeOf(request, tree);
+    return DescribeTree(handle, fcb, &fcb->entries()[k], &fcb->keyCursors[k], tree);
 }
 
 bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree) {
