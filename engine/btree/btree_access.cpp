@@ -1,8 +1,6 @@
 // Checked access to the nodes of one key's tree.
 #include "engine/btree/btree_access.h"
 
-#include <cstring>
-
 namespace {
 
 bool UsableNodeSize(uint32_t nodeSize) { return nodeSize >= kBlockSize && nodeSize % kBlockSize == 0; }
@@ -109,9 +107,7 @@ EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page) {
 }
 
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length) {
-    if (!tree.text) return length;
-    const void* zero = std::memchr(key, 0, length);
-    return zero == nullptr ? length : static_cast<uint16_t>(static_cast<const uint8_t*>(zero) - key);
+    return tree.text ? TextLength(key, length) : length;
 }
 
 NodeSearch SearchNode(const Tree& tree, const PreparedValue& value, uint32_t position, const Node& node) {

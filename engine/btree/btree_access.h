@@ -67,6 +67,14 @@ inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.dat
 // when it is there unpinned and checked.
 [[nodiscard]] EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
 
+// The bytes of a text before its first zero byte, within `length`.  A
+// plain loop: key values are short, and a library scan's setup and call
+// cost more than the few bytes do.
+inline uint16_t TextLength(const uint8_t* text, uint16_t length) {
+    uint16_t n = 0;
+    while (n < length && text[n] != 0) ++n;
+    return n;
+}
 // Length of a stored or given key value as the comparison sees it.
 uint16_t ValueLength(const Tree& tree, const uint8_t* key, uint16_t length);
 // SearchKey for the key `tree` describes, which the request names.

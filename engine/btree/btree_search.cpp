@@ -119,11 +119,7 @@ EngineStatus KeyValue(RequestBlock& request, KeyUse use) {
         if (!(key->flags & kFlagTruncate)) return kDbRejected;
         length = key->keyLength;
     }
-    if (key->flags & kFlagText) {
-        const auto* bytes = static_cast<const uint8_t*>(request.a.data);
-        const void* zero = std::memchr(bytes, 0, length);
-        if (zero != nullptr) length = static_cast<uint16_t>(static_cast<const uint8_t*>(zero) - bytes);
-    }
+    if (key->flags & kFlagText) length = TextLength(static_cast<const uint8_t*>(request.a.data), length);
     if (use == KeyUse::Search && length == 0 && (key->flags & kFlagVariableKey)) return kDbIllegalParameter;
     request.a.length = length;
     return kDbOk;
@@ -132,10 +128,7 @@ EngineStatus KeyValue(RequestBlock& request, KeyUse use) {
 void RecordKeyValue(const DictEntry& field, const uint8_t* record, RecordBuffer& key) {
     const uint8_t* bytes = record + field.offset + field.keyStart;
     uint16_t length = field.keyLength;
-    if (field.flags & kFlagText) {
-        const void* zero = std::memchr(bytes, 0, length);
-        if (zero != nullptr) length = static_cast<uint16_t>(static_cast<const uint8_t*>(zero) - bytes);
-    }
+    if (field.flags & kFlagText) length = TextLength(bytes, length);
     key.data = const_cast<uint8_t*>(bytes);
     key.length = length;
 }
