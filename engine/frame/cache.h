@@ -81,9 +81,8 @@ void MarkUnchecked(uint16_t buffer);
 // nothing), without the rest of a fetch's work; false otherwise.  Inline:
 // the tree code peeks at every step and at every level it counts.
 inline bool PeekPage(uint16_t handle, PageRef& page);
-// Moves an unpinned page to the most recently used ends of its lists: where
-// pinning it and releasing it with kReleaseRecent would leave it, without
-// the two moves through the pinned list.
+// Moves an unpinned page to the most recently used end of the LRU list:
+// where pinning it and releasing it with kReleaseRecent would leave it.
 void MakeMostRecent(uint16_t buffer);
 void FlushPages(uint16_t handle, unsigned flags);
 
