@@ -63,8 +63,8 @@ inline bool IsNodePosition(const Tree& tree, uint32_t position) {
 [[nodiscard]] EngineStatus FetchNode(const Tree& tree, uint32_t position, unsigned flags, PageRef& page);
 inline Node NodeOf(const Tree& tree, const PageRef& page) { return Node(page.data, tree.nodeSize); }
 // FetchNode without flags for a node known to be a node of the tree (the
-// descent just read it), taken from the cache without the fetch's work
-// when it is there unpinned and checked.
+// descent just read it, or a parent in hand names it), taken from the cache
+// without the fetch's work when it is there unpinned and checked.
 [[nodiscard]] EngineStatus FetchPathNode(const Tree& tree, uint32_t position, PageRef& page);
 
 // The bytes of a text before its first zero byte, within `length`.  A
