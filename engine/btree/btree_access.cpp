@@ -33,18 +33,19 @@ void DescribeKey(const DictEntry& key, Tree& tree) {
 
 namespace {
 
-// The tree of the key `key` of the index file `fcb`, with its cursor.
-EngineStatus DescribeTree(uint16_t handle, FileControlBlock* fcb, DictEntry* key, KeyCursor* cursor,
-                          Tree& tree) {
+// The tree of the key `key` of the index file `fcb`, with its cursor (none
+// for a walk without one) and the order `compare`; false when unusable.
+bool DescribeTree(uint16_t handle, FileControlBlock* fcb, DictEntry* key, KeyCursor* cursor,
+                  KeyCompare compare, Tree& tree) {
     tree = Tree{};
     tree.handle = handle;
     tree.fcb = fcb;
     tree.cursor = cursor;
     tree.key = key;
-    tree.compare = cursor->compare;
+    tree.compare = compare;
     tree.nodeSize = fcb->unitSize();
     DescribeKey(*key, tree);
-    return UsableKey(tree) ? kDbOk : kDbIllegalParameter;
+    return UsableKey(tree);
 }
 
 }  // namespace
@@ -52,26 +53,25 @@ EngineStatus DescribeTree(uint16_t handle, FileControlBlock* fcb, DictEntry* key
 EngineStatus TreeOf(const RequestBlock& request, Tree& tree) {
     if (request.index == nullptr || request.cursor == nullptr || request.keyEntry == nullptr)
         return kDbIllegalParameter;
-    return DescribeTree(request.indexHandle, request.index, request.keyEntry, request.cursor, tree);
+    return DescribeTree(request.indexHandle, request.index, request.keyEntry, request.cursor,
+                        request.cursor->compare, tree)
+               ? kDbOk
+               : kDbIllegalParameter;
 }
 
 // Without a request of its own: every record operation resolves its keys here.
 EngineStatus TreeOfKey(uint16_t handle, FileControlBlock* fcb, uint16_t keyId, Tree& tree) {
     const int k = FindEntry(fcb, keyId);
     if (k < 0 || fcb->keyCursors == nullptr || k >= fcb->keyCursorCapacity) return kDbIllegalParameter;
-    return DescribeTree(handle, fcb, &fcb->entries()[k], &fcb->keyCursors[k], tree);
+    KeyCursor* cursor = &fcb->keyCursors[k];
+    return DescribeTree(handle, fcb, &fcb->entries()[k], cursor, cursor->compare, tree) ? kDbOk
+                                                                                        : kDbIllegalParameter;
 }
 
 bool TreeOfEntry(uint16_t handle, FileControlBlock* fcb, uint16_t k, Tree& tree) {
-    tree = Tree{};
-    tree.handle = handle;
-    tree.fcb = fcb;
-    tree.key = &fcb->entries()[k];
-    tree.cursor = k < fcb->keyCursorCapacity ? &fcb->keyCursors[k] : nullptr;
-    tree.compare = CompareForType(tree.key->type);
-    tree.nodeSize = fcb->unitSize();
-    DescribeKey(*tree.key, tree);
-    return UsableKey(tree);
+    DictEntry* key = &fcb->entries()[k];
+    KeyCursor* cursor = k < fcb->keyCursorCapacity ? &fcb->keyCursors[k] : nullptr;
+    return DescribeTree(handle, fcb, key, cursor, CompareForType(key->type), tree);
 }
 
 namespace {
