@@ -117,16 +117,31 @@ void InsertElement(Sequence& sequence, size_t at, const NodeEntry& entry, uint32
     ++sequence.size;
 }
 
-// Where element j (< size) lies: its piece and its index within it.
+// Bytes and slots the first m elements of `piece` take in a node of its level.
+int32_t Weight(const Piece& piece, unsigned m, bool interior) {
+    if (!piece.run()) return static_cast<int32_t>(m) * node::EntryWeight(interior, piece.single.keyLength);
+    return piece.source.slot(piece.first - 1) - piece.source.slot(piece.first + m - 1) +
+           2 * static_cast<int32_t>(m);
+}
+
+// Where element j (< size) lies: its piece, its index within it and the
+// weight of the elements before it in a node of the sequence's level.
 struct Place {
     const Piece& piece;
     unsigned index;
+    int32_t weightBefore;
 };
 
-Place Locate(const Sequence& sequence, size_t j) {
+// One pass over the pieces finds the element and the weight before it.
+Place Locate(const Sequence& sequence, size_t j, bool interior) {
+    int32_t weight = 0;
     const Piece* piece = sequence.pieces.data();
-    for (; j >= piece->length; ++piece) j -= piece->length;
-    return {*piece, static_cast<unsigned>(j)};
+    for (; j >= piece->length; ++piece) {
+        weight += Weight(*piece, piece->length, interior);
+        j -= piece->length;
+    }
+    const auto index = static_cast<unsigned>(j);
+    return {*piece, index, weight + Weight(*piece, index, interior)};
 }
 
 NodeEntry EntryOf(const Place& at) {
@@ -135,13 +150,6 @@ NodeEntry EntryOf(const Place& at) {
 
 uint16_t KeyLengthOf(const Piece& piece, unsigned i) {
     return piece.run() ? piece.source.keyLength(piece.first + i) : piece.single.keyLength;
-}
-
-// Bytes and slots the first m elements of `piece` take in a node of its level.
-int32_t Weight(const Piece& piece, unsigned m, bool interior) {
-    if (!piece.run()) return static_cast<int32_t>(m) * node::EntryWeight(interior, piece.single.keyLength);
-    return piece.source.slot(piece.first - 1) - piece.source.slot(piece.first + m - 1) +
-           2 * static_cast<int32_t>(m);
 }
 
 // Weight of the elements before element t.
@@ -162,17 +170,9 @@ struct Cut {
 };
 
 Cut CutAt(const Sequence& sequence, size_t t, bool interior, int32_t total) {
-    // Element t and the weight before it, found in one pass over the pieces.
-    int32_t left = 0;
-    const Piece* piece = sequence.pieces.data();
-    for (; t >= piece->length; ++piece) {
-        left += Weight(*piece, piece->length, interior);
-        t -= piece->length;
-    }
-    const auto index = static_cast<unsigned>(t);
-    left += Weight(*piece, index, interior);
-    const uint16_t keyLength = KeyLengthOf(*piece, index);
-    return {left, total - left - node::EntryWeight(interior, keyLength), keyLength};
+    const Place at = Locate(sequence, t, interior);
+    const uint16_t keyLength = KeyLengthOf(at.piece, at.index);
+    return {at.weightBefore, total - at.weightBefore - node::EntryWeight(interior, keyLength), keyLength};
 }
 
 // The first element whose going up leaves the left side no lighter than the
@@ -287,7 +287,7 @@ void Build(const Tree& tree, Sequence& sequence, PinnedNode& target, bool interi
 NodeEntry Distribute(const Tree& tree, Sequence& sequence, PinnedNode& left, PinnedNode& right, bool interior,
                      size_t t) {
     Build(tree, sequence, left, interior, sequence.lead, sequence.leadOrigin, 0, t);
-    const Place at = Locate(sequence, t);
+    const Place at = Locate(sequence, t, interior);
     NodeEntry separator = EntryOf(at);
     Build(tree, sequence, right, interior, separator, at.piece.origin, t + 1, sequence.size);
     separator.child = right.position();
