@@ -108,6 +108,7 @@ using cache_detail::g_indexMask;
 using cache_detail::g_pageIndex;
 using cache_detail::IndexFind;
 using cache_detail::IndexHome;
+using cache_detail::IsPinned;
 
 void IndexAdd(uint16_t b) {
     size_t i = IndexHome(D(b).owner, D(b).position);
@@ -162,8 +163,6 @@ void Unpin(uint16_t b, bool leastRecent) {
     D(b).state &= static_cast<uint8_t>(~kPagePinned);
     MoveToEnd(Lru(), b, leastRecent);
 }
-
-bool IsPinned(uint16_t b) { return (D(b).state & kPagePinned) != 0; }
 
 // Writes the pages (all of one file) in ascending file position, merging
 // pages that continue each other both in the pool and in the file into one
@@ -375,7 +374,7 @@ uint16_t ReleasePage(uint16_t buffer, unsigned flags) {
         d.state |= kPageDirty;
         if (flags == kReleaseDirty) return buffer;
     }
-    bool pinned = d.state & kPagePinned;
+    const bool pinned = IsPinned(buffer);
     if ((flags & kReleasePin) && !pinned) {
         d.state |= kPagePinned;
     } else if ((flags & (kReleaseRecent | kReleaseLeastRecent)) && pinned) {

@@ -120,6 +120,8 @@ inline uint16_t IndexFind(uint16_t handle, uint32_t position) {
     }
 }
 
+inline bool IsPinned(uint16_t buffer) { return (g_engine.descriptors[buffer].state & kPagePinned) != 0; }
+
 // Brings the page at `position` into a buffer (FetchPage's flags); the
 // buffer, or 0 with the status in `status`.
 uint16_t BringIn(uint16_t handle, unsigned flags, uint32_t position, EngineStatus& status);
@@ -138,7 +140,7 @@ inline EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
     } else if (flags & kFetchPin) {
         // Pinned in place: the release puts it where it belongs.
         g_engine.descriptors[b].state |= kPagePinned;
-    } else if (g_engine.descriptors[b].state & kPagePinned) {
+    } else if (cache_detail::IsPinned(b)) {
         cache_detail::UnpinAsRecent(b);
     }
     if (flags & kFetchNew) cache_detail::Renew(b);
@@ -149,7 +151,7 @@ inline EngineStatus FetchPage(uint16_t handle, unsigned flags, PageRef& page) {
 
 inline bool PeekPage(uint16_t handle, PageRef& page) {
     const uint16_t b = cache_detail::IndexFind(handle, page.position);
-    if (b == 0 || (g_engine.descriptors[b].state & kPagePinned)) return false;
+    if (b == 0 || cache_detail::IsPinned(b)) return false;
     page.buffer = b;
     page.data = g_engine.bufferArea + static_cast<size_t>(b) * kBlockSize;
     return true;
