@@ -24,11 +24,10 @@
 #include <vector>
 
 #include "pictures/picture.h"
-#include "pictures/picture_display.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
-#include "records/reference_windows.h"
+#include "records/record_window_classes.h"
 #include "resources/record_templates.h"
 #include "ui/program_state.h"
 
@@ -100,9 +99,7 @@ int main(int argc, char** argv) {
     platform::ScriptedSession session("");
     const int exit_code = session.Run([&] {
         RegisterWindowClass(WindowClass{"BenchMain", MainProcedure});
-        RegisterWindowClass(WindowClass{"Bild", CTRLBILDPROC});
-        RegisterWindowClass(WindowClass{"kennung", KENNUNGWNDPROC});
-        RegisterWindowClass(WindowClass{"kennzeichen", KENNZEICHENWNDPROC});
+        RegisterRecordWindowClasses();
         const WindowHandle main = CreateAppWindow(WindowSpec{"BenchMain", "VELMARO", kWindowMain});
         ShowMaximised(main);
         const WindowHandle dialog = OpenModelessDialog(main, EINGEBEN, EINGEBENDLG);

@@ -20,11 +20,10 @@
 #include <vector>
 
 #include "engine/db.h"
-#include "pictures/picture_display.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
-#include "records/reference_windows.h"
+#include "records/record_window_classes.h"
 #include "stamps/stamp_dictionary.h"
 #include "ui/program_state.h"
 
@@ -84,9 +83,7 @@ double TimeDialog(void (*dialog)(WindowHandle), const std::string& script, std::
     double seconds = 0;
     const int exit_code = session.Run([&] {
         RegisterWindowClass(WindowClass{"BenchMain", MainProcedure});
-        RegisterWindowClass(WindowClass{"Bild", CTRLBILDPROC});
-        RegisterWindowClass(WindowClass{"kennung", KENNUNGWNDPROC});
-        RegisterWindowClass(WindowClass{"kennzeichen", KENNZEICHENWNDPROC});
+        RegisterRecordWindowClasses();
         const WindowHandle main = CreateAppWindow(WindowSpec{"BenchMain", "VELMARO", kWindowMain});
         ShowMaximised(main);
         const Clock::time_point start = Clock::now();

@@ -7,12 +7,11 @@
 #include "collections/collection_files.h"
 #include "common/codepages.h"
 #include "engine/db.h"
-#include "pictures/picture_display.h"
 #include "platform/end_requests.h"
 #include "platform/help.h"
 #include "platform/profile.h"
 #include "platform/windows.h"
-#include "records/reference_windows.h"
+#include "records/record_window_classes.h"
 #include "resources/shell_templates.h"
 #include "shell/main_window.h"
 #include "shell/window_placement.h"
@@ -31,11 +30,10 @@ constexpr Colour kWorkspaceColour = RgbColour(128, 128, 128);
 constexpr int kProfileValueSize = 40;
 
 bool RegisterWindowClasses() {
+    // As before, only the last registration decides.
+    static_cast<void>(RegisterRecordWindowClasses());
     const WindowClass classes[] = {
         {kMainWindowClass, MAINWNDPROC, CursorShape::kArrow, kWorkspaceColour, MainMenu()},
-        {"Bild", CTRLBILDPROC},
-        {"kennung", KENNUNGWNDPROC},
-        {"kennzeichen", KENNZEICHENWNDPROC},
         {overview_dialog::kChartClass, UEBERSICHTPROC},
     };
     bool registered = false;

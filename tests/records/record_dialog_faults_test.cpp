@@ -13,11 +13,10 @@
 
 #include "engine/db.h"
 #include "engine/host/sysfile.h"
-#include "pictures/picture_display.h"
 #include "platform/scripted/session.h"
 #include "platform/windows.h"
 #include "records/record_dialogs.h"
-#include "records/reference_windows.h"
+#include "records/record_window_classes.h"
 #include "stamps/stamp_dictionary.h"
 #include "tests/records/record_program_fixture.h"
 #include "tests/support/stamp_collections.h"
@@ -76,9 +75,7 @@ protected:
         SysArmFault(SysCall::Write, 1, persistent);
         session.Run([&] {
             RegisterWindowClass(WindowClass{"FaultMain", MainProcedure});
-            RegisterWindowClass(WindowClass{"Bild", CTRLBILDPROC});
-            RegisterWindowClass(WindowClass{"kennung", KENNUNGWNDPROC});
-            RegisterWindowClass(WindowClass{"kennzeichen", KENNZEICHENWNDPROC});
+            RegisterRecordWindowClasses();
             const WindowHandle main = CreateAppWindow(WindowSpec{"FaultMain", "VELMARO", kWindowMain});
             ShowMaximised(main);
             dialog(main);
